@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hd61700 {
+
+// Upper-case copy used before every comparison with a fixed table: only the
+// letters a to z change, every other byte is kept. Absent, empty or overlong
+// texts (more than 256 characters) give an empty copy.
+std::string CopyUpper(std::string_view text);
+
+// Replaces the text from the last "." to the end by `extension`, or appends
+// it when the name holds no "." (a dot in a directory part counts too).
+std::string ReplaceExtension(std::string_view name, std::string_view extension);
+
+}  // namespace hd61700

@@ -1,0 +1,274 @@
+#include "expr/evaluator.h"
+
+#include <string>
+
+#include "expr/literal.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr std::string_view kPrimaryStops = "+-*/#|^%().<>=";
+
+// One evaluation: a working copy of the text and a read position, shared by
+// the recursive-descent levels below.
+class ExpressionParser {
+ public:
+  ExpressionParser(std::string_view text, EvalContext& context) : context_(context) {
+    if (text.front() == '+' || text.front() == '-') {
+      buffer_ = "0";
+    }
+    buffer_.append(text);
+  }
+
+  ErrorCode Run(ExprValue& out) {
+    uint16_t value = 0;
+    ErrorCode result = ParseComparison(value);
+    if (result != ErrorCode::Ok) {
+      return result;
+    }
+    if (Peek() != '\0') {
+      return ErrorCode::IllegalOperand;
+    }
+    if (context_.passNumber != 0 && kind_ == ExprUnresolved) {
+      return ErrorCode::UndefinedLabel;
+    }
+    out.kind = kind_;
+    out.value = value;
+    return ErrorCode::Ok;
+  }
+
+ private:
+  char Peek(size_t ahead = 0) const {
+    const size_t at = pos_ + ahead;
+    return at < buffer_.size() ? buffer_[at] : '\0';
+  }
+
+  using Combine = uint16_t (*)(uint16_t, uint16_t);
+  enum class Level { Comparison, Bitwise, Shift, Additive, Multiplicative };
+
+  // Reads the operator at the read position for `level`, consumes it and
+  // returns how it combines two values; nullptr when none stands there.
+  Combine TakeOperator(Level level) {
+    const char c = Peek();
+    const char next = Peek(1);
+    switch (level) {
+      case Level::Comparison:
+        if (c == '<') {
+          if (next == '=') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
+          if (next == '>') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a < b; });
+        }
+        if (c == '>') {
+          if (next == '=') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
+          if (next == '<') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a > b; });
+        }
+        if (c == '=') {
+          if (next == '>') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
+          if (next == '<') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a == b; });
+        }
+        return nullptr;
+      case Level::Bitwise:
+        if (c == '&' || c == '#') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a & b; });
+        if (c == '|') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a | b; });
+        if (c == '^') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a ^ b; });
+        return nullptr;
+      case Level::Shift:
+        if (c == '<' && next == '<') return Take(2, &ShiftLeft);
+        if (c == '>' && next == '>') return Take(2, &ShiftRight);
+        return nullptr;
+      case Level::Additive:
+        if (c == '+') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a + b; });
+        if (c == '-') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a - b; });
+        return nullptr;
+      case Level::Multiplicative:
+        if (c == '*') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a * b; });
+        if (c == '/') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a / b; });
+        if (c == '%') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a % b; });
+        return nullptr;
+    }
+    return nullptr;
+  }
+
+  Combine Take(size_t length, Combine combine) {
+    pos_ += length;
+    return combine;
+  }
+
+  static uint16_t ShiftLeft(uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(a) << (b % 32));
+  }
+  static uint16_t ShiftRight(uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(a) >> (b % 32));
+  }
+
+  // One left-associative binary level: an operand from the next level, then
+  // as many operator-operand pairs as follow.
+  ErrorCode ParseLevel(Level level, uint16_t& value) {
+    ErrorCode result = ParseNext(level, value);
+    while (result == ErrorCode::Ok) {
+      if ((level == Level::Comparison || level == Level::Bitwise) && Peek() == '(') {
+        return ErrorCode::CouldNotCalculate;
+      }
+      const bool division = level == Level::Multiplicative && (Peek() == '/' || Peek() == '%');
+      const Combine combine = TakeOperator(level);
+      if (combine == nullptr) {
+        break;
+      }
+      uint16_t right = 0;
+      result = ParseNext(level, right);
+      if (result == ErrorCode::Ok && division && right == 0) {
+        return ErrorCode::CouldNotCalculate;
+      }
+      if (result == ErrorCode::Ok) {
+        value = combine(value, right);
+      }
+    }
+    return result;
+  }
+
+  ErrorCode ParseNext(Level level, uint16_t& value) {
+    switch (level) {
+      case Level::Comparison:
+        return ParseLevel(Level::Bitwise, value);
+      case Level::Bitwise:
+        return ParseLevel(Level::Shift, value);
+      case Level::Shift:
+        return ParseLevel(Level::Additive, value);
+      case Level::Additive:
+        return ParseLevel(Level::Multiplicative, value);
+      case Level::Multiplicative:
+        return ParseUnary(value);
+    }
+    return ErrorCode::IllegalOperand;
+  }
+
+  ErrorCode ParseComparison(uint16_t& value) { return ParseLevel(Level::Comparison, value); }
+
+  ErrorCode ParseUnary(uint16_t& value) {
+    const bool logicalNot = Peek() == '!';
+    if (logicalNot) {
+      ++pos_;
+    }
+    ErrorCode result = ErrorCode::Ok;
+    if (Peek() == '(') {
+      ++pos_;
+      result = ParseComparison(value);
+      if (result != ErrorCode::Ok) {
+        return result;
+      }
+      if (Peek() != ')') {
+        return ErrorCode::IllegalQuoteOrParen;
+      }
+      ++pos_;
+    } else {
+      result = ParsePrimary(value);
+      if (result != ErrorCode::Ok) {
+        return result;
+      }
+    }
+    if (Peek() == '.') {
+      result = ApplySuffix(Peek(1), value);
+      if (result != ErrorCode::Ok) {
+        return result;
+      }
+      pos_ += 2;
+    }
+    if (logicalNot) {
+      value = value == 0 ? 1 : 0;
+    }
+    return ErrorCode::Ok;
+  }
+
+  static ErrorCode ApplySuffix(char letter, uint16_t& value) {
+    switch (letter) {
+      case 'L':
+      case 'l':
+      case 'D':
+      case 'd':
+        value &= 0xFF;
+        return ErrorCode::Ok;
+      case 'H':
+      case 'h':
+      case 'U':
+      case 'u':
+        value >>= 8;
+        return ErrorCode::Ok;
+      case 'N':
+      case 'n':
+        value = static_cast<uint16_t>(~value);
+        return ErrorCode::Ok;
+      default:
+        return ErrorCode::IllegalOperand;
+    }
+  }
+
+  // Cuts the next literal or name out of the text: it ends at an operator,
+  // at an "&" that follows other characters, or after a closing quote.
+  std::string CutToken() {
+    std::string token;
+    char quote = '\0';
+    bool quoteOpen = false;
+    for (;;) {
+      const char c = Peek();
+      bool closed = false;
+      if (quote == '\0' && (c == '\'' || c == '"')) {
+        quote = c;
+        quoteOpen = true;
+      } else if (quoteOpen && c == quote) {
+        quoteOpen = false;
+        closed = true;
+      }
+      if (c == '\0') {
+        break;
+      }
+      if (quote == '\0' && kPrimaryStops.find(c) != std::string_view::npos) {
+        break;
+      }
+      if (quote == '\0' && c == '&' && !token.empty()) {
+        break;
+      }
+      token += c;
+      ++pos_;
+      if (closed) {
+        break;
+      }
+    }
+    return token;
+  }
+
+  ErrorCode ParsePrimary(uint16_t& value) {
+    const std::string token = CutToken();
+    const ErrorCode literal = ParseLiteral(token, value);
+    if (literal != ErrorCode::IllegalOperand) {
+      return literal;
+    }
+    if (CheckSymbolName(token) != ErrorCode::Ok) {
+      return ErrorCode::IllegalOperand;
+    }
+    if (context_.symbols.LookupSymbol(token, value, context_.orgOperand,
+                                      context_.relocatableFlag) != ErrorCode::Ok) {
+      kind_ = ExprUnresolved;
+      value = 0;
+    }
+    return ErrorCode::Ok;
+  }
+
+  EvalContext& context_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  uint16_t kind_ = ExprResolved;
+};
+
+}  // namespace
+
+ErrorCode EvaluateExpression(std::string_view text, EvalContext& context, ExprValue& out) {
+  if (text.empty()) {
+    return ErrorCode::IllegalOperand;
+  }
+  return ExpressionParser(text, context).Run(out);
+}
+
+}  // namespace hd61700

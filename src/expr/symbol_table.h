@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/error_code.h"
+
+namespace hd61700 {
+
+enum SymbolType : uint8_t { Constant = 0, Address = 1 };
+
+struct Symbol {
+  std::string name;
+  uint16_t value = 0;
+  uint8_t type = Constant;
+};
+
+// A command-line definition NAME=VALUE, kept as text.
+struct PredefinedSymbol {
+  std::string name;
+  std::string value;
+};
+
+// The symbols of one run in definition order (the order of the map list),
+// with a hash index beside it so that large programs stay fast.
+class SymbolList {
+ public:
+  ErrorCode InsertSymbol(std::string_view name, uint16_t value, uint8_t type);
+  // Finds `name`. An ORG operand turns the symbol into an Address for good;
+  // the symbol's type is ORed into `relocatableFlag`. Returns UndefinedLabel
+  // with nothing changed when the name is unknown.
+  ErrorCode LookupSymbol(std::string_view name, uint16_t& value, bool orgOperand,
+                         bool& relocatableFlag);
+  const std::vector<Symbol>& Symbols() const { return symbols_; }
+  size_t count() const { return symbols_.size(); }
+  void Clear();
+
+ private:
+  std::vector<Symbol> symbols_;
+  std::unordered_map<std::string, size_t> index_;
+};
+
+// Form check of a name from the source or the command line: 9 empty, 4 over
+// 16 characters, 14 a leading digit or a character outside A-Z a-z 0-9 @ _.
+ErrorCode CheckSymbolName(std::string_view name);
+
+// For a resolved pass-1 EQU of `label` while command-line definitions exist:
+// binds every alias NAME=label to `value` (as a Constant) and reports whether
+// `label` itself is predefined. Returns 1 when it is (the EQU defines
+// nothing), 0 when not, or the failed insertion's code.
+int ApplyPredefinedOverride(SymbolList& symbols, std::span<const PredefinedSymbol> definitions,
+                            std::string_view label, uint16_t value);
+
+}  // namespace hd61700

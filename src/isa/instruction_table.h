@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace hd61700 {
+
+// One operand form of one mnemonic.
+struct InstructionEntry {
+  uint8_t opcode = 0;
+  uint8_t secondByteTemplate = 0;
+  uint8_t length = 0;
+  uint8_t encodingClass = 0;
+  std::array<char, 6> mnemonic{};
+  std::array<uint16_t, 4> operandKinds{};  // positions 1..4
+
+  constexpr std::string_view Mnemonic() const {
+    return std::string_view(mnemonic.data(), std::char_traits<char>::length(mnemonic.data()));
+  }
+};
+
+constexpr size_t kInstructionCount = 1125;
+
+// The whole instruction set in ascending (opcode, secondByteTemplate) order;
+// the first fitting entry of a mnemonic wins.
+extern const std::array<InstructionEntry, kInstructionCount> InstructionTable;
+
+}  // namespace hd61700

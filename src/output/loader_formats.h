@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace hd61700 {
+
+enum OutputFormat : uint16_t { FormatBas = 0, FormatPbf = 1, FormatQl = 2, FormatPas = 3 };
+
+struct LoaderImage {
+  std::span<const uint8_t> bytes;  // at least one byte
+  uint32_t startAddress = 0;
+  uint32_t endAddress = 0;  // address of the last byte
+  uint32_t executeAddress = 0;
+  std::string programName;  // already completed with .BIN / .EXE
+};
+
+// The loader file's text in `format`, lines ended by "\n" (the text-file
+// writer turns them into "\r\n").
+std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image);
+
+// The program name the loader file announces: the derived name gets ".EXE"
+// when START was given, else ".BIN"; a name given with /o stays as it is.
+std::string CompleteProgramName(const std::string& name, bool nameGiven, bool startGiven);
+
+}  // namespace hd61700

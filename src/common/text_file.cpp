@@ -24,8 +24,12 @@ void TextFile::Write(std::string_view text) {
   }
 }
 
-bool TextFile::Rewind() { return file_ && std::fseek(file_.get(), 0, SEEK_SET) == 0; }
+bool TextFile::Rewind() {
+  return file_ && std::fseek(file_.get(), 0, SEEK_SET) == 0;
+}
 
-void TextFile::Close() { file_.reset(); }
+void TextFile::Close() {
+  file_.reset();
+}
 
 }  // namespace hd61700

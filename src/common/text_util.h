@@ -14,4 +14,7 @@ std::string CopyUpper(std::string_view text);
 // it when the name holds no "." (a dot in a directory part counts too).
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
+// printf-style formatting into a string, for the fixed output formats.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace hd61700

@@ -15,8 +15,9 @@ constexpr std::string_view kPrimaryStops = "+-*/#|^%().<>=";
 class ExpressionParser {
  public:
   ExpressionParser(std::string_view text, EvalContext& context) : context_(context) {
+    // A leading sign is read as 0 plus or minus the rest.
     if (text.front() == '+' || text.front() == '-') {
-      buffer_ = "0";
+      buffer_.push_back('0');
     }
     buffer_.append(text);
   }
@@ -55,38 +56,54 @@ class ExpressionParser {
     switch (level) {
       case Level::Comparison:
         if (c == '<') {
-          if (next == '=') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
-          if (next == '>') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
+          if (next == '=')
+            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
+          if (next == '>')
+            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
           return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a < b; });
         }
         if (c == '>') {
-          if (next == '=') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
-          if (next == '<') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
+          if (next == '=')
+            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
+          if (next == '<')
+            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
           return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a > b; });
         }
         if (c == '=') {
-          if (next == '>') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
-          if (next == '<') return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
+          if (next == '>')
+            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
+          if (next == '<')
+            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
           return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a == b; });
         }
         return nullptr;
       case Level::Bitwise:
-        if (c == '&' || c == '#') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a & b; });
-        if (c == '|') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a | b; });
-        if (c == '^') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a ^ b; });
+        if (c == '&' || c == '#')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a & b; });
+        if (c == '|')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a | b; });
+        if (c == '^')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a ^ b; });
         return nullptr;
       case Level::Shift:
-        if (c == '<' && next == '<') return Take(2, &ShiftLeft);
-        if (c == '>' && next == '>') return Take(2, &ShiftRight);
+        if (c == '<' && next == '<')
+          return Take(2, &ShiftLeft);
+        if (c == '>' && next == '>')
+          return Take(2, &ShiftRight);
         return nullptr;
       case Level::Additive:
-        if (c == '+') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a + b; });
-        if (c == '-') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a - b; });
+        if (c == '+')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a + b; });
+        if (c == '-')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a - b; });
         return nullptr;
       case Level::Multiplicative:
-        if (c == '*') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a * b; });
-        if (c == '/') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a / b; });
-        if (c == '%') return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a % b; });
+        if (c == '*')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a * b; });
+        if (c == '/')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a / b; });
+        if (c == '%')
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a % b; });
         return nullptr;
     }
     return nullptr;

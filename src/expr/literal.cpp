@@ -7,7 +7,9 @@ namespace {
 constexpr size_t kMaxLiteralLength = 256;
 constexpr uint32_t kMaxValue = 0xFFFF;
 
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
+bool IsQuote(char c) {
+  return c == '\'' || c == '"';
+}
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') {
@@ -57,7 +59,9 @@ ErrorCode ParseLiteral(std::string_view text, uint16_t& value) {
     return ErrorCode::OperandTooLong;
   }
   if (IsQuote(text.front()) && text.back() == text.front()) {
-    const auto byte = [&](size_t i) { return static_cast<uint16_t>(static_cast<uint8_t>(text[i])); };
+    const auto byte = [&](size_t i) {
+      return static_cast<uint16_t>(static_cast<uint8_t>(text[i]));
+    };
     if (text.size() == 3) {
       value = byte(1);
       return ErrorCode::Ok;

@@ -17,7 +17,9 @@ struct IncludeContext {
 
 // Loads the file of an #INCBIN line: a name ending in ".BMP" (any case) is
 // converted from a monochrome bitmap, any other file is taken as it is.
-// Pass 1 only measures; pass 2 also fills `data`. `count` is 0 on failure.
+// Pass 1 only measures; pass 2 also fills `data` with exactly `count` bytes.
+// On failure `count` is 0 and `data` is empty. The count is 32-bit because a
+// file of 65536 bytes at location 0 fits.
 ErrorCode IncludeBinary(std::string_view name, const IncludeContext& context, uint32_t& count,
                         std::vector<uint8_t>& data);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/assembler_state.h"
@@ -19,8 +20,7 @@ struct EncodeInput {
 
 // Builds the bytes of a matched instruction into `emit` by the entry's
 // encoding class and tests the value ranges (17) and jump distances (18).
-ErrorCode EncodeInstruction(const EncodeInput& input,
-                            std::array<uint8_t, kEmitBufferSize>& emit);
+ErrorCode EncodeInstruction(const EncodeInput& input, std::array<uint8_t, kEmitBufferSize>& emit);
 
 // Displacement byte for a relative jump to `target`, or JumpAddressOver.
 ErrorCode RelativeJumpByte(const EncodeInput& input, uint16_t target, uint8_t& byte);

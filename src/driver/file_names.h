@@ -1,0 +1,28 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "driver/options.h"
+
+namespace hd61700 {
+
+struct OutputNames {
+  std::string ListingName;
+  std::string LoaderName;
+  std::string RelocationName;
+  std::string ProgramName;
+};
+
+// Derives the output names from the source name. Returns false (after
+// "Invalid Source File Name.\n") when an output would overwrite the source.
+bool DeriveOutputNames(const Options& options, OutputNames& names, std::ostream& console);
+
+// The name of the program on the target: the source name without its
+// directories ("\" or "/"), upper-cased.
+std::string DeriveProgramName(const std::string& sourceName);
+
+// Warns when the program name has more than 8 characters before its last dot.
+void WarnLongProgramName(const std::string& programName, std::ostream& console);
+
+}  // namespace hd61700

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/symbol_table.h"
+
+namespace hd61700 {
+
+// The command-line settings of one run.
+struct Options {
+  std::string SourceName;
+  uint16_t DefaultDialect = 0;
+  uint16_t DefaultLevel = 1;
+  uint16_t OutputFormat = 0;
+  bool RelocationList = false;
+  bool ProgramNameGiven = false;
+  bool WordMode = false;
+  bool TabListing = false;
+  std::string ProgramName;
+  std::vector<PredefinedSymbol> Definitions;
+};
+
+// Reads the arguments after the program name. On a bad command line prints
+// its message and returns nothing (the process then exits with status 1).
+std::optional<Options> ParseCommandLine(std::span<const std::string_view> arguments,
+                                        std::ostream& console);
+
+}  // namespace hd61700

@@ -1,0 +1,58 @@
+#include "incbin/binary_include.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "common/text_util.h"
+#include "incbin/bitmap.h"
+#include "incbin/raw_binary.h"
+
+namespace hd61700 {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using IncludeFile = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsBitmapName(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && CopyUpper(name.substr(dot)) == ".BMP";
+}
+
+// Only regular files are opened: a directory may open and then fail in ways
+// that differ between file systems, and a pipe or device could block or never
+// end. A name holding a NUL byte would open a different file.
+IncludeFile OpenIncludeFile(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) {
+    return nullptr;
+  }
+  const std::string path(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return nullptr;
+  }
+  return IncludeFile(std::fopen(path.c_str(), "rb"));
+}
+
+}  // namespace
+
+ErrorCode IncludeBinary(std::string_view name, const IncludeContext& context, uint32_t& count,
+                        std::vector<uint8_t>& data) {
+  count = 0;
+  data.clear();
+  const IncludeFile file = OpenIncludeFile(name);
+  if (!file) {
+    context.console << "Invalid Binary File Name.\n";
+    return ErrorCode::IllegalBinaryFileFormat;
+  }
+  if (IsBitmapName(name)) {
+    return LoadBitmap(file.get(), context, count, data);
+  }
+  return LoadRawBinary(file.get(), context, count, data);
+}
+
+}  // namespace hd61700

@@ -1,0 +1,147 @@
+#include "isa/dialects.h"
+
+#include <array>
+
+#include "common/assembler_state.h"
+#include "common/text_util.h"
+#include "isa/matcher.h"
+#include "isa/operand_kind.h"
+
+namespace hd61700 {
+
+namespace {
+
+// Which L of a renamed EU mnemonic asks for the M form (OCBL is STLM, while
+// PRAL is PSRM because its L is last).
+enum class EuMFormMark : uint8_t { FourthIsL, LastIsL };
+
+struct EuPrefix {
+  std::string_view euName;
+  std::string_view tableName;
+  EuMFormMark mForm;
+};
+
+constexpr std::array<EuPrefix, 5> kEuPrefixes{{
+    {"OCB", "STL", EuMFormMark::FourthIsL},
+    {"ICB", "LDL", EuMFormMark::FourthIsL},
+    {"PCB", "PPO", EuMFormMark::FourthIsL},
+    {"PRA", "PSR", EuMFormMark::LastIsL},
+    {"GRA", "GSR", EuMFormMark::LastIsL},
+}};
+
+// Mnemonics whose final L belongs to the name instead of meaning the M form.
+constexpr std::array<std::string_view, 3> kKeepFinalL{"CAL", "PFL", "GFL"};
+
+std::string_view FirstThree(const std::string& name) {
+  return std::string_view(name).substr(0, 3);
+}
+
+bool CharacterIs(const std::string& name, size_t position, char c) {
+  return position < name.size() && name[position] == c;
+}
+
+void SetCharacter(std::string& name, size_t position, char c) {
+  if (position < name.size()) {
+    name[position] = c;
+  } else {
+    name.push_back(c);
+  }
+}
+
+// LDM and STM with at most two operands are the KC names of LDD and STD.
+std::optional<std::string> TranslateKcLoadStore(std::string name, const MnemonicInput& input,
+                                                bool& kcFormWarning) {
+  if (!input.field3Present) {
+    name[2] = 'D';
+    if (!CharacterIs(name, 3, 'W')) {
+      kcFormWarning = true;
+    }
+    return name;
+  }
+  if (!input.parenSplit) {
+    return name;
+  }
+  if (!CharacterIs(name, 3, 'W')) {
+    return std::nullopt;
+  }
+  name[2] = 'D';
+  name[3] = 'M';
+  return name;
+}
+
+std::optional<std::string> TranslateKcForms(const MnemonicInput& input, bool& kcFormWarning) {
+  std::string name = CopyUpper(input.mnemonic);
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  if (name.starts_with("LDM") || name.starts_with("STM")) {
+    return TranslateKcLoadStore(std::move(name), input, kcFormWarning);
+  }
+  // A count suffix, as in ADBW $2,$4(8), turns a W mnemonic into its M form.
+  if (input.parenSplit) {
+    if (name.back() != 'W') {
+      return std::nullopt;
+    }
+    name.back() = 'M';
+  }
+  return name;
+}
+
+std::string ApplyFinalL(std::string name) {
+  for (const std::string_view keep : kKeepFinalL) {
+    if (FirstThree(name) == keep) {
+      return name;
+    }
+  }
+  if (name.back() == 'L') {
+    name.back() = 'M';
+  }
+  return name;
+}
+
+bool NamesRegister(const MnemonicInput& input) {
+  return input.field1.starts_with('$') || input.field1.starts_with("($");
+}
+
+std::optional<std::string> TranslateEuForms(const MnemonicInput& input) {
+  std::string name = CopyUpper(input.mnemonic);
+  if (name.empty() || name.back() == 'M') {
+    return std::nullopt;
+  }
+  const std::string first(FirstThree(name));
+  for (const EuPrefix& prefix : kEuPrefixes) {
+    if (first != prefix.euName) {
+      continue;
+    }
+    name.replace(0, 3, prefix.tableName);
+    const bool mForm =
+        prefix.mForm == EuMFormMark::FourthIsL ? CharacterIs(name, 3, 'L') : name.back() == 'L';
+    return mForm ? ApplyFinalL(std::move(name)) : name;
+  }
+  if (first == "BDN" || first == "BUP") {
+    if ((input.operandKind1 & ExactKindMask) == OperandCount) {  // an immediate
+      SetCharacter(name, 3, 'S');
+      return name;
+    }
+  } else if (first == "JPW") {
+    if (!input.field1Present) {
+      return std::nullopt;
+    }
+    if (NamesRegister(input)) {
+      return name.substr(0, 2);
+    }
+  }
+  return ApplyFinalL(std::move(name));
+}
+
+}  // namespace
+
+std::optional<std::string> TranslateMnemonic(const MnemonicInput& input, bool& kcFormWarning) {
+  std::optional<std::string> name = TranslateKcForms(input, kcFormWarning);
+  if (name && input.dialect == DialectEu) {
+    return TranslateEuForms(input);
+  }
+  return name;
+}
+
+}  // namespace hd61700

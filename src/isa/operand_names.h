@@ -1,0 +1,85 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "isa/operand_kind.h"
+
+namespace hd61700 {
+
+struct OperandName {
+  uint16_t code = 0;
+  std::string_view name;
+};
+
+// Index prefixes, special registers and conditions, searched as three runs;
+// the first equal name wins.
+inline constexpr std::array<OperandName, 40> OperandNameTable{{
+    {OperandIxPlus, "(IX+"},
+    {OperandIxPlus, "(Ix+"},
+    {OperandIxPlus, "(ix+"},
+    {OperandIxMinus, "(IX-"},
+    {OperandIxMinus, "(Ix-"},
+    {OperandIxMinus, "(ix-"},
+    {OperandIzPlus, "(IZ+"},
+    {OperandIzPlus, "(Iz+"},
+    {OperandIzPlus, "(iz+"},
+    {OperandIzMinus, "(IZ-"},
+    {OperandIzMinus, "(Iz-"},
+    {OperandIzMinus, "(iz-"},
+    {OperandPe, "PE"},
+    {OperandPd, "PD"},
+    {OperandIb, "IB"},
+    {OperandUa, "UA"},
+    {OperandIa, "IA"},
+    {OperandIe, "IE"},
+    {OperandTm, "TM"},
+    {OperandKy, "KY"},
+    {OperandUs, "US"},
+    {OperandSs, "SS"},
+    {OperandIx, "IX"},
+    {OperandIy, "IY"},
+    {OperandIz, "IZ"},
+    {OperandSx, "SX"},
+    {OperandSy, "SY"},
+    {OperandSz, "SZ"},
+    // Names of the EU dialect only.
+    {OperandIb, "CS"},
+    {OperandSx, "#0"},
+    {OperandSy, "#1"},
+    {OperandSz, "#2"},
+    {OperandCondZ, "Z"},
+    {OperandCondLz, "LZ"},
+    {OperandCondUz, "UZ"},
+    {OperandCondNz, "NZ"},
+    {OperandCondC, "C"},
+    {OperandCondNc, "NC"},
+    {OperandCondLnz, "LNZ"},
+    {OperandCondLnz, "NLZ"},
+}};
+
+inline constexpr std::span<const OperandName> IndexPrefixNames{OperandNameTable.data(), 12};
+inline constexpr std::span<const OperandName> SpecialRegisterNames{OperandNameTable.data() + 12,
+                                                                   20};
+inline constexpr size_t kSpecialRegisterNamesOutsideEu = 16;
+inline constexpr std::span<const OperandName> ConditionNames{OperandNameTable.data() + 32, 8};
+
+// Mnemonics, as written, whose first operand may be a special register or a
+// condition.
+inline constexpr std::array<std::string_view, 9> SpecialRegisterMnemonics{
+    "PST", "GST", "PRE", "GRE", "PSR", "GSR", "PSRW", "GSRW", "PSRM"};
+inline constexpr std::array<std::string_view, 9> SpecialRegisterMnemonicsEu{
+    "PST", "GST", "PRE", "GRE", "PRA", "GRA", "PRAW", "GRAW", "PRAL"};
+inline constexpr std::array<std::string_view, 4> ConditionMnemonics{"JR", "JP", "CAL", "RTN"};
+
+// The code of the first name in `run` equal to `name`, or 0 when none is.
+constexpr uint16_t FindOperandName(std::span<const OperandName> run, std::string_view name) {
+  const auto found =
+      std::find_if(run.begin(), run.end(), [name](const OperandName& n) { return n.name == name; });
+  return found == run.end() ? 0 : found->code;
+}
+
+}  // namespace hd61700

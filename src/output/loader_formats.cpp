@@ -1,0 +1,122 @@
+#include "output/loader_formats.h"
+
+#include <algorithm>
+
+#include "common/text_util.h"
+#include "output/hex_text.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr size_t kBasLineBytes = 8;
+constexpr int kBasHeaderLine = 999;
+constexpr size_t kPbfLineBytes = 120;
+constexpr size_t kQlLineBytes = 24;
+constexpr size_t kQlGroupBytes = 6;
+constexpr int kQlHeaderLine = 1000;
+constexpr size_t kPasLineBytes = 16;
+
+std::string HexBytes(std::span<const uint8_t> bytes) {
+  std::string text;
+  for (const uint8_t byte : bytes) {
+    text += HexText(byte, 2);
+  }
+  return text;
+}
+
+// The byte sum of a line kept in 16 bits; ".bas" writes only its low byte.
+uint16_t Checksum(std::span<const uint8_t> bytes) {
+  uint16_t sum = 0;
+  for (const uint8_t byte : bytes) {
+    sum = static_cast<uint16_t>(sum + byte);
+  }
+  return sum;
+}
+
+// Splits the image into consecutive lines of `lineBytes` (the last may be
+// shorter) and calls `writeLine` with each line and its index.
+template <typename WriteLine>
+void ForEachLine(std::span<const uint8_t> bytes, size_t lineBytes, WriteLine writeLine) {
+  for (size_t offset = 0, index = 0; offset < bytes.size(); offset += lineBytes, ++index) {
+    writeLine(bytes.subspan(offset, std::min(lineBytes, bytes.size() - offset)), index);
+  }
+}
+
+std::string BasText(const LoaderImage& image) {
+  std::string text = std::to_string(kBasHeaderLine) + " DATA " + image.programName + ",&H" +
+                     HexText(image.startAddress) + ",&H" + HexText(image.endAddress) + ",&H" +
+                     HexText(image.executeAddress) + "\n";
+  ForEachLine(image.bytes, kBasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
+    text += std::to_string(kBasHeaderLine + 1 + index) + " DATA " + HexBytes(line) + "," +
+            HexText(Checksum(line) & 0xFF, 2) + "\n";
+  });
+  return text;
+}
+
+std::string PbfText(const LoaderImage& image) {
+  std::string text = image.programName + "," + std::to_string(image.startAddress) + "," +
+                     std::to_string(image.endAddress) + "," + std::to_string(image.executeAddress) +
+                     "\n";
+  ForEachLine(image.bytes, kPbfLineBytes, [&](std::span<const uint8_t> line, size_t) {
+    text += HexBytes(line) + "," + std::to_string(Checksum(line)) + "\n";
+  });
+  return text;
+}
+
+// Every ".ql" line holds 24 entries; a short last line is filled with "00".
+std::string QlText(const LoaderImage& image) {
+  std::string text = std::to_string(kQlHeaderLine) + " DATA " + std::to_string(image.startAddress) +
+                     "," + std::to_string(image.endAddress) + "," +
+                     std::to_string(image.executeAddress) + "\n";
+  ForEachLine(image.bytes, kQlLineBytes, [&](std::span<const uint8_t> line, size_t index) {
+    text += std::to_string(kQlHeaderLine + 1 + index) + " DATA ";
+    for (size_t entry = 0; entry < kQlLineBytes; ++entry) {
+      if (entry != 0 && entry % kQlGroupBytes == 0) {
+        text += ",";
+      }
+      text += entry < line.size() ? HexText(line[entry], 2) : "00";
+    }
+    text += "\n";
+  });
+  return text;
+}
+
+std::string PasText(const LoaderImage& image) {
+  std::string text = "inline(\n";
+  const size_t lastLine = (image.bytes.size() - 1) / kPasLineBytes;
+  ForEachLine(image.bytes, kPasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
+    text += "\t";
+    for (size_t entry = 0; entry < line.size(); ++entry) {
+      text += (entry != 0 ? ",$" : "$") + HexText(line[entry], 2);
+    }
+    text += index != lastLine ? ",\n" : "\n";
+  });
+  text += ");\n";
+  return text;
+}
+
+}  // namespace
+
+std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image) {
+  switch (format) {
+    case FormatBas:
+      return BasText(image);
+    case FormatPbf:
+      return PbfText(image);
+    case FormatQl:
+      return QlText(image);
+    case FormatPas:
+      return PasText(image);
+  }
+  return BasText(image);  // an out-of-range value gets the default format
+}
+
+std::string CompleteProgramName(const std::string& name, bool nameGiven, bool startGiven) {
+  if (nameGiven) {
+    return name;
+  }
+  return ReplaceExtension(name, startGiven ? ".EXE" : ".BIN");
+}
+
+}  // namespace hd61700

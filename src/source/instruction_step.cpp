@@ -1,0 +1,152 @@
+#include "common/text_util.h"
+#include "isa/encoder.h"
+#include "isa/matcher.h"
+#include "isa/operand_recognition.h"
+#include "source/conditionals.h"
+#include "source/statement_processor.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr size_t kMaxMnemonicLength = 5;
+constexpr size_t kMaxOperands = 4;
+
+// Once operand 2 names SX, SY or SZ, operand 1 may only match the general
+// form of a register or register-indirect operand.
+uint16_t GeneralRegisterKind(uint16_t kind) {
+  switch (kind) {
+    case 0x0090:
+    case 0x00A0:
+    case 0x00B0:
+      return 0x0080;
+    case 0x0110:
+    case 0x0120:
+    case 0x0130:
+      return 0x0100;
+    default:
+      return kind;
+  }
+}
+
+constexpr std::array<uint16_t, 4> kNamedMasks{ExactKindMask, ExactKindMask, GenericKindMask,
+                                              GenericKindMask};
+// Register-specific short forms first, then the forms that relax one side.
+constexpr std::array<std::array<uint16_t, 4>, 4> kLevelOneAttempts{{
+    {ExactKindMask, ExactKindMask, GenericKindMask, GenericKindMask},
+    {GenericKindMask, ExactKindMask, GenericKindMask, GenericKindMask},
+    {ExactKindMask, GenericKindMask, GenericKindMask, GenericKindMask},
+    {GenericKindMask, GenericKindMask, GenericKindMask, GenericKindMask},
+}};
+constexpr std::array<uint16_t, 4> kGenericMasks{GenericKindMask, GenericKindMask, GenericKindMask,
+                                                GenericKindMask};
+
+}  // namespace
+
+ErrorCode StatementProcessor::Instruction() {
+  if (statement_.Field(0).size() > kMaxMnemonicLength) {
+    return ErrorCode::OperationTypeMismatch;
+  }
+  if (!state_.OrgSeen) {
+    return ErrorCode::OrgNotEntry;
+  }
+  if (statement_.HasField(kMaxOperands + 1)) {
+    return ErrorCode::IllegalOperand;
+  }
+  bool done = false;
+  const ErrorCode recognized = RecognizeOperands(done);
+  if (recognized != ErrorCode::Ok) {
+    return recognized;
+  }
+  return MatchWithAttempts();
+}
+
+ErrorCode StatementProcessor::RecognizeOperands(bool& done) {
+  const std::string mnemonic = CopyUpper(statement_.Field(0));
+  for (size_t j = 1; j <= kMaxOperands && statement_.HasField(j) && !done; ++j) {
+    std::string_view text = statement_.Field(j);
+    if (j >= 2) {
+      if (text.front() == ',') {
+        text.remove_prefix(1);
+      } else if (!(statement_.parenSplit && text.front() == '(')) {
+        return ErrorCode::IllegalComma;
+      }
+    }
+    EvalContext eval{symbols_, state_.PassNumber};
+    const OperandContext context{mnemonic, state_.CurrentDialect, state_.SpecificRegisterNamed,
+                                 eval};
+    RecognizedOperand operand;
+    const ErrorCode result =
+        RecognizeOperand(static_cast<int>(j), text, context, operand, state_.JumpSign);
+    if (result == ErrorCode::OperandNotEntry) {
+      done = true;
+      break;
+    }
+    if (result != ErrorCode::Ok) {
+      return result;
+    }
+    if (state_.PassNumber != 0 && (operand.kind & 0x0F) == ExprUnresolved) {
+      return ErrorCode::UndefinedLabel;
+    }
+    if (j == 2 && operand.named) {
+      state_.OperandKinds[1] = GeneralRegisterKind(state_.OperandKinds[1]);
+    }
+    state_.SpecificRegisterNamed = state_.SpecificRegisterNamed || operand.named;
+    state_.OperandKinds[j] = operand.kind;
+    state_.OperandValues[j] = operand.value;
+  }
+  return ErrorCode::Ok;
+}
+
+ErrorCode StatementProcessor::MatchWithAttempts() {
+  const MnemonicInput input{statement_.Field(0),    statement_.HasField(1), statement_.Field(1),
+                            statement_.HasField(3), statement_.parenSplit,  state_.OperandKinds[1],
+                            state_.CurrentDialect};
+  std::span<const std::array<uint16_t, 4>> attempts;
+  if (state_.SpecificRegisterNamed) {
+    attempts = std::span(&kNamedMasks, 1);
+  } else if (state_.CurrentLevel != 0) {
+    attempts = kLevelOneAttempts;
+  } else {
+    attempts = std::span(&kGenericMasks, 1);
+  }
+  ErrorCode result = ErrorCode::OperationTypeMismatch;
+  for (const std::array<uint16_t, 4>& masks : attempts) {
+    MatchResult match;
+    result = MatchInstruction(input, state_.OperandKinds, masks, state_.LocationCounter, match,
+                              state_.KcFormWarning);
+    if (result == ErrorCode::Ok || result == ErrorCode::AssembleAddressOverflow) {
+      state_.EntryIndex = match.entryIndex;
+      state_.StatementLength = match.length;
+    }
+    if (result == ErrorCode::Ok) {
+      break;
+    }
+  }
+  return result;
+}
+
+ErrorCode StatementProcessor::EncodeStatement() {
+  if (!statement_.HasField(0) ||
+      FindConditional(CopyUpper(statement_.Field(0))) != NotConditional) {
+    return ErrorCode::Ok;
+  }
+  switch (state_.StatementKind) {
+    case KindStart:
+      return state_.StartGiven && state_.StartAddress > state_.ExecuteAddress
+                 ? ErrorCode::ExecuteAddressIllegal
+                 : ErrorCode::Ok;
+    case KindInstruction:
+      break;
+    default:
+      return ErrorCode::Ok;
+  }
+  if (state_.StatementLength == 0) {
+    return ErrorCode::Ok;
+  }
+  const EncodeInput input{state_.EntryIndex,       state_.OperandValues,   state_.JumpSign,
+                          state_.StatementAddress, state_.StatementLength, wordMode_};
+  return EncodeInstruction(input, state_.EmitBuffer);
+}
+
+}  // namespace hd61700

@@ -1,0 +1,246 @@
+#include "source/tokenizer.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr size_t kMaxFieldLength = 256;
+constexpr size_t kMaxLabelLength = 16;
+constexpr std::string_view kOperatorChars = "!+-*/#|^%=<>,($&";
+constexpr unsigned char kWideBlankLead = 0x81;
+constexpr unsigned char kWideBlankTrail = 0x40;
+
+// Working state of one split: the field being built and the quote and
+// parenthesis nesting around the current character.
+class LineSplitter {
+ public:
+  LineSplitter(std::string_view line, Statement& statement) : line_(line), out_(statement) {}
+
+  ErrorCode Run() {
+    while (pos_ < line_.size() && line_[pos_] != '\0') {
+      const char c = line_[pos_++];
+      const Step step = Take(c);
+      if (step == Step::Stop) {
+        return result_;
+      }
+      if (current_.size() >= kMaxFieldLength) {
+        return ErrorCode::OperandTooLong;
+      }
+    }
+    return Finish();
+  }
+
+ private:
+  enum class Step { Continue, Stop };
+
+  bool InQuotes() const { return singleQuote_ || doubleQuote_; }
+  bool InMnemonic() const { return fieldIndex_ == 0; }
+  bool MnemonicStarted() const { return InMnemonic() && !current_.empty(); }
+
+  Step Take(char c) {
+    switch (c) {
+      case ' ':
+      case '\t':
+        return Blank(c);
+      case '"':
+        return Quote(doubleQuote_, singleQuote_, c);
+      case '\'':
+        return Quote(singleQuote_, doubleQuote_, c);
+      case '(':
+        return OpenParen();
+      case ')':
+        return CloseParen();
+      case ',':
+        return Comma();
+      case ':':
+        return Colon();
+      case ';':
+        return Semicolon();
+      case '$':
+      case '&':
+      case '+':
+      case '-':
+        return OperandStart(c);
+      default:
+        if (static_cast<unsigned char>(c) == kWideBlankLead) {
+          return WideBlank(c);
+        }
+        current_ += c;
+        return Step::Continue;
+    }
+  }
+
+  Step Blank(char c) {
+    if (fieldIndex_ >= 2 && (current_ == ",jr" || current_ == ",JR")) {
+      current_ += ' ';
+      return Step::Continue;
+    }
+    if (InQuotes()) {
+      current_ += c;
+      return Step::Continue;
+    }
+    return MnemonicStarted() ? StartField() : Step::Continue;
+  }
+
+  // The Shift-JIS full-width blank outside quotes separates like a blank;
+  // any other lead byte keeps its trail byte as ordinary text.
+  Step WideBlank(char lead) {
+    const bool hasTrail = pos_ < line_.size() && line_[pos_] != '\0';
+    if (hasTrail && static_cast<unsigned char>(line_[pos_]) == kWideBlankTrail && !InQuotes()) {
+      ++pos_;
+      return MnemonicStarted() ? StartField() : Step::Continue;
+    }
+    current_ += lead;
+    if (hasTrail) {
+      current_ += line_[pos_++];
+    }
+    return Step::Continue;
+  }
+
+  Step Quote(bool& own, bool other, char c) {
+    if (other) {
+      current_ += c;
+      return Step::Continue;
+    }
+    if (own) {
+      current_ += c;
+      own = false;
+      return Step::Continue;
+    }
+    if (MnemonicStarted() && StartField() == Step::Stop) {
+      return Step::Stop;
+    }
+    current_ += c;
+    own = true;
+    return Step::Continue;
+  }
+
+  Step OpenParen() {
+    if (!InQuotes()) {
+      ++depth_;
+      const bool afterOperand = fieldIndex_ >= 1 && !current_.empty() &&
+                                kOperatorChars.find(current_.back()) == std::string_view::npos;
+      if (afterOperand) {
+        out_.parenSplit = true;
+      }
+      if ((afterOperand || MnemonicStarted()) && StartField() == Step::Stop) {
+        return Step::Stop;
+      }
+    }
+    current_ += '(';
+    return Step::Continue;
+  }
+
+  Step CloseParen() {
+    current_ += ')';
+    if (InQuotes()) {
+      return Step::Continue;
+    }
+    if (depth_ == 0) {
+      return StopWith(ErrorCode::IllegalQuoteOrParen);
+    }
+    --depth_;
+    return Step::Continue;
+  }
+
+  Step Comma() {
+    if (!InQuotes() && !current_.empty() && StartField() == Step::Stop) {
+      return Step::Stop;
+    }
+    current_ += ',';
+    return Step::Continue;
+  }
+
+  Step Colon() {
+    if (InQuotes() || depth_ != 0) {
+      current_ += ':';
+      return Step::Continue;
+    }
+    if (fieldIndex_ >= 1) {
+      return StopWith(ErrorCode::IllegalOperand);
+    }
+    if (out_.label) {
+      return StopWith(ErrorCode::LabelTypeMismatch);
+    }
+    if (current_.size() > kMaxLabelLength) {
+      return StopWith(ErrorCode::LabelTooLong);
+    }
+    out_.label = std::move(current_);
+    current_.clear();
+    return Step::Continue;
+  }
+
+  Step Semicolon() {
+    if (InQuotes()) {
+      current_ += ';';
+      return Step::Continue;
+    }
+    out_.comment = std::string(line_.substr(pos_ - 1, EndOfText() - (pos_ - 1)));
+    EndField();
+    return StopWith(ErrorCode::Ok);
+  }
+
+  Step OperandStart(char c) {
+    if (MnemonicStarted() && !InQuotes() && StartField() == Step::Stop) {
+      return Step::Stop;
+    }
+    current_ += c;
+    return Step::Continue;
+  }
+
+  // Ends the current field and begins the next one. A line with more fields
+  // than the statement holds ends here: the rest of it is ignored.
+  Step StartField() {
+    EndField();
+    if (fieldIndex_ + 1 >= kMaxFields) {
+      return StopWith(OpenAtEnd() ? ErrorCode::IllegalQuoteOrParen : ErrorCode::Ok);
+    }
+    ++fieldIndex_;
+    return Step::Continue;
+  }
+
+  void EndField() {
+    if (!current_.empty()) {
+      out_.fields.push_back(std::move(current_));
+    }
+    current_.clear();
+  }
+
+  ErrorCode Finish() {
+    if (OpenAtEnd()) {
+      return ErrorCode::IllegalQuoteOrParen;
+    }
+    EndField();
+    return ErrorCode::Ok;
+  }
+
+  bool OpenAtEnd() const { return InQuotes() || depth_ != 0; }
+
+  size_t EndOfText() const {
+    const size_t nul = line_.find('\0');
+    return nul == std::string_view::npos ? line_.size() : nul;
+  }
+
+  Step StopWith(ErrorCode code) {
+    result_ = code;
+    return Step::Stop;
+  }
+
+  std::string_view line_;
+  Statement& out_;
+  size_t pos_ = 0;
+  std::string current_;
+  size_t fieldIndex_ = 0;
+  bool singleQuote_ = false;
+  bool doubleQuote_ = false;
+  int depth_ = 0;
+  ErrorCode result_ = ErrorCode::Ok;
+};
+
+}  // namespace
+
+ErrorCode SplitStatement(std::string_view line, Statement& statement) {
+  return LineSplitter(line, statement).Run();
+}
+
+}  // namespace hd61700

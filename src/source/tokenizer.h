@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/error_code.h"
+
+namespace hd61700 {
+
+constexpr size_t kMaxFields = 128;
+
+// One source line split into label, mnemonic, operand fields and comment.
+// `fields` has no holes: fields[0] is the mnemonic, fields[1] the first
+// operand, and every later field begins with the comma (or the opening
+// parenthesis) at which it was split off. No field is empty.
+struct Statement {
+  std::optional<std::string> label;  // without its colon; may be empty
+  std::vector<std::string> fields;
+  std::optional<std::string> comment;  // from the ";" on
+  bool parenSplit = false;
+
+  bool HasField(size_t index) const { return index < fields.size(); }
+  std::string_view Field(size_t index) const {
+    return HasField(index) ? std::string_view(fields[index]) : std::string_view();
+  }
+};
+
+// Splits `line` into `statement`, which must be empty. Returns 0, or 4 (a
+// field of 256 characters), 5 (label over 16), 9 (colon in an operand), 12
+// (quote or parenthesis left open, or a stray ")") or 14 (second label).
+ErrorCode SplitStatement(std::string_view line, Statement& statement);
+
+}  // namespace hd61700

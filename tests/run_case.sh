@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs one whole-run case: copies the case folder to a scratch directory,
+# runs the assembler there with the arguments in `cmd`, and compares the
+# console text, the exit status and every file of expected/ byte for byte.
+# A file the run creates that expected/ does not list is a failure too.
+set -u
+program=$1
+case_dir=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cp -R "$case_dir"/. "$scratch"/
+rm -rf "$scratch/expected" "$scratch/cmd"
+inputs=$(cd "$scratch" && find . -type f | sort)
+
+read -r -a arguments < "$case_dir/cmd" || true
+(cd "$scratch" && "$program" "${arguments[@]}" > "$scratch/.stdout"; echo $? > "$scratch/.status")
+
+failed=0
+compare() {  # expected-file actual-file label
+  if ! cmp -s "$1" "$2"; then
+    echo "--- $3 differs (expected vs actual):"
+    diff <(od -c "$1" 2>/dev/null | head -c 2000) <(od -c "$2" 2>/dev/null | head -c 2000) | head -20
+    diff -a "$1" "$2" | head -40
+    failed=1
+  fi
+}
+
+compare "$case_dir/expected/stdout" "$scratch/.stdout" "console text"
+compare "$case_dir/expected/status" "$scratch/.status" "exit status"
+for expected in "$case_dir"/expected/*; do
+  name=$(basename "$expected")
+  [[ $name == stdout || $name == status ]] && continue
+  if [[ ! -e $scratch/$name ]]; then
+    echo "--- $name was not written"
+    failed=1
+  else
+    compare "$expected" "$scratch/$name" "$name"
+  fi
+done
+while IFS= read -r produced; do
+  name=${produced#./}
+  [[ $name == .stdout || $name == .status ]] && continue
+  if ! grep -qxF "./$name" <<< "$inputs" && [[ ! -e $case_dir/expected/$name ]]; then
+    echo "--- $name was written but is not expected"
+    failed=1
+  fi
+done < <(cd "$scratch" && find . -type f | sort)
+exit $failed

@@ -1,0 +1,305 @@
+#include "expr/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hd61700 {
+namespace {
+
+int Code(ErrorCode code) {
+  return static_cast<int>(code);
+}
+
+constexpr uint16_t kUntouched = 0xA5A5;
+// PassNumber counts from 0.
+constexpr uint16_t kPassOne = 0;
+constexpr uint16_t kPassTwo = 1;
+
+struct Case {
+  std::string text;
+  ErrorCode code;
+  uint16_t value;                // meaningful only when code is Ok
+  uint16_t kind = ExprResolved;  // meaningful only when code is Ok
+};
+
+class Evaluator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Code(symbols_.InsertSymbol("A", 0x1234, Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("X", 0x00FF, Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("HFF", 0x00F0, Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("ENTRY", 0x7000, Address)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("ZERO", 0, Constant)), 0);
+  }
+
+  void Check(const Case& c, uint16_t pass) {
+    SCOPED_TRACE(std::string(pass == kPassOne ? "pass 1" : "pass 2") + ": \"" + c.text + "\"");
+    EvalContext context{symbols_, pass};
+    ExprValue out{kUntouched, kUntouched};
+    const ErrorCode code = EvaluateExpression(c.text, context, out);
+    ASSERT_EQ(Code(code), Code(c.code));
+    if (c.code == ErrorCode::Ok) {
+      EXPECT_EQ(out.value, c.value);
+      EXPECT_EQ(out.kind, c.kind);
+    } else {
+      EXPECT_EQ(out.value, kUntouched);
+      EXPECT_EQ(out.kind, kUntouched);
+    }
+  }
+
+  template <size_t N>
+  void CheckAll(const Case (&cases)[N], uint16_t pass = kPassTwo) {
+    for (const Case& c : cases) {
+      Check(c, pass);
+    }
+  }
+
+  SymbolList symbols_;
+};
+
+TEST_F(Evaluator, PrecedenceAndLeftAssociativity) {
+  const Case cases[] = {
+      {"1+2*3", ErrorCode::Ok, 7},
+      {"(1+2)*3", ErrorCode::Ok, 9},
+      {"1|2&3", ErrorCode::Ok, 3},  // one level, left to right
+      {"6&3|8", ErrorCode::Ok, 10},
+      {"7^2&3", ErrorCode::Ok, 1},
+      {"5#3", ErrorCode::Ok, 1},
+      {"1+2<<3", ErrorCode::Ok, 24},
+      {"1<<2+3", ErrorCode::Ok, 32},
+      {"1<<2<<3", ErrorCode::Ok, 32},
+      {"256>>4>>2", ErrorCode::Ok, 4},
+      {"8-2-1", ErrorCode::Ok, 5},
+      {"1-2+3", ErrorCode::Ok, 2},
+      {"16/4/2", ErrorCode::Ok, 2},
+      {"2*3%4", ErrorCode::Ok, 2},
+      {"1<2<3", ErrorCode::Ok, 1},
+      {"3>2>1", ErrorCode::Ok, 0},
+      {"2+3=5", ErrorCode::Ok, 1},
+      {"5&3=1", ErrorCode::Ok, 1},
+      {"1<<4=16", ErrorCode::Ok, 1},
+      {"((2))*(3+(4))", ErrorCode::Ok, 14},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, ComparisonSpellings) {
+  const Case cases[] = {
+      {"2=2", ErrorCode::Ok, 1},
+      {"2=3", ErrorCode::Ok, 0},
+      {"3<>3", ErrorCode::Ok, 0},
+      {"3><3", ErrorCode::Ok, 0},
+      {"3<>4", ErrorCode::Ok, 1},
+      {"3><4", ErrorCode::Ok, 1},
+      {"2<3", ErrorCode::Ok, 1},
+      {"3<2", ErrorCode::Ok, 0},
+      {"3<3", ErrorCode::Ok, 0},
+      {"3>2", ErrorCode::Ok, 1},
+      {"2>3", ErrorCode::Ok, 0},
+      {"3>3", ErrorCode::Ok, 0},
+      {"5<=5", ErrorCode::Ok, 1},
+      {"5=<5", ErrorCode::Ok, 1},
+      {"4=<3", ErrorCode::Ok, 0},
+      {"6<=5", ErrorCode::Ok, 0},
+      {"4<=5", ErrorCode::Ok, 1},
+      {"5>=5", ErrorCode::Ok, 1},
+      {"5=>5", ErrorCode::Ok, 1},
+      {"4>=5", ErrorCode::Ok, 0},
+      {"4=>5", ErrorCode::Ok, 0},
+      {"6=>5", ErrorCode::Ok, 1},
+      {"1==1", ErrorCode::IllegalOperand, 0},
+      {"1!=1", ErrorCode::IllegalOperand, 0},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, ArithmeticIsUnsignedAndWraps) {
+  const Case cases[] = {
+      {"-1", ErrorCode::Ok, 65535},      {"+5", ErrorCode::Ok, 5},
+      {"-A", ErrorCode::Ok, 0xEDCC},     {"0-1", ErrorCode::Ok, 65535},
+      {"65535+1", ErrorCode::Ok, 0},     {"65535*2", ErrorCode::Ok, 65534},
+      {"256*256", ErrorCode::Ok, 0},     {"7/2", ErrorCode::Ok, 3},
+      {"7%2", ErrorCode::Ok, 1},         {"&H8000/2", ErrorCode::Ok, 0x4000},
+      {"-1/2", ErrorCode::Ok, 0},  // 0-(1/2)
+      {"65535/2", ErrorCode::Ok, 32767}, {"65535%10", ErrorCode::Ok, 5},
+      {"-1>0", ErrorCode::Ok, 1},        {"&H8000>&H7FFF", ErrorCode::Ok, 1},
+      {"-1<1", ErrorCode::Ok, 0},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, ShiftCountIsTakenModulo32) {
+  const Case cases[] = {
+      {"1<<15", ErrorCode::Ok, 32768},       {"1<<16", ErrorCode::Ok, 0},
+      {"1<<31", ErrorCode::Ok, 0},           {"1<<32", ErrorCode::Ok, 1},
+      {"1<<33", ErrorCode::Ok, 2},           {"1<<65", ErrorCode::Ok, 2},
+      {"1<<65535", ErrorCode::Ok, 0},        {"&HFFFF<<8", ErrorCode::Ok, 0xFF00},
+      {"32768>>15", ErrorCode::Ok, 1},       {"32768>>16", ErrorCode::Ok, 0},
+      {"&H8000>>1", ErrorCode::Ok, 0x4000},  // zeros come in
+      {"&HFFFF>>33", ErrorCode::Ok, 0x7FFF},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, Suffixes) {
+  const Case cases[] = {
+      {"&H1234.H", ErrorCode::Ok, 0x12},       {"&H1234.h", ErrorCode::Ok, 0x12},
+      {"&H1234.U", ErrorCode::Ok, 0x12},       {"&H1234.u", ErrorCode::Ok, 0x12},
+      {"&H1234.L", ErrorCode::Ok, 0x34},       {"&H1234.l", ErrorCode::Ok, 0x34},
+      {"&H1234.D", ErrorCode::Ok, 0x34},       {"&H1234.d", ErrorCode::Ok, 0x34},
+      {"0.N", ErrorCode::Ok, 65535},           {"&H1234.n", ErrorCode::Ok, 0xEDCB},
+      {"A.H+1", ErrorCode::Ok, 0x13},          {"(A+&H100).H", ErrorCode::Ok, 0x13},
+      {"'AB'.H", ErrorCode::Ok, 0x42},         {"5.X", ErrorCode::IllegalOperand, 0},
+      {"5.", ErrorCode::IllegalOperand, 0},    {"A.LX", ErrorCode::IllegalOperand, 0},
+      {"A.H.L", ErrorCode::IllegalOperand, 0},  // only one suffix is taken
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, LogicalNotAppliesAfterTheSuffix) {
+  const Case cases[] = {
+      {"!0", ErrorCode::Ok, 1},
+      {"!7", ErrorCode::Ok, 0},
+      {"!(1=2)", ErrorCode::Ok, 1},
+      {"!&H100.L", ErrorCode::Ok, 1},
+      {"!X.H", ErrorCode::Ok, 1},
+      {"!X", ErrorCode::Ok, 0},
+      {"!0+1", ErrorCode::Ok, 2},
+      {"1+!0", ErrorCode::Ok, 2},
+      {"!!0", ErrorCode::IllegalOperand, 0},
+      {"!", ErrorCode::IllegalOperand, 0},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, QuotedCharactersAreOneToken) {
+  const Case cases[] = {
+      {"'A'+1", ErrorCode::Ok, 66},
+      {"'+'", ErrorCode::Ok, 43},
+      {"\"A\"", ErrorCode::Ok, 65},
+      {"'AB'", ErrorCode::Ok, 0x4241},
+      {"'('", ErrorCode::Ok, 40},
+      {"')'+'.'", ErrorCode::Ok, 41 + 46},
+      {"1+'<'", ErrorCode::Ok, 61},
+      {"'\"'", ErrorCode::Ok, 34},
+      {"'A", ErrorCode::IllegalOperand, 0},
+      {"'ABC'", ErrorCode::IllegalOperand, 0},
+      {"'A'B", ErrorCode::IllegalOperand, 0},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, AmpersandStartsALiteralOnlyAtTheStartOfAToken) {
+  const Case cases[] = {
+      {"A&&HFF", ErrorCode::Ok, 0x34},
+      {"A&HFF", ErrorCode::Ok, 0x1234 & 0x00F0},  // HFF is a symbol here
+      {"A#&HFF", ErrorCode::Ok, 0x34},
+      {"&HFF&A", ErrorCode::Ok, 0x34},
+      {"&B11&&H7", ErrorCode::Ok, 3},
+      {"A&255", ErrorCode::Ok, 0x34},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, Errors) {
+  const std::string digits257(257, '1');
+  const Case cases[] = {
+      {"", ErrorCode::IllegalOperand, 0},          {"1+", ErrorCode::IllegalOperand, 0},
+      {"1+*2", ErrorCode::IllegalOperand, 0},      {"()", ErrorCode::IllegalOperand, 0},
+      {"1<", ErrorCode::IllegalOperand, 0},        {"<1", ErrorCode::IllegalOperand, 0},
+      {"2*-3", ErrorCode::IllegalOperand, 0},  // a sign only at the very start
+      {"(-1)", ErrorCode::IllegalOperand, 0},      {"0<-1", ErrorCode::IllegalOperand, 0},
+      {"--1", ErrorCode::IllegalOperand, 0},       {"1A", ErrorCode::IllegalOperand, 0},
+      {"A$", ErrorCode::IllegalOperand, 0},        {"$10", ErrorCode::IllegalOperand, 0},
+      {"&H", ErrorCode::IllegalOperand, 0},        {"(1+2", ErrorCode::IllegalQuoteOrParen, 0},
+      {"((1)", ErrorCode::IllegalQuoteOrParen, 0}, {"5(3)", ErrorCode::CouldNotCalculate, 0},
+      {"A(1)", ErrorCode::CouldNotCalculate, 0},   {"(1)(2)", ErrorCode::CouldNotCalculate, 0},
+      {"1/0", ErrorCode::CouldNotCalculate, 0},    {"1%0", ErrorCode::CouldNotCalculate, 0},
+      {"1/ZERO", ErrorCode::CouldNotCalculate, 0}, {"1/(2-2)", ErrorCode::CouldNotCalculate, 0},
+      {"65536", ErrorCode::OperandRangeOver, 0},   {"1+&H10000", ErrorCode::OperandRangeOver, 0},
+      {digits257, ErrorCode::OperandTooLong, 0},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, TrailingTextIsRejected) {
+  const Case cases[] = {
+      {"(1)2", ErrorCode::IllegalOperand, 0}, {"A.LX", ErrorCode::IllegalOperand, 0},
+      {"'A'B", ErrorCode::IllegalOperand, 0}, {"1)", ErrorCode::IllegalOperand, 0},
+      {"(1))", ErrorCode::IllegalOperand, 0},
+  };
+  CheckAll(cases);
+}
+
+TEST_F(Evaluator, UndefinedSymbolCountsAsZeroInPassOne) {
+  const Case cases[] = {
+      {"LATER+1", ErrorCode::Ok, 1, ExprUnresolved},
+      {"LATER", ErrorCode::Ok, 0, ExprUnresolved},
+      {"LATER*0+A", ErrorCode::Ok, 0x1234, ExprUnresolved},  // never set back
+      {"A+LATER-LATER", ErrorCode::Ok, 0x1234, ExprUnresolved},
+      {"!LATER", ErrorCode::Ok, 1, ExprUnresolved},
+      {"A+1", ErrorCode::Ok, 0x1235, ExprResolved},
+      {"later", ErrorCode::Ok, 0, ExprUnresolved},
+      {"a", ErrorCode::Ok, 0, ExprUnresolved},  // names are case-sensitive
+      {"10/LATER", ErrorCode::CouldNotCalculate, 0},
+      {"10%LATER", ErrorCode::CouldNotCalculate, 0},
+      {"(LATER", ErrorCode::IllegalQuoteOrParen, 0},
+  };
+  CheckAll(cases, kPassOne);
+}
+
+TEST_F(Evaluator, UndefinedSymbolIsAnErrorInPassTwo) {
+  const Case cases[] = {
+      {"LATER+1", ErrorCode::UndefinedLabel, 0},
+      {"LATER", ErrorCode::UndefinedLabel, 0},
+      {"LATER*0+A", ErrorCode::UndefinedLabel, 0},
+      {"10/LATER", ErrorCode::CouldNotCalculate, 0},  // the error met on the way wins
+      {"(LATER", ErrorCode::IllegalQuoteOrParen, 0},
+      {"A+1", ErrorCode::Ok, 0x1235},
+  };
+  CheckAll(cases, kPassTwo);
+}
+
+TEST_F(Evaluator, RelocatableFlagIsSetByAnAddressSymbol) {
+  const struct {
+    const char* text;
+    bool before;
+    bool after;
+  } cases[] = {
+      {"A+2", false, false},      {"ENTRY+2", false, true}, {"ENTRY-ENTRY", false, true},
+      {"A*0+ENTRY", false, true}, {"1+2", false, false},    {"A", true, true},
+      {"ENTRY/0", false, true},  // a lookup before the error leaves its trace
+      {"LATER", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EvalContext context{symbols_, kPassOne};
+    context.relocatableFlag = c.before;
+    ExprValue out;
+    EvaluateExpression(c.text, context, out);
+    EXPECT_EQ(context.relocatableFlag, c.after);
+  }
+}
+
+TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
+  EvalContext context{symbols_, kPassOne};
+  context.orgOperand = true;
+  ExprValue out;
+  ASSERT_EQ(Code(EvaluateExpression("A+X", context, out)), 0);
+  EXPECT_EQ(out.value, 0x1234 + 0xFF);
+  EXPECT_TRUE(context.relocatableFlag);
+
+  for (const Symbol& symbol : symbols_.Symbols()) {
+    SCOPED_TRACE(symbol.name);
+    const bool named = symbol.name == "A" || symbol.name == "X" || symbol.name == "ENTRY";
+    EXPECT_EQ(symbol.type, named ? Address : Constant);
+  }
+
+  EvalContext later{symbols_, kPassTwo};
+  ASSERT_EQ(Code(EvaluateExpression("A", later, out)), 0);
+  EXPECT_TRUE(later.relocatableFlag);
+}
+
+}  // namespace
+}  // namespace hd61700

@@ -1,0 +1,246 @@
+#include "expr/symbol_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hd61700 {
+namespace {
+
+int Code(ErrorCode code) {
+  return static_cast<int>(code);
+}
+
+TEST(SymbolList, KeepsDefinitionOrder) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("ZETA", 3, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("ALPHA", 0x7000, Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("MID", 0xFFFF, Constant)), 0);
+
+  const std::vector<Symbol>& list = symbols.Symbols();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(symbols.count(), 3u);
+  EXPECT_EQ(list[0].name, "ZETA");
+  EXPECT_EQ(list[0].value, 3);
+  EXPECT_EQ(list[0].type, Constant);
+  EXPECT_EQ(list[1].name, "ALPHA");
+  EXPECT_EQ(list[1].value, 0x7000);
+  EXPECT_EQ(list[1].type, Address);
+  EXPECT_EQ(list[2].name, "MID");
+  EXPECT_EQ(list[2].value, 0xFFFF);
+}
+
+TEST(SymbolList, NamesAreCaseSensitive) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("Loop", 1, Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("LOOP", 2, Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("loop", 3, Address)), 0);
+  EXPECT_EQ(symbols.count(), 3u);
+
+  const struct {
+    const char* name;
+    uint16_t value;
+  } cases[] = {{"Loop", 1}, {"LOOP", 2}, {"loop", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint16_t value = 0;
+    bool flag = false;
+    EXPECT_EQ(Code(symbols.LookupSymbol(c.name, value, false, flag)), 0);
+    EXPECT_EQ(value, c.value);
+  }
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol("LOOp", value, false, flag)),
+            Code(ErrorCode::UndefinedLabel));
+}
+
+TEST(SymbolList, DuplicateNameIsRejectedAndListUnchanged) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("A", 1, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("B", 2, Constant)), 0);
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 9, Address)), Code(ErrorCode::LabelAlreadyDefined));
+  EXPECT_EQ(Code(symbols.InsertSymbol("B", 2, Constant)), Code(ErrorCode::LabelAlreadyDefined));
+
+  ASSERT_EQ(symbols.count(), 2u);
+  EXPECT_EQ(symbols.Symbols()[0].value, 1);
+  EXPECT_EQ(symbols.Symbols()[0].type, Constant);
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol("A", value, false, flag)), 0);
+  EXPECT_EQ(value, 1);
+  EXPECT_FALSE(flag);
+}
+
+TEST(SymbolList, UnknownNameLeavesValueAndFlagAlone) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("KNOWN", 5, Address)), 0);
+  for (bool initial : {false, true}) {
+    SCOPED_TRACE(initial);
+    uint16_t value = 0x1234;
+    bool flag = initial;
+    EXPECT_EQ(Code(symbols.LookupSymbol("UNKNOWN", value, true, flag)),
+              Code(ErrorCode::UndefinedLabel));
+    EXPECT_EQ(value, 0x1234);
+    EXPECT_EQ(flag, initial);
+  }
+  EXPECT_EQ(symbols.count(), 1u);
+}
+
+TEST(SymbolList, LookupOrsTheTypeIntoTheRelocatableFlag) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("CONST", 5, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("LABEL", 0x100, Address)), 0);
+
+  const struct {
+    const char* name;
+    bool before;
+    bool after;
+  } cases[] = {
+      {"CONST", false, false},
+      {"CONST", true, true},  // ORed, never cleared
+      {"LABEL", false, true},
+      {"LABEL", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.before ? " flag set" : " flag clear"));
+    uint16_t value = 0;
+    bool flag = c.before;
+    EXPECT_EQ(Code(symbols.LookupSymbol(c.name, value, false, flag)), 0);
+    EXPECT_EQ(flag, c.after);
+  }
+  EXPECT_EQ(symbols.Symbols()[0].type, Constant);
+}
+
+TEST(SymbolList, OrgOperandMakesAnAddressForGood) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("BASE", 0x7000, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("OTHER", 1, Constant)), 0);
+
+  uint16_t value = 0;
+  bool flag = false;
+  ASSERT_EQ(Code(symbols.LookupSymbol("BASE", value, true, flag)), 0);
+  EXPECT_EQ(value, 0x7000);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(symbols.Symbols()[0].type, Address);
+  EXPECT_EQ(symbols.Symbols()[1].type, Constant);
+
+  flag = false;
+  ASSERT_EQ(Code(symbols.LookupSymbol("BASE", value, false, flag)), 0);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(symbols.Symbols()[0].type, Address);
+}
+
+TEST(SymbolList, ClearEmptiesTheList) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("A", 1, Constant)), 0);
+  symbols.Clear();
+  EXPECT_EQ(symbols.count(), 0u);
+  EXPECT_TRUE(symbols.Symbols().empty());
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol("A", value, false, flag)), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, Constant)), 0);
+}
+
+TEST(SymbolName, FormCheck) {
+  const struct {
+    std::string name;
+    ErrorCode code;
+  } cases[] = {
+      {"", ErrorCode::IllegalOperand},
+      {"A", ErrorCode::Ok},
+      {"ABCDEFGHIJKLMNOP", ErrorCode::Ok},
+      {"ABCDEFGHIJKLMNOPQ", ErrorCode::OperandTooLong},
+      {"1BCDEFGHIJKLMNOPQ", ErrorCode::OperandTooLong},  // length before the leading digit
+      {"A-CDEFGHIJKLMNOPQ", ErrorCode::OperandTooLong},  // length before the character set
+      {"1ABC", ErrorCode::LabelTypeMismatch},
+      {"9", ErrorCode::LabelTypeMismatch},
+      {"A-B", ErrorCode::LabelTypeMismatch},
+      {"A.B", ErrorCode::LabelTypeMismatch},
+      {"A B", ErrorCode::LabelTypeMismatch},
+      {"$0", ErrorCode::LabelTypeMismatch},
+      {"&HFF", ErrorCode::LabelTypeMismatch},
+      {"'A'", ErrorCode::LabelTypeMismatch},
+      {"A\x81\x40", ErrorCode::LabelTypeMismatch},
+      {"@START", ErrorCode::Ok},
+      {"_tmp", ErrorCode::Ok},
+      {"Loop9_@", ErrorCode::Ok},
+      {"HFF", ErrorCode::Ok},
+      {"LD", ErrorCode::Ok},  // no reserved words
+      {"IX", ErrorCode::Ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("name \"" + c.name + "\"");
+    EXPECT_EQ(Code(CheckSymbolName(c.name)), Code(c.code));
+  }
+}
+
+TEST(PredefinedOverride, PredefinedLabelDefinesNothing) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, Constant)), 0);
+  const std::vector<PredefinedSymbol> definitions = {{"X", "5"}};
+
+  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "X", 7), 1);
+  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "x", 7), 0);
+  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "OTHER", 7), 0);
+  ASSERT_EQ(symbols.count(), 1u);
+  EXPECT_EQ(symbols.Symbols()[0].value, 5);
+}
+
+TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("START", 0x100, Address)), 0);
+  const std::vector<PredefinedSymbol> definitions = {
+      {"Y", "COUNT"}, {"X", "5"}, {"W", "OTHER"}, {"Z", "COUNT"}};
+
+  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12), 0);
+  // The caller then defines the label itself.
+  ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 12, Address)), 0);
+
+  const std::vector<Symbol>& list = symbols.Symbols();
+  ASSERT_EQ(list.size(), 5u);
+  const struct {
+    const char* name;
+    uint16_t value;
+    uint8_t type;
+  } expected[] = {{"X", 5, Constant},
+                  {"START", 0x100, Address},
+                  {"Y", 12, Constant},
+                  {"Z", 12, Constant},
+                  {"COUNT", 12, Address}};
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list[i].name, expected[i].name);
+    EXPECT_EQ(list[i].value, expected[i].value);
+    EXPECT_EQ(list[i].type, expected[i].type);
+  }
+}
+
+TEST(PredefinedOverride, PredefinedLabelStillBindsItsAliases) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 3, Constant)), 0);
+  const std::vector<PredefinedSymbol> definitions = {{"COUNT", "3"}, {"Y", "COUNT"}};
+
+  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12), 1);
+  ASSERT_EQ(symbols.count(), 2u);
+  EXPECT_EQ(symbols.Symbols()[0].value, 3);
+  EXPECT_EQ(symbols.Symbols()[1].name, "Y");
+  EXPECT_EQ(symbols.Symbols()[1].value, 12);
+}
+
+TEST(PredefinedOverride, FailedInsertionReturnsItsCode) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("Y", 1, Constant)), 0);
+  const std::vector<PredefinedSymbol> definitions = {{"Y", "COUNT"}, {"Z", "COUNT"}};
+
+  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12),
+            Code(ErrorCode::LabelAlreadyDefined));
+  // The first failure ends the walk: Z is not bound.
+  ASSERT_EQ(symbols.count(), 1u);
+  EXPECT_EQ(symbols.Symbols()[0].value, 1);
+}
+
+}  // namespace
+}  // namespace hd61700

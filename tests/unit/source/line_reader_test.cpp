@@ -1,0 +1,143 @@
+#include "source/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hd61700 {
+namespace {
+
+using Read = std::pair<SourceReader::Result, std::string>;
+
+// A file's bytes and the results of the reads that follow its opening.
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Read> reads;
+};
+
+class LineReader : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    reader_.Close();
+    if (!path_.empty()) {
+      std::filesystem::remove(path_);
+    }
+  }
+
+  // Writes `bytes` to a fresh temporary file and opens it.
+  void OpenWith(const std::string& bytes) {
+    reader_.Close();
+    if (path_.empty()) {
+      const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      path_ = std::filesystem::temp_directory_path() /
+              (std::string("line_reader_") + info->name() + "_" +
+               std::to_string(std::random_device{}()) + ".asm");
+    }
+    {
+      std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_TRUE(reader_.Open(path_.string()));
+  }
+
+  Read Fetch() {
+    std::string line = "stale text";
+    const SourceReader::Result result = reader_.FetchLine(line);
+    return {result, line};
+  }
+
+  // Opens `bytes` and checks every read in turn.
+  void Expect(const std::string& bytes, const std::vector<Read>& reads) {
+    OpenWith(bytes);
+    for (size_t i = 0; i < reads.size(); ++i) {
+      SCOPED_TRACE("read " + std::to_string(i));
+      const Read actual = Fetch();
+      EXPECT_EQ(actual.first, reads[i].first);
+      if (reads[i].first != SourceReader::LineTooLong) {  // that text is never used
+        EXPECT_EQ(actual.second, reads[i].second);
+      }
+    }
+  }
+
+  std::filesystem::path path_;
+  SourceReader reader_;
+};
+
+constexpr SourceReader::Result kLine = SourceReader::LineRead;
+constexpr SourceReader::Result kEnd = SourceReader::EndOfFile;
+constexpr SourceReader::Result kTooLong = SourceReader::LineTooLong;
+
+TEST_F(LineReader, LinesAndTheirEnds) {
+  const FileCase cases[] = {
+      {"empty file", "", {{kEnd, ""}, {kEnd, ""}}},
+      {"LF lines", "A\nBC\n", {{kLine, "A"}, {kLine, "BC"}, {kEnd, ""}}},
+      {"empty lines", "\n\r\n", {{kLine, ""}, {kLine, ""}, {kEnd, ""}}},
+      {"CR LF lines", "A\r\nB\r\n", {{kLine, "A"}, {kLine, "B"}, {kEnd, ""}}},
+      {"CR anywhere", "\rA\rB\r\r\nC\r", {{kLine, "AB"}, {kEnd, "C"}, {kEnd, ""}}},
+      {"CR alone ends nothing", "A\rB\n", {{kLine, "AB"}, {kEnd, ""}}},
+      {"last line without LF", "X\nlast", {{kLine, "X"}, {kEnd, "last"}, {kEnd, ""}}},
+      {"Ctrl-Z ends the file",
+       "A\nB\x1A"
+       "C\nD\n",
+       {{kLine, "A"}, {kEnd, "B"}, {kEnd, ""}, {kEnd, ""}}},
+      {"Ctrl-Z at a line start", "A\n\x1A\nB\n", {{kLine, "A"}, {kEnd, ""}, {kEnd, ""}}},
+      {"other control bytes are kept", "\t\x01\x7F\xFF\n", {{kLine, "\t\x01\x7F\xFF"}, {kEnd, ""}}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expect(c.bytes, c.reads);
+  }
+}
+
+TEST_F(LineReader, EveryByteCountsTowardTheLimit) {
+  const std::string s254(254, 'a');
+  const std::string s255(255, 'b');
+  const std::string s256(256, 'c');
+  const std::string s300(300, 'd');
+  const FileCase cases[] = {
+      {"255 + LF", s255 + "\nX\n", {{kLine, s255}, {kLine, "X"}}},
+      {"254 + CR LF", s254 + "\r\nX\n", {{kLine, s254}, {kLine, "X"}}},
+      {"255 + CR LF", s255 + "\r\n", {{kTooLong, {}}}},
+      {"256 + LF", s256 + "\n", {{kTooLong, {}}}},
+      {"256 at the end of the file", s256, {{kTooLong, {}}}},
+      {"255 at the end of the file", s255, {{kEnd, s255}}},
+      {"carriage returns count", std::string(250, 'e') + "\r\r\r\r\r\r\n", {{kTooLong, {}}}},
+      {"the rest of the line stays unread",
+       s300 + "\nX\n",
+       {{kTooLong, {}}, {kLine, std::string(44, 'd')}, {kLine, "X"}, {kEnd, ""}}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expect(c.bytes, c.reads);
+  }
+}
+
+TEST_F(LineReader, RewindStartsAgainAfterTheEnd) {
+  OpenWith("one\ntwo\x1Athree\n");
+  EXPECT_EQ(Fetch(), Read(kLine, "one"));
+  EXPECT_EQ(Fetch(), Read(kEnd, "two"));
+  EXPECT_EQ(Fetch(), Read(kEnd, ""));
+
+  ASSERT_TRUE(reader_.Rewind());
+  EXPECT_EQ(Fetch(), Read(kLine, "one"));
+  ASSERT_TRUE(reader_.Rewind());
+  EXPECT_EQ(Fetch(), Read(kLine, "one"));
+  EXPECT_EQ(Fetch(), Read(kEnd, "two"));
+}
+
+TEST_F(LineReader, MissingFileDoesNotOpen) {
+  SourceReader reader;
+  EXPECT_FALSE(reader.Open(
+      (std::filesystem::temp_directory_path() / "line_reader_no_such_directory" / "missing.asm")
+          .string()));
+  EXPECT_FALSE(reader.IsOpen());
+}
+
+}  // namespace
+}  // namespace hd61700

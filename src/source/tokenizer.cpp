@@ -16,7 +16,20 @@ class LineSplitter {
  public:
   LineSplitter(std::string_view line, Statement& statement) : line_(line), out_(statement) {}
 
+  // On an error the field being built is kept, so that the error report
+  // lists the line as far as it was read.
   ErrorCode Run() {
+    ErrorCode result = Split();
+    if (result != ErrorCode::Ok) {
+      EndField();
+    }
+    return result;
+  }
+
+ private:
+  enum class Step { Continue, Stop };
+
+  ErrorCode Split() {
     while (pos_ < line_.size() && line_[pos_] != '\0') {
       const char c = line_[pos_++];
       const Step step = Take(c);
@@ -29,9 +42,6 @@ class LineSplitter {
     }
     return Finish();
   }
-
- private:
-  enum class Step { Continue, Stop };
 
   bool InQuotes() const { return singleQuote_ || doubleQuote_; }
   bool InMnemonic() const { return fieldIndex_ == 0; }

@@ -1,0 +1,5 @@
+	ORG	&H100
+	#IF	1
+	NOP
+	#ENDIF
+	#ENDIF

@@ -1,0 +1,5 @@
+	ORG	&H100
+	#IF	X
+	NOP
+	#ENDIF
+X:	EQU	1

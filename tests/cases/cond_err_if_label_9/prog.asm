@@ -1,0 +1,4 @@
+	ORG	&H100
+L1:	#IF	1
+	NOP
+	#ENDIF

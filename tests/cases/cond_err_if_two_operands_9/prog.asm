@@ -1,0 +1,4 @@
+	ORG	&H100
+	#IF	1,2
+	NOP
+	#ENDIF

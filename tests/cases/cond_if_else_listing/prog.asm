@@ -1,0 +1,21 @@
+	ORG	&H100
+	#IF	0
+SKIP1:	NOP
+	#ELSE
+	LD	$1,$2
+	#ENDIF
+	#IF	1		; true
+YES:	NOP
+	#ELSE
+SKIP2:	NOP
+	#ENDIF
+	#IF	0
+	#IF	1
+	NOP
+	#ELSE
+	NOP
+	#ENDIF
+	#ELSE
+	RTN
+	#ENDIF
+LAST:	NOP

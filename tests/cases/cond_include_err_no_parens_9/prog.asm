@@ -1,0 +1,3 @@
+	ORG	&H100
+	NOP
+	#INCLUDE	part.asm

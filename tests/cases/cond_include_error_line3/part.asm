@@ -1,0 +1,4 @@
+	NOP
+	NOP
+	PST	PE,300
+	NOP

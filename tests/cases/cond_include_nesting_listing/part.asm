@@ -1,0 +1,3 @@
+P1:	LD	$1,$2
+	#INCLUDE	(inner.asm)
+	CLT

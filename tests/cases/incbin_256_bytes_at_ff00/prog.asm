@@ -1,0 +1,2 @@
+ ORG &HFF00
+ #INCBIN (B256.BIN)

@@ -1,0 +1,2 @@
+ #INCBIN (x.bin)
+ ORG &H100

@@ -1,0 +1,5 @@
+ ORG &H2000
+ #INCBIN (black.bmp)
+ #INCBIN (REVERSED.BMP)
+ #INCBIN (Core.Bmp)
+AFTER: DB &HEE

@@ -1,0 +1,3 @@
+ ORG &H3000
+ #INCBIN (tall.bmp)
+ DB &H77

@@ -1,0 +1,3 @@
+ ORG &H1000
+ #INCBIN (blobs/one.bin)
+ #INCBIN (blobs)

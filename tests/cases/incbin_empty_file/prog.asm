@@ -1,0 +1,4 @@
+ ORG &H1000
+ DB 1
+ #INCBIN (EMPTY.BIN)
+ DB 2

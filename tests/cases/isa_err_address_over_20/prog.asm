@@ -1,0 +1,4 @@
+	ORG	&HFFFC
+	LD	$1,$2
+	NOP
+	NOP

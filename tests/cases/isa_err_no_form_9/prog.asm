@@ -1,0 +1,4 @@
+	ORG	&H100
+	NOP
+	ADC	$1	; one operand
+	NOP

@@ -1,0 +1,4 @@
+	ORG	&H100
+	NOP
+	PST	PE,300	; imm8
+	NOP

@@ -1,0 +1,4 @@
+	ORG	&H100
+	NOP
+	FOO	$1
+	NOP

@@ -1,0 +1,7 @@
+	ORG	&H100
+	ADC	$1,$31
+	ADC	$1,$SX
+	ADC	$31,$1
+	STW	&H1234,($SX)
+	LEVEL	1
+	ADC	$1,$31

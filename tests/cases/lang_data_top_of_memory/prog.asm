@@ -1,0 +1,3 @@
+        ORG     &HFFF0
+        DS      14
+TOP:    DB      1,2

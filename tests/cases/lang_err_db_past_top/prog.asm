@@ -1,0 +1,2 @@
+        ORG     &HFFFF
+        DB      1,2

@@ -1,0 +1,3 @@
+        ORG     &H100
+        DS      N               ; N comes later
+N:      EQU     4

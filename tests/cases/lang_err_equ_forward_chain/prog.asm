@@ -1,0 +1,3 @@
+X:      EQU     Y
+Y:      EQU     Z
+Z:      EQU     5

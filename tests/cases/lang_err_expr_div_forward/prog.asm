@@ -1,0 +1,3 @@
+        ORG     &H100
+        DW      10/LATER
+LATER:  EQU     2

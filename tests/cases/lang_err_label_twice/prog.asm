@@ -1,0 +1,3 @@
+        ORG     &H100
+L1:     NOP
+L1:     NOP

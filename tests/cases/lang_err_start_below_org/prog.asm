@@ -1,0 +1,3 @@
+        ORG     &H100
+        START   &HFF
+        NOP

@@ -1,0 +1,3 @@
+        ORG     &H100
+        START   &H100
+        START   &H100

@@ -1,0 +1,3 @@
+        ORG     0
+        DS      &HFFFE
+        DS      4

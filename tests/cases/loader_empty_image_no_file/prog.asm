@@ -1,0 +1,2 @@
+SIZE: EQU 5
+; nothing to place

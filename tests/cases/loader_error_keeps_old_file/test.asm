@@ -1,0 +1,4 @@
+ ORG &H100
+ DB 1,2
+ JP NOWHERE
+ DB 3

@@ -1,0 +1,4 @@
+ ORG &H100
+ NOP
+ DB 1,2,3
+ START &H101

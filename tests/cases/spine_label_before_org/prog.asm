@@ -1,0 +1,3 @@
+; first line
+L1:	ORG	&H100
+	DB	1

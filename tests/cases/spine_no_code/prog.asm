@@ -1,0 +1,3 @@
+;; nothing to assemble
+
+SIZE:	EQU	5	; a constant

@@ -1,0 +1,3 @@
+	ORG	&H100
+	PRA	SX,$3
+	PSR	SX,$3

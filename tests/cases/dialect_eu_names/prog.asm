@@ -1,0 +1,31 @@
+	ORG	0
+	ADBW	$2,$4(8)
+	OCB	$1
+	OCBW	$2
+	ICB	$3
+	ICBL	$1,L4
+	PCB	$3
+	PCBL	$4,L8
+	PRA	SX,$3
+	PRA	#0,$1
+	PRAL	SY,$4,L2
+	GRA	SZ,$5
+	GST	CS,$6
+	BUP	3
+	BUP
+	BDN	4
+	JPW	$5
+	JPW	($5)
+	CAL	&H1234
+	LDL	$1,(IX+$2),L4
+	ADBL	$1,$2,l3
+	ADC	$1,#0
+	ST	$2,(IZ+#1)
+	PFL	$1
+	GFL	$2
+	#AI
+	LDM	$1,(IX+$2)
+	#KC
+	LDM	$1,(IX+$2)
+	#EU
+	OCB	$7

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/text_util.h"
-#include "output/hex_text.h"
 
 namespace hd61700 {
 
@@ -20,7 +19,7 @@ constexpr size_t kPasLineBytes = 16;
 std::string HexBytes(std::span<const uint8_t> bytes) {
   std::string text;
   for (const uint8_t byte : bytes) {
-    text += HexText(byte, 2);
+    text += Format("%02X", byte);
   }
   return text;
 }
@@ -44,12 +43,12 @@ void ForEachLine(std::span<const uint8_t> bytes, size_t lineBytes, WriteLine wri
 }
 
 std::string BasText(const LoaderImage& image) {
-  std::string text = std::to_string(kBasHeaderLine) + " DATA " + image.programName + ",&H" +
-                     HexText(image.startAddress) + ",&H" + HexText(image.endAddress) + ",&H" +
-                     HexText(image.executeAddress) + "\n";
+  std::string text =
+      Format("%d DATA %s,&H%X,&H%X,&H%X\n", kBasHeaderLine, image.programName.c_str(),
+             image.startAddress, image.endAddress, image.executeAddress);
   ForEachLine(image.bytes, kBasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
     text += std::to_string(kBasHeaderLine + 1 + index) + " DATA " + HexBytes(line) + "," +
-            HexText(Checksum(line) & 0xFF, 2) + "\n";
+            Format("%02X", Checksum(line) & 0xFF) + "\n";
   });
   return text;
 }
@@ -75,7 +74,7 @@ std::string QlText(const LoaderImage& image) {
       if (entry != 0 && entry % kQlGroupBytes == 0) {
         text += ",";
       }
-      text += entry < line.size() ? HexText(line[entry], 2) : "00";
+      text += entry < line.size() ? Format("%02X", line[entry]) : "00";
     }
     text += "\n";
   });
@@ -88,7 +87,7 @@ std::string PasText(const LoaderImage& image) {
   ForEachLine(image.bytes, kPasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
     text += "\t";
     for (size_t entry = 0; entry < line.size(); ++entry) {
-      text += (entry != 0 ? ",$" : "$") + HexText(line[entry], 2);
+      text += Format(entry != 0 ? ",$%02X" : "$%02X", line[entry]);
     }
     text += index != lastLine ? ",\n" : "\n";
   });

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "output/hex_text.h"
+#include "common/text_util.h"
 
 namespace hd61700 {
 
@@ -16,7 +16,7 @@ constexpr size_t kLongFormLength = 4;
 
 // "%04X": at least four digits; the 32-bit closing value may need more.
 std::string Hex4Digits(uint32_t value) {
-  return HexText(value, 4);
+  return Format("%04X", value);
 }
 
 std::string SingleLine(uint32_t value) {

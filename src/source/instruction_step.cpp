@@ -53,17 +53,17 @@ ErrorCode StatementProcessor::Instruction() {
   if (statement_.HasField(kMaxOperands + 1)) {
     return ErrorCode::IllegalOperand;
   }
-  bool done = false;
-  const ErrorCode recognized = RecognizeOperands(done);
+  const ErrorCode recognized = RecognizeOperands();
   if (recognized != ErrorCode::Ok) {
     return recognized;
   }
   return MatchWithAttempts();
 }
 
-ErrorCode StatementProcessor::RecognizeOperands(bool& done) {
+// An empty operand (a trailing or doubled comma) ends the operand list.
+ErrorCode StatementProcessor::RecognizeOperands() {
   const std::string mnemonic = CopyUpper(statement_.Field(0));
-  for (size_t j = 1; j <= kMaxOperands && statement_.HasField(j) && !done; ++j) {
+  for (size_t j = 1; j <= kMaxOperands && statement_.HasField(j); ++j) {
     std::string_view text = statement_.Field(j);
     if (j >= 2) {
       if (text.front() == ',') {
@@ -79,7 +79,6 @@ ErrorCode StatementProcessor::RecognizeOperands(bool& done) {
     const ErrorCode result =
         RecognizeOperand(static_cast<int>(j), text, context, operand, state_.JumpSign);
     if (result == ErrorCode::OperandNotEntry) {
-      done = true;
       break;
     }
     if (result != ErrorCode::Ok) {

@@ -62,7 +62,7 @@ class StatementProcessor {
   ErrorCode SwitchWithoutOperand(uint16_t kind);
 
   ErrorCode Instruction();
-  ErrorCode RecognizeOperands(bool& done);
+  ErrorCode RecognizeOperands();
   ErrorCode MatchWithAttempts();
 
   // Evaluates `text` with the relocatable flag cleared first.

@@ -3,7 +3,7 @@
 namespace hd61700 {
 
 bool TextFile::Create(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "wb"));
+  file_ = OpenFile(path, "wb");
   return file_ != nullptr;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/file_handle.h"
 
 namespace hd61700 {
 
@@ -19,10 +19,7 @@ class TextFile {
   void Close();
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  FileHandle file_;
 };
 
 }  // namespace hd61700

@@ -2,21 +2,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 
+#include "common/file_handle.h"
 #include "common/text_util.h"
 #include "incbin/bitmap.h"
 #include "incbin/raw_binary.h"
 
 namespace hd61700 {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using IncludeFile = std::unique_ptr<std::FILE, FileCloser>;
 
 bool IsBitmapName(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -26,7 +21,7 @@ bool IsBitmapName(std::string_view name) {
 // Only regular files are opened: a directory may open and then fail in ways
 // that differ between file systems, and a pipe or device could block or never
 // end. A name holding a NUL byte would open a different file.
-IncludeFile OpenIncludeFile(std::string_view name) {
+FileHandle OpenIncludeFile(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) {
     return nullptr;
   }
@@ -35,7 +30,7 @@ IncludeFile OpenIncludeFile(std::string_view name) {
   if (!std::filesystem::is_regular_file(path, error)) {
     return nullptr;
   }
-  return IncludeFile(std::fopen(path.c_str(), "rb"));
+  return OpenFile(path, "rb");
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ ErrorCode IncludeBinary(std::string_view name, const IncludeContext& context, ui
                         std::vector<uint8_t>& data) {
   count = 0;
   data.clear();
-  const IncludeFile file = OpenIncludeFile(name);
+  const FileHandle file = OpenIncludeFile(name);
   if (!file) {
     context.console << "Invalid Binary File Name.\n";
     return ErrorCode::IllegalBinaryFileFormat;

@@ -10,11 +10,21 @@ namespace {
 
 // The table's side of each comparison: positions 3 and 4 never hold a
 // register, so only positions 1 and 2 keep the sub-kind.
-constexpr std::array<uint16_t, 4> kEntryMasks{ExactKindMask, ExactKindMask, GenericKindMask,
-                                              GenericKindMask};
+constexpr KindMasks kEntryMasks{ExactKindMask, ExactKindMask, GenericKindMask, GenericKindMask};
+
+constexpr uint16_t E = ExactKindMask;
+constexpr uint16_t G = GenericKindMask;
+constexpr std::array<KindMasks, 1> kNamedAttempts{{{E, E, G, G}}};
+constexpr std::array<KindMasks, 4> kLevelOneAttempts{{
+    {E, E, G, G},
+    {G, E, G, G},
+    {E, G, G, G},
+    {G, G, G, G},
+}};
+constexpr std::array<KindMasks, 1> kLevelZeroAttempts{{{G, G, G, G}}};
 
 bool Fits(const InstructionEntry& entry, const std::array<uint16_t, 5>& operandKinds,
-          const std::array<uint16_t, 4>& masks) {
+          const KindMasks& masks) {
   for (size_t i = 0; i < masks.size(); ++i) {
     if ((entry.operandKinds[i] & kEntryMasks[i]) != (operandKinds[i + 1] & masks[i])) {
       return false;
@@ -25,9 +35,16 @@ bool Fits(const InstructionEntry& entry, const std::array<uint16_t, 5>& operandK
 
 }  // namespace
 
+std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint16_t level) {
+  if (specificRegisterNamed) {
+    return kNamedAttempts;
+  }
+  return level != 0 ? std::span<const KindMasks>(kLevelOneAttempts) : kLevelZeroAttempts;
+}
+
 ErrorCode MatchInstruction(const MnemonicInput& input, const std::array<uint16_t, 5>& operandKinds,
-                           const std::array<uint16_t, 4>& masks, uint32_t& locationCounter,
-                           MatchResult& result, bool& kcFormWarning) {
+                           const KindMasks& masks, uint32_t& locationCounter, MatchResult& result,
+                           bool& kcFormWarning) {
   const std::optional<std::string> name = TranslateMnemonic(input, kcFormWarning);
   if (!name) {
     return ErrorCode::OperationTypeMismatch;

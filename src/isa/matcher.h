@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "common/error_code.h"
 #include "isa/dialects.h"
@@ -10,6 +11,14 @@ namespace hd61700 {
 
 constexpr uint16_t ExactKindMask = 0xFFF8;
 constexpr uint16_t GenericKindMask = 0xFF88;
+
+using KindMasks = std::array<uint16_t, 4>;
+
+// The masks of each matching attempt of a statement, in order: one exact
+// attempt once SX, SY or SZ was named; at level 1 the register-specific short
+// forms first, then the attempts that relax operand 1, operand 2, both; at
+// level 0 one generic attempt.
+std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint16_t level);
 
 struct MatchResult {
   uint16_t entryIndex = 0;
@@ -23,7 +32,7 @@ struct MatchResult {
 // pass 0x10000; IllegalOperand when the name exists but no form fits;
 // OperationTypeMismatch when the name is unknown or refused.
 ErrorCode MatchInstruction(const MnemonicInput& input, const std::array<uint16_t, 5>& operandKinds,
-                           const std::array<uint16_t, 4>& masks, uint32_t& locationCounter,
-                           MatchResult& result, bool& kcFormWarning);
+                           const KindMasks& masks, uint32_t& locationCounter, MatchResult& result,
+                           bool& kcFormWarning);
 
 }  // namespace hd61700

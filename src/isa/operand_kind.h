@@ -85,4 +85,21 @@ constexpr uint16_t SubKindOfRegister(uint16_t number) {
   }
 }
 
+// Once operand 2 names SX, SY or SZ, operand 1 may only match the general
+// form of a register or register-indirect operand; index kinds keep theirs.
+constexpr uint16_t GeneralRegisterKind(uint16_t kind) {
+  switch (kind) {
+    case OperandRegSz:
+    case OperandRegSy:
+    case OperandRegSx:
+      return OperandReg;
+    case OperandIndSz:
+    case OperandIndSy:
+    case OperandIndSx:
+      return OperandInd;
+    default:
+      return kind;
+  }
+}
+
 }  // namespace hd61700

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "common/named_code.h"
 #include "isa/operand_kind.h"
 
 namespace hd61700 {
 
-struct OperandName {
-  uint16_t code = 0;
-  std::string_view name;
-};
+using OperandName = NamedCode;
 
 // Index prefixes, special registers and conditions, searched as three runs;
 // the first equal name wins.
@@ -77,9 +74,7 @@ inline constexpr std::array<std::string_view, 4> ConditionMnemonics{"JR", "JP", 
 
 // The code of the first name in `run` equal to `name`, or 0 when none is.
 constexpr uint16_t FindOperandName(std::span<const OperandName> run, std::string_view name) {
-  const auto found =
-      std::find_if(run.begin(), run.end(), [name](const OperandName& n) { return n.name == name; });
-  return found == run.end() ? 0 : found->code;
+  return FindNamedCode(run, name, 0);
 }
 
 }  // namespace hd61700

@@ -1,15 +1,12 @@
 #include "source/conditionals.h"
 
+#include "common/named_code.h"
+
 namespace hd61700 {
 
 namespace {
 
-struct ConditionalName {
-  uint16_t code;
-  std::string_view name;
-};
-
-constexpr std::array<ConditionalName, 3> ConditionalTable{{
+constexpr std::array<NamedCode, 3> ConditionalTable{{
     {CondIf, "#IF"},
     {CondElse, "#ELSE"},
     {CondEndif, "#ENDIF"},
@@ -64,12 +61,7 @@ ErrorCode ProcessEndif(const Statement& statement, ConditionStack& stack) {
 }  // namespace
 
 uint16_t FindConditional(std::string_view upperMnemonic) {
-  for (const ConditionalName& entry : ConditionalTable) {
-    if (entry.name == upperMnemonic) {
-      return entry.code;
-    }
-  }
-  return NotConditional;
+  return FindNamedCode(ConditionalTable, upperMnemonic, NotConditional);
 }
 
 ErrorCode ProcessConditional(uint16_t code, const Statement& statement, ConditionStack& stack,

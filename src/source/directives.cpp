@@ -1,5 +1,6 @@
 #include <array>
 
+#include "common/named_code.h"
 #include "incbin/binary_include.h"
 #include "source/statement_processor.h"
 
@@ -7,12 +8,7 @@ namespace hd61700 {
 
 namespace {
 
-struct DirectiveName {
-  uint16_t code;
-  std::string_view name;
-};
-
-constexpr std::array<DirectiveName, 15> DirectiveTable{{
+constexpr std::array<NamedCode, 15> DirectiveTable{{
     {KindEqu, "EQU"},
     {KindOrg, "ORG"},
     {KindStart, "START"},
@@ -40,12 +36,7 @@ bool IsQuotedString(std::string_view text) {
 }  // namespace
 
 uint16_t FindDirective(std::string_view upperMnemonic) {
-  for (const DirectiveName& entry : DirectiveTable) {
-    if (entry.name == upperMnemonic) {
-      return entry.code;
-    }
-  }
-  return KindInstruction;
+  return FindNamedCode(DirectiveTable, upperMnemonic, KindInstruction);
 }
 
 ErrorCode StatementProcessor::CarryOutDirective(uint16_t kind) {

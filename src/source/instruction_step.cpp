@@ -1,6 +1,7 @@
 #include "common/text_util.h"
 #include "isa/encoder.h"
 #include "isa/matcher.h"
+#include "isa/operand_kind.h"
 #include "isa/operand_recognition.h"
 #include "source/conditionals.h"
 #include "source/statement_processor.h"
@@ -11,35 +12,6 @@ namespace {
 
 constexpr size_t kMaxMnemonicLength = 5;
 constexpr size_t kMaxOperands = 4;
-
-// Once operand 2 names SX, SY or SZ, operand 1 may only match the general
-// form of a register or register-indirect operand.
-uint16_t GeneralRegisterKind(uint16_t kind) {
-  switch (kind) {
-    case 0x0090:
-    case 0x00A0:
-    case 0x00B0:
-      return 0x0080;
-    case 0x0110:
-    case 0x0120:
-    case 0x0130:
-      return 0x0100;
-    default:
-      return kind;
-  }
-}
-
-constexpr std::array<uint16_t, 4> kNamedMasks{ExactKindMask, ExactKindMask, GenericKindMask,
-                                              GenericKindMask};
-// Register-specific short forms first, then the forms that relax one side.
-constexpr std::array<std::array<uint16_t, 4>, 4> kLevelOneAttempts{{
-    {ExactKindMask, ExactKindMask, GenericKindMask, GenericKindMask},
-    {GenericKindMask, ExactKindMask, GenericKindMask, GenericKindMask},
-    {ExactKindMask, GenericKindMask, GenericKindMask, GenericKindMask},
-    {GenericKindMask, GenericKindMask, GenericKindMask, GenericKindMask},
-}};
-constexpr std::array<uint16_t, 4> kGenericMasks{GenericKindMask, GenericKindMask, GenericKindMask,
-                                                GenericKindMask};
 
 }  // namespace
 
@@ -101,16 +73,9 @@ ErrorCode StatementProcessor::MatchWithAttempts() {
   const MnemonicInput input{statement_.Field(0),    statement_.HasField(1), statement_.Field(1),
                             statement_.HasField(3), statement_.parenSplit,  state_.OperandKinds[1],
                             state_.CurrentDialect};
-  std::span<const std::array<uint16_t, 4>> attempts;
-  if (state_.SpecificRegisterNamed) {
-    attempts = std::span(&kNamedMasks, 1);
-  } else if (state_.CurrentLevel != 0) {
-    attempts = kLevelOneAttempts;
-  } else {
-    attempts = std::span(&kGenericMasks, 1);
-  }
   ErrorCode result = ErrorCode::OperationTypeMismatch;
-  for (const std::array<uint16_t, 4>& masks : attempts) {
+  for (const KindMasks& masks :
+       MatchingAttempts(state_.SpecificRegisterNamed, state_.CurrentLevel)) {
     MatchResult match;
     result = MatchInstruction(input, state_.OperandKinds, masks, state_.LocationCounter, match,
                               state_.KcFormWarning);

@@ -8,7 +8,7 @@ constexpr int kEndOfFileByte = 26;
 }  // namespace
 
 bool SourceReader::Open(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "rb"));
+  file_ = OpenFile(path, "rb");
   ended_ = false;
   return file_ != nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
+
+#include "common/file_handle.h"
 
 namespace hd61700 {
 
@@ -22,10 +22,7 @@ class SourceReader {
   Result FetchLine(std::string& line);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  FileHandle file_;
   bool ended_ = false;
 };
 

@@ -12,28 +12,6 @@ namespace hd61700 {
 
 namespace {
 
-using Masks = std::array<uint16_t, 4>;
-
-// A register kind of operand 1 without its sub-kind, once operand 2 named
-// SX, SY or SZ; index kinds stay.
-uint16_t Generalize(uint16_t kind) {
-  const bool reg = (kind & 0xFF80) == OperandReg;
-  const bool ind = (kind & 0xFF00) == OperandInd;
-  return (reg || ind) ? static_cast<uint16_t>(kind & ~SubKindMask) : kind;
-}
-
-std::vector<Masks> MatchAttempts(bool specificRegisterNamed, uint16_t level) {
-  constexpr uint16_t E = ExactKindMask;
-  constexpr uint16_t G = GenericKindMask;
-  if (specificRegisterNamed) {
-    return {{E, E, G, G}};
-  }
-  if (level == 1) {
-    return {{E, E, G, G}, {G, E, G, G}, {E, G, G, G}, {G, G, G, G}};
-  }
-  return {{G, G, G, G}};
-}
-
 std::vector<std::string> SplitOperands(std::string_view text) {
   std::vector<std::string> operands;
   while (!text.empty()) {
@@ -68,7 +46,7 @@ LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::st
       return out;
     }
     if (j == 2 && operand.named) {
-      kinds[1] = Generalize(kinds[1]);
+      kinds[1] = GeneralRegisterKind(kinds[1]);
     }
     named = named || operand.named;
     kinds[j] = operand.kind;
@@ -83,7 +61,7 @@ LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::st
                             kinds[1],
                             setup.dialect};
   MatchResult match;
-  for (const Masks& masks : MatchAttempts(named, setup.level)) {
+  for (const KindMasks& masks : MatchingAttempts(named, setup.level)) {
     uint32_t locationCounter = setup.address;
     out.result = MatchInstruction(input, kinds, masks, locationCounter, match, out.kcFormWarning);
     if (out.result == ErrorCode::Ok) {

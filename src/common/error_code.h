@@ -8,7 +8,6 @@ namespace hd61700 {
 // console and listing output ("ERROR CODE:%03d"), so they are fixed.
 enum class ErrorCode : uint16_t {
   Ok = 0,
-  EndOfSource = 2,
   LineTooLong = 3,
   OperandTooLong = 4,
   LabelTooLong = 5,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/address_space.h"
 #include "common/text_util.h"
 #include "driver/error_table.h"
 #include "expr/literal.h"
@@ -12,11 +13,12 @@ namespace hd61700 {
 Assembler::Assembler(Options options, std::ostream& console)
     : options_(std::move(options)),
       console_(console),
-      processor_(state_, symbols_, source_, options_.Definitions, options_.WordMode, console),
+      processor_(symbols_, ProcessorSettings{options_.WordMode, options_.DefaultDialect,
+                                             options_.DefaultLevel, options_.Definitions}),
       listing_(options_.SourceName, options_.TabListing, console) {}
 
 int Assembler::RunAssembly() {
-  if (!DeriveFileNames()) {
+  if (!OpenSource()) {
     return 1;
   }
   const ErrorCode defined = DefinePredefinedSymbols();
@@ -27,34 +29,26 @@ int Assembler::RunAssembly() {
     console_ << "File Create Error.\n";
     return 1;
   }
-  StartPass(0);
+  StartPass(Pass::First);
   ErrorCode result = RunPass();
-  if (result == ErrorCode::EndOfSource) {
-    result = CheckEndOfPass1();
+  if (result == ErrorCode::Ok) {
+    result = CheckEndOfFirstPass();
   }
-  if (result != ErrorCode::EndOfSource) {
+  if (result != ErrorCode::Ok) {
     return static_cast<int>(result);
   }
-  if (!source_.Rewind()) {
-    console_ << "Source File Seek Error.\n";
-    return 1;
-  }
-  console_ << " PASS 1 END \n";
-  image_.assign(imageSize_ + 1, 0);
-  if (!StartPass2()) {
+  if (!StartSecondPass()) {
     return 1;
   }
   result = RunPass();
-  return result == ErrorCode::EndOfSource ? FinishAssembly() : static_cast<int>(result);
+  return result == ErrorCode::Ok ? FinishAssembly() : static_cast<int>(result);
 }
 
-bool Assembler::DeriveFileNames() {
-  ResetPassState();
-  symbols_.Clear();
+bool Assembler::OpenSource() {
   if (!DeriveOutputNames(options_, names_, console_)) {
     return false;
   }
-  if (!source_.Open(options_.SourceName)) {
+  if (!processor_.OpenSource(options_.SourceName)) {
     console_ << "Invalid Source File Name.\n";
     return false;
   }
@@ -64,7 +58,7 @@ bool Assembler::DeriveFileNames() {
 }
 
 // Literal values are defined now; any other value names a source symbol
-// whose EQU will bind the definition in pass 1.
+// whose EQU will bind the definition in the first pass.
 ErrorCode Assembler::DefinePredefinedSymbols() {
   for (const PredefinedSymbol& definition : options_.Definitions) {
     uint16_t value = 0;
@@ -85,68 +79,57 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
   return ErrorCode::Ok;
 }
 
-void Assembler::ResetPassState() {
-  processor_.ResetPass();
-  state_.ListingSuppressed = false;
-  state_.EjectPending = false;
-  state_.LocationCounter = 0;
-  state_.StartAddress = 0;
-  state_.ExecuteAddress = 0;
-  state_.OrgSeen = false;
-  state_.StartGiven = false;
+bool Assembler::StartPass(Pass pass) {
+  listing_.ResetControls();
+  return processor_.StartPass(pass);
 }
 
-void Assembler::StartPass(uint16_t passNumber) {
-  state_.CurrentLevel = options_.DefaultLevel;
-  state_.CurrentDialect = options_.DefaultDialect;
-  state_.PassNumber = passNumber;
-  lineNumber_ = 0;
-}
-
-// Processes every line of the source once. Returns EndOfSource after the
-// last line, or the first error (already reported).
 ErrorCode Assembler::RunPass() {
   for (;;) {
-    const ErrorCode result = processor_.ProcessStatement();
-    if (options_.WordMode) {
-      ApplyWordMode();
+    const StatementResult result = processor_.ProcessStatement();
+    lastLine_ = result.line;
+    listing_.ApplyControl(result.kind);
+    if (result.error != ErrorCode::Ok) {
+      console_ << result.notice;
+      ReportError(result, result.error);
+      return result.error;
     }
-    if (result != ErrorCode::Ok && result != ErrorCode::EndOfSource) {
-      ReportError(lineNumber_, result);
-      return result;
-    }
-    if (state_.PassNumber == 1) {
-      const ErrorCode placed = PlaceStatement();
+    if (processor_.CurrentPass() == Pass::Second) {
+      const ErrorCode placed = PlaceStatement(result);
       if (placed != ErrorCode::Ok) {
         return placed;
       }
     }
-    AdvanceLineCount();
-    if (result == ErrorCode::EndOfSource) {
-      return result;
+    if (result.endOfSource) {
+      return ErrorCode::Ok;
     }
   }
 }
 
-// The checks between the passes; they report on the line after the last.
-ErrorCode Assembler::CheckEndOfPass1() {
-  const uint16_t lineAfterEnd = static_cast<uint16_t>(lineNumber_ - 1);
-  if (processor_.Conditions().ConditionDepth != 0) {
-    ReportError(lineAfterEnd, ErrorCode::IllegalIfEndif);
+// The checks between the passes; they report on the end of the source.
+ErrorCode Assembler::CheckEndOfFirstPass() {
+  StatementResult end;
+  end.line = lastLine_;
+  end.address = processor_.Counter().Address();
+  if (processor_.OpenConditionals() != 0) {
+    ReportError(end, ErrorCode::IllegalIfEndif);
     return ErrorCode::IllegalIfEndif;
   }
-  const uint32_t end = options_.WordMode ? state_.LocationCounter * 2 : state_.LocationCounter;
-  imageSize_ = end - state_.StartAddress;
+  imageSize_ = processor_.Counter().ByteEnd() - processor_.Program().start;
   if (imageSize_ > kAddressSpace) {
-    ReportError(lineAfterEnd, ErrorCode::OutputBufferOverflow);
+    ReportError(end, ErrorCode::OutputBufferOverflow);
     return ErrorCode::OutputBufferOverflow;
   }
-  return ErrorCode::EndOfSource;
+  return ErrorCode::Ok;
 }
 
-bool Assembler::StartPass2() {
-  ResetPassState();
-  StartPass(1);
+bool Assembler::StartSecondPass() {
+  if (!StartPass(Pass::Second)) {
+    console_ << "Source File Seek Error.\n";
+    return false;
+  }
+  console_ << " PASS 1 END \n";
+  image_.assign(imageSize_ + 1, 0);
   imageOffset_ = 0;
   listing_.WriteHeader();
   if (options_.RelocationList && !relocations_.Open(names_.RelocationName)) {
@@ -156,111 +139,58 @@ bool Assembler::StartPass2() {
   return true;
 }
 
-// Pass 2, after each line: encode, list and store it, or list the line that
-// starts a skipped block.
-ErrorCode Assembler::PlaceStatement() {
-  ConditionStack& conditions = processor_.Conditions();
-  if (conditions.ConditionState == CondSkipFirst) {
-    listing_.ListStatement(lineNumber_, state_, processor_.CurrentStatement());
-    conditions.ConditionState = CondSkipQuiet;
+// The second pass, after each line: list and store an assembled line, or
+// list the line that starts a skipped block.
+ErrorCode Assembler::PlaceStatement(const StatementResult& result) {
+  const Statement& statement = processor_.CurrentStatement();
+  if (result.listing == ListingNeed::SkipStart) {
+    listing_.ListStatement(result.line.number, result, statement);
   }
-  if (conditions.ConditionState != CondAssemble) {
+  if (result.listing != ListingNeed::Assembled) {
     return ErrorCode::Ok;
   }
-  const ErrorCode encoded = processor_.EncodeStatement();
-  if (encoded != ErrorCode::Ok) {
-    ReportError(lineNumber_, encoded);
-    return encoded;
-  }
-  if (imageOffset_ + state_.StatementLength > imageSize_) {
-    ReportError(lineNumber_, ErrorCode::OutputBufferOverflow);
+  if (imageOffset_ + result.length > imageSize_) {
+    ReportError(result, ErrorCode::OutputBufferOverflow);
     return ErrorCode::OutputBufferOverflow;
   }
-  if (state_.CurrentDialect == DialectAi && state_.KcFormWarning) {
-    ListWithKcFormWarning();
+  if (!result.kcFormName.empty()) {
+    ListWithKcFormWarning(result);
   } else {
-    listing_.ListStatement(lineNumber_, state_, processor_.CurrentStatement());
+    listing_.ListStatement(result.line.number, result, statement);
   }
-  CopyStatementBytes();
-  imageOffset_ += state_.StatementLength;
+  CopyStatementBytes(result);
+  imageOffset_ += result.length;
   return ErrorCode::Ok;
 }
 
-// ORG and DS leave their bytes zero; #INCBIN brings its own buffer.
-void Assembler::CopyStatementBytes() {
-  const uint32_t length = state_.StatementLength;
-  if (length == 0 || state_.StatementKind == KindOrg || state_.StatementKind == KindDs) {
-    return;
-  }
-  uint8_t* target = image_.data() + imageOffset_;
-  if (state_.StatementKind == KindIncbin) {
-    const size_t count = std::min<size_t>(length, state_.IncludedData.size());
-    std::copy_n(state_.IncludedData.begin(), count, target);
-    state_.IncludedData = {};
-    return;
-  }
-  std::copy_n(state_.EmitBuffer.begin(), std::min<size_t>(length, kEmitBufferSize), target);
-  if (options_.RelocationList &&
-      (state_.StatementKind == KindDw || state_.StatementKind == KindInstruction)) {
-    const Statement& statement = processor_.CurrentStatement();
-    RelocationStatement placed{
-        state_.StatementKind, {}, &state_.EmitBuffer, state_.StatementAddress, length};
-    for (size_t k = 1; k < statement.fields.size(); ++k) {
-      std::string_view operand = statement.fields[k];
-      if (k >= 2 && operand.starts_with(',')) {
-        operand.remove_prefix(1);
-      }
-      placed.operands.push_back(operand);
-    }
-    EvalContext eval{symbols_, state_.PassNumber};
-    relocations_.WriteRelocationEntries(placed, state_.StartAddress, imageSize_, eval);
+// ORG and DS leave their bytes zero.
+void Assembler::CopyStatementBytes(const StatementResult& result) {
+  const std::span<const uint8_t> bytes = result.Bytes();
+  std::copy_n(bytes.begin(), std::min<size_t>(result.length, bytes.size()),
+              image_.begin() + imageOffset_);
+  if (options_.RelocationList) {
+    relocations_.WriteRelocationEntries(result.addressReferences, processor_.Program().start,
+                                        imageSize_);
   }
 }
 
-void Assembler::ListWithKcFormWarning() {
+void Assembler::ListWithKcFormWarning(const StatementResult& result) {
   const Statement& statement = processor_.CurrentStatement();
-  state_.ListingEcho = true;
   console_ << "LINE ";
-  listing_.ListStatement(lineNumber_, state_, statement);
+  listing_.ListStatement(result.line.number, result, statement, true);
   const std::string written(statement.Field(0));
-  std::string kcForm = CopyUpper(written);
-  if (kcForm.size() >= 3) {
-    kcForm[2] = 'D';
-  }
+  const std::string kcForm(result.kcFormName);
   console_ << Format("WARNING: '%s' was interpreted to '%s' of the KC form.\n", written.c_str(),
                      kcForm.c_str());
-  state_.ListingEcho = false;
 }
 
-// The location counter counts 16-bit words while lengths stay in bytes. A
-// later ORG has already moved the counter to its operand; its gap, counted
-// in words, becomes bytes.
-void Assembler::ApplyWordMode() {
-  if (state_.StatementKind == KindOrg) {
-    state_.StatementLength *= 2;
-    return;
-  }
-  const uint32_t length = state_.StatementLength;
-  state_.LocationCounter -= length;
-  state_.StatementLength = (length + 1) & ~1U;
-  state_.LocationCounter += state_.StatementLength / 2;
-}
-
-void Assembler::AdvanceLineCount() {
-  IncludeStack& includes = processor_.Includes();
-  uint16_t& counter = includes.LineCounters[includes.IncludeLevel()];
-  ++counter;
-  lineNumber_ = counter;
-}
-
-void Assembler::ReportError(uint16_t lineNumber, ErrorCode code) {
-  state_.ListingEcho = true;
-  state_.ListingSuppressed = false;
-  listing_.ListStatement(lineNumber, state_, processor_.CurrentStatement());
-  const uint16_t number = static_cast<uint16_t>(code);
+void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
+  listing_.Resume();
+  listing_.ListStatement(result.line.number, result, processor_.CurrentStatement(), true);
+  const std::string_view message = ErrorMessage(code);
   const std::string line =
-      Format("LINE:%d ERROR CODE:%03d %.*s\n", lineNumber + 1, number,
-             static_cast<int>(ErrorMessage(number).size()), ErrorMessage(number).data());
+      Format("LINE:%u ERROR CODE:%03d %.*s\n", result.line.number, static_cast<int>(code),
+             static_cast<int>(message.size()), message.data());
   console_ << line;
   listing_.Write(line);
 }
@@ -272,10 +202,10 @@ int Assembler::FinishAssembly() {
   if (symbols_.count() != 0) {
     listing_.WriteMapList(symbols_);
   }
-  listing_.WriteAddressSummary(state_);
+  const ProgramAddresses& program = processor_.Program();
+  listing_.WriteAddressSummary(program.start, processor_.Counter().Value() - 1, program.execute);
   if (options_.RelocationList) {
-    relocations_.Finish(imageOffset_, state_.StartGiven, state_.ExecuteAddress,
-                        state_.StartAddress);
+    relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
   }
   if (imageOffset_ != 0 && !WriteLoaderFile()) {
     return 1;
@@ -284,19 +214,17 @@ int Assembler::FinishAssembly() {
 }
 
 bool Assembler::WriteLoaderFile() {
-  if (options_.WordMode) {
-    state_.LocationCounter *= 2;
-  }
   TextFile loader;
   if (!loader.Create(names_.LoaderName)) {
     console_ << "File Create Error.\n";
     return false;
   }
+  const ProgramAddresses& program = processor_.Program();
   const LoaderImage image{
-      std::span<const uint8_t>(image_.data(), imageOffset_), state_.StartAddress,
-      state_.LocationCounter - 1, state_.ExecuteAddress,
-      CompleteProgramName(names_.ProgramName, options_.ProgramNameGiven, state_.StartGiven)};
-  loader.Write(FormatLoaderFile(static_cast<OutputFormat>(options_.OutputFormat), image));
+      std::span<const uint8_t>(image_.data(), imageOffset_), program.start,
+      processor_.Counter().ByteEnd() - 1, program.execute,
+      CompleteProgramName(names_.ProgramName, options_.ProgramNameGiven, program.startGiven)};
+  loader.Write(FormatLoaderFile(options_.Format, image));
   return true;
 }
 

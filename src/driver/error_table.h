@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "common/error_code.h"
 
 namespace hd61700 {
 
-// The fixed message of an error code; "Unknown" for a code not in the table.
-std::string_view ErrorMessage(uint16_t code);
+// The fixed message of an error code.
+std::string_view ErrorMessage(ErrorCode code);
 
 }  // namespace hd61700

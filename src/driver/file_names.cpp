@@ -1,7 +1,5 @@
 #include "driver/file_names.h"
 
-#include <array>
-
 #include "common/text_util.h"
 
 namespace hd61700 {
@@ -9,7 +7,6 @@ namespace hd61700 {
 namespace {
 
 constexpr size_t kMaxProgramStem = 8;
-constexpr std::array<std::string_view, 4> kLoaderExtensions{".bas", ".pbf", ".ql", ".pas"};
 
 }  // namespace
 
@@ -21,7 +18,7 @@ std::string DeriveProgramName(const std::string& sourceName) {
 bool DeriveOutputNames(const Options& options, OutputNames& names, std::ostream& console) {
   const std::string& source = options.SourceName;
   names.ListingName = ReplaceExtension(source, ".lst");
-  names.LoaderName = ReplaceExtension(source, kLoaderExtensions.at(options.OutputFormat));
+  names.LoaderName = ReplaceExtension(source, LoaderExtension(options.Format));
   names.ProgramName =
       options.ProgramNameGiven ? options.ProgramName : DeriveProgramName(options.SourceName);
   if (options.RelocationList) {

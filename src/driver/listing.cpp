@@ -27,40 +27,34 @@ std::string PadRight(std::string text, size_t width) {
   return text;
 }
 
-uint8_t ByteAt(const AssemblerState& state, size_t index) {
-  switch (state.StatementKind) {
-    case KindDs:
-      return 0;
-    case KindIncbin:
-      return index < state.IncludedData.size() ? state.IncludedData[index] : 0;
-    default:
-      return index < state.EmitBuffer.size() ? state.EmitBuffer[index] : 0;
-  }
+uint8_t ByteAt(const StatementResult& result, size_t index) {
+  const std::span<const uint8_t> bytes = result.Bytes();
+  return index < bytes.size() ? bytes[index] : 0;
 }
 
-bool ShowsBytesOnFirstLine(const AssemblerState& state) {
-  return state.StatementLength != 0 && state.StatementKind != KindOrg &&
-         state.StatementKind != KindIncbin;
+bool ShowsBytesOnFirstLine(const StatementResult& result) {
+  return result.length != 0 && result.kind != StatementKind::Org &&
+         result.kind != StatementKind::Incbin;
 }
 
 // Tabs after a row of bytes: one more when a single byte stands in the row.
-std::string TabsAfterBytes(const AssemblerState& state) {
-  return state.StatementLength % kBytesPerRow == 1 ? "\t\t" : "\t";
+std::string TabsAfterBytes(const StatementResult& result) {
+  return result.length % kBytesPerRow == 1 ? "\t\t" : "\t";
 }
 
-std::string CodeColumn(const AssemblerState& state, const Layout& layout) {
-  if (!ShowsBytesOnFirstLine(state)) {
+std::string CodeColumn(const StatementResult& result, const Layout& layout) {
+  if (!ShowsBytesOnFirstLine(result)) {
     return layout.tabs ? "\t\t" : std::string(10, ' ');
   }
   std::string text;
   for (size_t i = 0; i < kBytesPerRow; ++i) {
-    if (i < state.StatementLength) {
-      text += Format("%02X", ByteAt(state, i));
+    if (i < result.length) {
+      text += Format("%02X", ByteAt(result, i));
     } else if (!layout.tabs) {
       text += "  ";
     }
   }
-  return text + (layout.tabs ? TabsAfterBytes(state) : "  ");
+  return text + (layout.tabs ? TabsAfterBytes(result) : "  ");
 }
 
 std::string LabelColumn(const Statement& statement, const Layout& layout) {
@@ -109,27 +103,27 @@ std::string InstructionColumns(const Statement& statement, const Layout& layout)
 }
 
 // Rows of the bytes the first line could not show.
-std::string ContinuationLines(const AssemblerState& state, const Layout& layout) {
-  const bool incbin = state.StatementKind == KindIncbin;
-  size_t next = incbin ? 0 : (ShowsBytesOnFirstLine(state) ? kBytesPerRow : state.StatementLength);
+std::string ContinuationLines(const StatementResult& result, const Layout& layout) {
+  const bool incbin = result.kind == StatementKind::Incbin;
+  size_t next = incbin ? 0 : (ShowsBytesOnFirstLine(result) ? kBytesPerRow : result.length);
   std::string text;
-  while (next < state.StatementLength) {
+  while (next < result.length) {
     const size_t rowStart = next;
     text += std::string(12, ' ');
     for (size_t i = 0; i < kBytesPerRow; ++i, ++next) {
-      if (next < state.StatementLength) {
-        text += Format("%02X", ByteAt(state, next));
+      if (next < result.length) {
+        text += Format("%02X", ByteAt(result, next));
       } else if (!layout.tabs) {
         text += "  ";
       }
     }
     if (layout.tabs) {
-      text += TabsAfterBytes(state);
+      text += TabsAfterBytes(result);
     }
     if (incbin) {
       text += layout.tabs ? "\tDB\t" : "               DB      ";
-      for (size_t k = rowStart; k < next && k < state.StatementLength; ++k) {
-        text += Format(k == rowStart ? "&H%02X" : ",&H%02X", ByteAt(state, k));
+      for (size_t k = rowStart; k < next && k < result.length; ++k) {
+        text += Format(k == rowStart ? "&H%02X" : ",&H%02X", ByteAt(result, k));
       }
     }
     text += "\n";
@@ -137,11 +131,11 @@ std::string ContinuationLines(const AssemblerState& state, const Layout& layout)
   return text;
 }
 
-std::string StatementLines(uint16_t lineNumber, const AssemblerState& state,
+std::string StatementLines(uint32_t lineNumber, const StatementResult& result,
                            const Statement& statement, const Layout& layout) {
-  return Format("%05d:%04X  ", lineNumber + 1, state.StatementAddress) + CodeColumn(state, layout) +
+  return Format("%05u:%04X  ", lineNumber, result.address) + CodeColumn(result, layout) +
          LabelColumn(statement, layout) + InstructionColumns(statement, layout) + "\n" +
-         ContinuationLines(state, layout);
+         ContinuationLines(result, layout);
 }
 
 }  // namespace
@@ -151,19 +145,40 @@ void Listing::WriteHeader() {
       Format("%s%s - ASSEMBLY LIST OF [%s]\n", kBannerName, kBannerRevision, sourceName_.c_str()));
 }
 
-void Listing::ListStatement(uint16_t lineNumber, AssemblerState& state,
-                            const Statement& statement) {
-  if (state.ListingSuppressed) {
+void Listing::ApplyControl(StatementKind kind) {
+  switch (kind) {
+    case StatementKind::List:
+      suppressed_ = false;
+      break;
+    case StatementKind::Nolist:
+      suppressed_ = true;
+      break;
+    case StatementKind::Eject:
+      ejectPending_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Listing::ResetControls() {
+  suppressed_ = false;
+  ejectPending_ = false;
+}
+
+void Listing::ListStatement(uint32_t lineNumber, const StatementResult& result,
+                            const Statement& statement, bool echo) {
+  if (suppressed_) {
     return;
   }
-  file_.Write(StatementLines(lineNumber, state, statement, Layout{tabLayout_, true}));
-  if (state.ListingEcho) {
-    console_ << StatementLines(lineNumber, state, statement, Layout{false, false});
+  file_.Write(StatementLines(lineNumber, result, statement, Layout{tabLayout_, true}));
+  if (echo) {
+    console_ << StatementLines(lineNumber, result, statement, Layout{false, false});
   }
-  if (state.EjectPending) {
+  if (ejectPending_) {
     file_.Write("\f");
     WriteHeader();
-    state.EjectPending = false;
+    ejectPending_ = false;
   }
 }
 
@@ -188,10 +203,11 @@ void Listing::WriteMapList(const SymbolList& symbols) {
   }
 }
 
-void Listing::WriteAddressSummary(const AssemblerState& state) {
-  file_.Write(Format("\n START ADDRESS   = %04Xh\n", state.StartAddress));
-  file_.Write(Format(" END ADDRESS     = %04Xh\n", state.LocationCounter - 1));
-  file_.Write(Format(" EXECUTE ADDRESS = %04Xh\n", state.ExecuteAddress));
+void Listing::WriteAddressSummary(uint32_t startAddress, uint32_t endAddress,
+                                  uint32_t executeAddress) {
+  file_.Write(Format("\n START ADDRESS   = %04Xh\n", startAddress));
+  file_.Write(Format(" END ADDRESS     = %04Xh\n", endAddress));
+  file_.Write(Format(" EXECUTE ADDRESS = %04Xh\n", executeAddress));
 }
 
 }  // namespace hd61700

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
-#include "common/assembler_state.h"
 #include "common/text_file.h"
 #include "expr/symbol_table.h"
+#include "source/statement_result.h"
 #include "source/tokenizer.h"
 
 namespace hd61700 {
 
 // The ".lst" file: a header, one line (or more) per listed statement, and at
-// the end the map list and the address summary. While ListingEcho is set,
-// listed lines also go to the console, always in the plain layout.
+// the end the map list and the address summary. A statement listed with
+// `echo` also goes to the console, always in the plain layout.
 class Listing {
  public:
   Listing(const std::string& sourceName, bool tabLayout, std::ostream& console)
@@ -21,16 +23,27 @@ class Listing {
   bool Create(const std::string& path) { return file_.Create(path); }
   void Write(std::string_view text) { file_.Write(text); }
   void WriteHeader();
-  void ListStatement(uint16_t lineNumber, AssemblerState& state, const Statement& statement);
+
+  // #LIST, #NOLIST and #EJECT; any other kind leaves the listing as it is.
+  void ApplyControl(StatementKind kind);
+  // Lists again after #NOLIST, so that an error line is always shown.
+  void Resume() { suppressed_ = false; }
+  // A new pass starts listed, with no page break pending.
+  void ResetControls();
+
+  void ListStatement(uint32_t lineNumber, const StatementResult& result, const Statement& statement,
+                     bool echo = false);
   void WriteCompletion();
   void WriteMapList(const SymbolList& symbols);
-  void WriteAddressSummary(const AssemblerState& state);
+  void WriteAddressSummary(uint32_t startAddress, uint32_t endAddress, uint32_t executeAddress);
 
  private:
   std::string sourceName_;
   bool tabLayout_;
   std::ostream& console_;
   TextFile file_;
+  bool suppressed_ = false;
+  bool ejectPending_ = false;
 };
 
 }  // namespace hd61700

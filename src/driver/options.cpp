@@ -69,13 +69,13 @@ bool AddDefinition(std::string_view text, Options& options, std::ostream& consol
 void ApplyFlag(Flag flag, Options& options) {
   switch (flag) {
     case Flag::Ai:
-      options.DefaultDialect = 0;
+      options.DefaultDialect = Dialect::Ai;
       break;
     case Flag::Kc:
-      options.DefaultDialect = 1;
+      options.DefaultDialect = Dialect::Kc;
       break;
     case Flag::Eu:
-      options.DefaultDialect = 2;
+      options.DefaultDialect = Dialect::Eu;
       break;
     case Flag::Word:
       options.WordMode = true;
@@ -90,13 +90,13 @@ void ApplyFlag(Flag flag, Options& options) {
       options.DefaultLevel = 0;
       break;
     case Flag::Pbf:
-      options.OutputFormat = 1;
+      options.Format = OutputFormat::FormatPbf;
       break;
     case Flag::Ql:
-      options.OutputFormat = 2;
+      options.Format = OutputFormat::FormatQl;
       break;
     case Flag::Pas:
-      options.OutputFormat = 3;
+      options.Format = OutputFormat::FormatPas;
       break;
     case Flag::ProgramName:
     case Flag::Set:

@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "expr/symbol_table.h"
+#include "isa/dialects.h"
+#include "output/loader_formats.h"
 
 namespace hd61700 {
 
 // The command-line settings of one run.
 struct Options {
   std::string SourceName;
-  uint16_t DefaultDialect = 0;
-  uint16_t DefaultLevel = 1;
-  uint16_t OutputFormat = 0;
+  Dialect DefaultDialect = Dialect::Ai;
+  uint8_t DefaultLevel = 1;
+  OutputFormat Format = OutputFormat::FormatBas;
   bool RelocationList = false;
   bool ProgramNameGiven = false;
   bool WordMode = false;

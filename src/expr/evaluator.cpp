@@ -31,11 +31,11 @@ class ExpressionParser {
     if (Peek() != '\0') {
       return ErrorCode::IllegalOperand;
     }
-    if (context_.passNumber != 0 && kind_ == ExprUnresolved) {
+    if (context_.pass == Pass::Second && !resolved_) {
       return ErrorCode::UndefinedLabel;
     }
-    out.kind = kind_;
     out.value = value;
+    out.resolved = resolved_;
     return ErrorCode::Ok;
   }
 
@@ -267,7 +267,7 @@ class ExpressionParser {
     }
     if (context_.symbols.LookupSymbol(token, value, context_.orgOperand,
                                       context_.relocatableFlag) != ErrorCode::Ok) {
-      kind_ = ExprUnresolved;
+      resolved_ = false;
       value = 0;
     }
     return ErrorCode::Ok;
@@ -276,7 +276,7 @@ class ExpressionParser {
   EvalContext& context_;
   std::string buffer_;
   size_t pos_ = 0;
-  uint16_t kind_ = ExprResolved;
+  bool resolved_ = true;
 };
 
 }  // namespace

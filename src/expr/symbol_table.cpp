@@ -61,21 +61,22 @@ ErrorCode CheckSymbolName(std::string_view name) {
   return ErrorCode::Ok;
 }
 
-int ApplyPredefinedOverride(SymbolList& symbols, std::span<const PredefinedSymbol> definitions,
-                            std::string_view label, uint16_t value) {
-  bool predefined = false;
+PredefinedOverride ApplyPredefinedOverride(SymbolList& symbols,
+                                           std::span<const PredefinedSymbol> definitions,
+                                           std::string_view label, uint16_t value) {
+  PredefinedOverride result;
   for (const PredefinedSymbol& definition : definitions) {
     if (definition.name == label) {
-      predefined = true;
+      result.labelPredefined = true;
     }
     if (definition.value == label) {
-      const ErrorCode inserted = symbols.InsertSymbol(definition.name, value, Constant);
-      if (inserted != ErrorCode::Ok) {
-        return static_cast<int>(inserted);
+      result.error = symbols.InsertSymbol(definition.name, value, Constant);
+      if (result.error != ErrorCode::Ok) {
+        return result;
       }
     }
   }
-  return predefined ? 1 : 0;
+  return result;
 }
 
 }  // namespace hd61700

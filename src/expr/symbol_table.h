@@ -48,11 +48,16 @@ class SymbolList {
 // 16 characters, 14 a leading digit or a character outside A-Z a-z 0-9 @ _.
 ErrorCode CheckSymbolName(std::string_view name);
 
-// For a resolved pass-1 EQU of `label` while command-line definitions exist:
-// binds every alias NAME=label to `value` (as a Constant) and reports whether
-// `label` itself is predefined. Returns 1 when it is (the EQU defines
-// nothing), 0 when not, or the failed insertion's code.
-int ApplyPredefinedOverride(SymbolList& symbols, std::span<const PredefinedSymbol> definitions,
-                            std::string_view label, uint16_t value);
+struct PredefinedOverride {
+  ErrorCode error = ErrorCode::Ok;  // of the first failed insertion
+  bool labelPredefined = false;     // the EQU then defines nothing itself
+};
+
+// For a resolved first-pass EQU of `label` while command-line definitions
+// exist: binds every alias NAME=label to `value` (as a Constant) and tells
+// whether `label` itself is predefined.
+PredefinedOverride ApplyPredefinedOverride(SymbolList& symbols,
+                                           std::span<const PredefinedSymbol> definitions,
+                                           std::string_view label, uint16_t value);
 
 }  // namespace hd61700

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/assembler_state.h"
+#include "common/address_space.h"
 
 namespace hd61700 {
 

@@ -35,19 +35,15 @@ FileHandle OpenIncludeFile(std::string_view name) {
 
 }  // namespace
 
-ErrorCode IncludeBinary(std::string_view name, const IncludeContext& context, uint32_t& count,
-                        std::vector<uint8_t>& data) {
-  count = 0;
-  data.clear();
+BinaryInclude IncludeBinary(std::string_view name, uint32_t locationCounter, Pass pass) {
   const FileHandle file = OpenIncludeFile(name);
   if (!file) {
-    context.console << "Invalid Binary File Name.\n";
-    return ErrorCode::IllegalBinaryFileFormat;
+    return FailedInclude(ErrorCode::IllegalBinaryFileFormat, "Invalid Binary File Name.\n");
   }
   if (IsBitmapName(name)) {
-    return LoadBitmap(file.get(), context, count, data);
+    return LoadBitmap(file.get(), locationCounter, pass);
   }
-  return LoadRawBinary(file.get(), context, count, data);
+  return LoadRawBinary(file.get(), locationCounter, pass);
 }
 
 }  // namespace hd61700

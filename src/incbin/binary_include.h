@@ -1,26 +1,36 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "common/error_code.h"
+#include "common/pass.h"
 
 namespace hd61700 {
 
-struct IncludeContext {
-  uint32_t locationCounter = 0;
-  uint16_t passNumber = 0;
-  std::ostream& console;
+// What an #INCBIN line brings into the program.
+struct BinaryInclude {
+  ErrorCode error = ErrorCode::Ok;
+  // 32-bit because a file of 65536 bytes at location 0 fits; 0 on failure.
+  uint32_t count = 0;
+  // Exactly `count` bytes in the second pass; the first pass only measures.
+  std::vector<uint8_t> data;
+  // A console line that explains the error, printed before it; may be empty.
+  std::string_view notice;
 };
 
-// Loads the file of an #INCBIN line: a name ending in ".BMP" (any case) is
-// converted from a monochrome bitmap, any other file is taken as it is.
-// Pass 1 only measures; pass 2 also fills `data` with exactly `count` bytes.
-// On failure `count` is 0 and `data` is empty. The count is 32-bit because a
-// file of 65536 bytes at location 0 fits.
-ErrorCode IncludeBinary(std::string_view name, const IncludeContext& context, uint32_t& count,
-                        std::vector<uint8_t>& data);
+// Loads the file of an #INCBIN line placed at `locationCounter`: a name
+// ending in ".BMP" (any case) is converted from a monochrome bitmap, any
+// other file is taken as it is.
+BinaryInclude IncludeBinary(std::string_view name, uint32_t locationCounter, Pass pass);
+
+// A failed include with its error and notice.
+inline BinaryInclude FailedInclude(ErrorCode error, std::string_view notice = {}) {
+  BinaryInclude result;
+  result.error = error;
+  result.notice = notice;
+  return result;
+}
 
 }  // namespace hd61700

@@ -126,50 +126,44 @@ void ConvertToColumnBytes(const BitmapHeader& header, const uint8_t* pixels,
   }
 }
 
-ErrorCode ConvertPixelData(std::FILE* file, const BitmapHeader& header, std::ostream& console,
-                           std::vector<uint8_t>& output) {
+BinaryInclude ConvertPixelData(std::FILE* file, const BitmapHeader& header) {
   // Only the rows the picture needs are read; the header check has ensured
   // they are that small and that the declared pixel data holds them.
   const auto pixelBytes = static_cast<size_t>(PixelDataSize(header));
   const std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[pixelBytes]);
   if (!pixels) {
-    console << "Read Buffer Not Allocated.\n";
-    return ErrorCode::IllegalBitmapFileFormat;
+    return FailedInclude(ErrorCode::IllegalBitmapFileFormat, "Read Buffer Not Allocated.\n");
   }
   if (!ReadAt(file, header.dataOffset, pixels.get(), pixelBytes)) {
-    return ErrorCode::IllegalBitmapFileFormat;
+    return FailedInclude(ErrorCode::IllegalBitmapFileFormat);
   }
-  const uint64_t outputSize = OutputSize(header);
+  // At most 65536 after the header check.
+  const auto outputSize = static_cast<uint32_t>(OutputSize(header));
   if (outputSize == 0) {
-    console << "Output Buffer Not Allocated.\n";
-    return ErrorCode::IllegalBitmapFileFormat;
+    return FailedInclude(ErrorCode::IllegalBitmapFileFormat, "Output Buffer Not Allocated.\n");
   }
-  output.assign(outputSize, 0);
-  ConvertToColumnBytes(header, pixels.get(), output);
-  return ErrorCode::Ok;
+  BinaryInclude converted;
+  converted.data.assign(outputSize, 0);
+  ConvertToColumnBytes(header, pixels.get(), converted.data);
+  converted.count = outputSize;
+  return converted;
 }
 
 }  // namespace
 
-ErrorCode LoadBitmap(std::FILE* file, const IncludeContext& context, uint32_t& size,
-                     std::vector<uint8_t>& data) {
-  size = 0;
+BinaryInclude LoadBitmap(std::FILE* file, uint32_t locationCounter, Pass pass) {
   BitmapHeader header;
-  const ErrorCode checked = CheckHeader(file, context.locationCounter, header);
+  const ErrorCode checked = CheckHeader(file, locationCounter, header);
   if (checked != ErrorCode::Ok) {
-    return checked;
+    return FailedInclude(checked);
   }
-  if (context.passNumber != 0) {
-    std::vector<uint8_t> output;
-    const ErrorCode converted = ConvertPixelData(file, header, context.console, output);
-    if (converted != ErrorCode::Ok) {
-      return converted;
-    }
-    data = std::move(output);
+  if (pass == Pass::Second) {
+    return ConvertPixelData(file, header);
   }
+  BinaryInclude measured;
   // At most 65536 after the header check.
-  size = static_cast<uint32_t>(OutputSize(header));
-  return ErrorCode::Ok;
+  measured.count = static_cast<uint32_t>(OutputSize(header));
+  return measured;
 }
 
 }  // namespace hd61700

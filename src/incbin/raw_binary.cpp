@@ -21,44 +21,37 @@ bool MeasureFile(std::FILE* file, uint64_t& length) {
   return true;
 }
 
-ErrorCode ReadWholeFile(std::FILE* file, uint32_t length, std::ostream& console,
-                        std::vector<uint8_t>& bytes) {
+BinaryInclude ReadWholeFile(std::FILE* file, uint32_t length) {
   if (length == 0) {
-    console << "Output Buffer Not Allocated.\n";
-    return ErrorCode::IllegalBinaryFileFormat;
+    return FailedInclude(ErrorCode::IllegalBinaryFileFormat, "Output Buffer Not Allocated.\n");
   }
-  bytes.resize(length);
-  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    console << "File read error.\n";
-    return ErrorCode::IllegalBinaryFileFormat;
+  BinaryInclude result;
+  result.data.resize(length);
+  if (std::fread(result.data.data(), 1, length, file) != length) {
+    return FailedInclude(ErrorCode::IllegalBinaryFileFormat, "File read error.\n");
   }
-  return ErrorCode::Ok;
+  result.count = length;
+  return result;
 }
 
 }  // namespace
 
-ErrorCode LoadRawBinary(std::FILE* file, const IncludeContext& context, uint32_t& size,
-                        std::vector<uint8_t>& data) {
-  size = 0;
+BinaryInclude LoadRawBinary(std::FILE* file, uint32_t locationCounter, Pass pass) {
   uint64_t length = 0;
   if (!MeasureFile(file, length)) {
-    return ErrorCode::IllegalBinaryFileFormat;
+    return FailedInclude(ErrorCode::IllegalBinaryFileFormat);
   }
-  if (!FitsBelowAddressTop(length, context.locationCounter)) {
-    return ErrorCode::AssembleAddressOverflow;
+  if (!FitsBelowAddressTop(length, locationCounter)) {
+    return FailedInclude(ErrorCode::AssembleAddressOverflow);
   }
   // From here the length is at most 65536.
   const auto fileSize = static_cast<uint32_t>(length);
-  if (context.passNumber != 0) {
-    std::vector<uint8_t> bytes;
-    const ErrorCode result = ReadWholeFile(file, fileSize, context.console, bytes);
-    if (result != ErrorCode::Ok) {
-      return result;
-    }
-    data = std::move(bytes);
+  if (pass == Pass::Second) {
+    return ReadWholeFile(file, fileSize);
   }
-  size = fileSize;
-  return ErrorCode::Ok;
+  BinaryInclude measured;
+  measured.count = fileSize;
+  return measured;
 }
 
 }  // namespace hd61700

@@ -9,10 +9,8 @@
 
 namespace hd61700 {
 
-// Takes the bytes of the open include file as they are. Pass 1 only measures
-// the file; pass 2 also reads it into `data`. `size` is 0 and `data` is
-// untouched on failure.
-ErrorCode LoadRawBinary(std::FILE* file, const IncludeContext& context, uint32_t& size,
-                        std::vector<uint8_t>& data);
+// Takes the bytes of the open include file as they are. The first pass only
+// measures the file; the second also reads it.
+BinaryInclude LoadRawBinary(std::FILE* file, uint32_t locationCounter, Pass pass);
 
 }  // namespace hd61700

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/assembler_state.h"
 #include "common/text_util.h"
 #include "isa/matcher.h"
 #include "isa/operand_kind.h"
@@ -49,42 +48,39 @@ void SetCharacter(std::string& name, size_t position, char c) {
 }
 
 // LDM and STM with at most two operands are the KC names of LDD and STD.
-std::optional<std::string> TranslateKcLoadStore(std::string name, const MnemonicInput& input,
-                                                bool& kcFormWarning) {
+TranslatedMnemonic TranslateKcLoadStore(std::string name, const MnemonicInput& input) {
   if (!input.field3Present) {
     name[2] = 'D';
-    if (!CharacterIs(name, 3, 'W')) {
-      kcFormWarning = true;
-    }
-    return name;
+    const bool kcForm = !CharacterIs(name, 3, 'W');
+    return {std::move(name), kcForm};
   }
   if (!input.parenSplit) {
-    return name;
+    return {std::move(name)};
   }
   if (!CharacterIs(name, 3, 'W')) {
-    return std::nullopt;
+    return {};
   }
   name[2] = 'D';
   name[3] = 'M';
-  return name;
+  return {std::move(name)};
 }
 
-std::optional<std::string> TranslateKcForms(const MnemonicInput& input, bool& kcFormWarning) {
+TranslatedMnemonic TranslateKcForms(const MnemonicInput& input) {
   std::string name = CopyUpper(input.mnemonic);
   if (name.empty()) {
-    return std::nullopt;
+    return {};
   }
   if (name.starts_with("LDM") || name.starts_with("STM")) {
-    return TranslateKcLoadStore(std::move(name), input, kcFormWarning);
+    return TranslateKcLoadStore(std::move(name), input);
   }
   // A count suffix, as in ADBW $2,$4(8), turns a W mnemonic into its M form.
   if (input.parenSplit) {
     if (name.back() != 'W') {
-      return std::nullopt;
+      return {};
     }
     name.back() = 'M';
   }
-  return name;
+  return {std::move(name)};
 }
 
 std::string ApplyFinalL(std::string name) {
@@ -136,12 +132,12 @@ std::optional<std::string> TranslateEuForms(const MnemonicInput& input) {
 
 }  // namespace
 
-std::optional<std::string> TranslateMnemonic(const MnemonicInput& input, bool& kcFormWarning) {
-  std::optional<std::string> name = TranslateKcForms(input, kcFormWarning);
-  if (name && input.dialect == DialectEu) {
-    return TranslateEuForms(input);
+TranslatedMnemonic TranslateMnemonic(const MnemonicInput& input) {
+  TranslatedMnemonic translated = TranslateKcForms(input);
+  if (translated.name && input.dialect == Dialect::Eu) {
+    translated.name = TranslateEuForms(input);
   }
-  return name;
+  return translated;
 }
 
 }  // namespace hd61700

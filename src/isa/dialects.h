@@ -7,6 +7,11 @@
 
 namespace hd61700 {
 
+// The mnemonic dialects: the native names, the KC names (LDM/STM for the
+// two-operand loads and stores, a count suffix for the M forms) and the EU
+// names.
+enum class Dialect : uint8_t { Ai, Kc, Eu };
+
 // What the dialect translation reads of the statement.
 struct MnemonicInput {
   std::string_view mnemonic;  // field 0 as written
@@ -15,12 +20,17 @@ struct MnemonicInput {
   bool field3Present = false;
   bool parenSplit = false;
   uint16_t operandKind1 = 0;
-  uint16_t dialect = 0;
+  Dialect dialect = Dialect::Ai;
 };
 
-// The name under which the instruction table is searched, or nothing when
-// the dialect refuses the mnemonic. Sets `kcFormWarning` when LDM or STM
-// was read in its two-operand KC form.
-std::optional<std::string> TranslateMnemonic(const MnemonicInput& input, bool& kcFormWarning);
+struct TranslatedMnemonic {
+  // The name under which the instruction table is searched, or nothing when
+  // the dialect refuses the mnemonic.
+  std::optional<std::string> name;
+  // LDM or STM was read in its two-operand KC form (LDD, STD).
+  bool kcForm = false;
+};
+
+TranslatedMnemonic TranslateMnemonic(const MnemonicInput& input);
 
 }  // namespace hd61700

@@ -27,7 +27,7 @@ uint8_t High(uint16_t value) {
 // error and leaves the bytes written so far.
 class InstructionEmitter {
  public:
-  InstructionEmitter(const EncodeInput& input, std::array<uint8_t, kEmitBufferSize>& emit)
+  InstructionEmitter(const EncodeInput& input, std::array<uint8_t, kMaxInstructionLength>& emit)
       : input_(input), entry_(InstructionTable[input.entryIndex]), emit_(emit) {}
 
   ErrorCode Emit() {
@@ -41,7 +41,7 @@ class InstructionEmitter {
   }
 
  private:
-  uint16_t V(int position) const { return input_.operandValues[position]; }
+  uint16_t V(int position) const { return input_.operandValues[position - 1]; }
   uint8_t Template() const { return entry_.secondByteTemplate; }
   uint8_t Select(uint16_t value) const { return static_cast<uint8_t>(Template() | Low(value)); }
 
@@ -88,18 +88,23 @@ class InstructionEmitter {
   }
 
   ErrorCode PutJump(int byte, uint16_t target) {
-    return RelativeJumpByte(input_, target, emit_[byte]);
+    const std::optional<uint8_t> displacement = RelativeJumpByte(input_, target);
+    if (!displacement) {
+      return ErrorCode::JumpAddressOver;
+    }
+    emit_[byte] = *displacement;
+    return ErrorCode::Ok;
   }
 
   // A JR operand written +n or -n is the displacement itself.
   ErrorCode PutDisplacement(int byte, uint16_t value) {
-    if (input_.jumpSign == 0) {
+    if (input_.jumpSign == JumpSign::None) {
       return PutJump(byte, value);
     }
     if (value >= kDisplacementLimit) {
       return ErrorCode::JumpAddressOver;
     }
-    const uint8_t direction = input_.jumpSign == 2 ? kBackward : 0;
+    const uint8_t direction = input_.jumpSign == JumpSign::Backward ? kBackward : 0;
     emit_[byte] = static_cast<uint8_t>(direction | value);
     return ErrorCode::Ok;
   }
@@ -207,12 +212,12 @@ class InstructionEmitter {
 
   const EncodeInput& input_;
   const InstructionEntry& entry_;
-  std::array<uint8_t, kEmitBufferSize>& emit_;
+  std::array<uint8_t, kMaxInstructionLength>& emit_;
 };
 
 }  // namespace
 
-ErrorCode RelativeJumpByte(const EncodeInput& input, uint16_t target, uint8_t& byte) {
+std::optional<uint8_t> RelativeJumpByte(const EncodeInput& input, uint16_t target) {
   const uint16_t length =
       static_cast<uint16_t>(input.wordMode ? input.statementLength / 2 : input.statementLength);
   const uint16_t address = input.statementAddress;
@@ -220,14 +225,15 @@ ErrorCode RelativeJumpByte(const EncodeInput& input, uint16_t target, uint8_t& b
   const bool forward = target > address;
   const uint16_t distance = static_cast<uint16_t>(forward ? target - last : last - target);
   if (distance >= kDisplacementLimit) {
-    return ErrorCode::JumpAddressOver;
+    return std::nullopt;
   }
-  byte = static_cast<uint8_t>((forward ? 0 : kBackward) | distance);
-  return ErrorCode::Ok;
+  return static_cast<uint8_t>((forward ? 0 : kBackward) | distance);
 }
 
-ErrorCode EncodeInstruction(const EncodeInput& input, std::array<uint8_t, kEmitBufferSize>& emit) {
-  return InstructionEmitter(input, emit).Emit();
+EncodedInstruction EncodeInstruction(const EncodeInput& input) {
+  EncodedInstruction encoded;
+  encoded.error = InstructionEmitter(input, encoded.bytes).Emit();
+  return encoded;
 }
 
 }  // namespace hd61700

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace hd61700 {
 
@@ -41,5 +42,29 @@ enum EncodingClass : uint8_t {
   ClassSelectV1CountV3Imm5V2 = 26,
   ClassSelectV1CountV3Imm5V2JumpV4 = 27,
 };
+
+// A 16-bit field that holds an absolute address: the operand (1-based) it
+// comes from and the byte where its low byte sits.
+struct AddressField {
+  uint8_t operand = 0;
+  uint8_t byte = 0;
+};
+
+// The address field of an encoding class: JP and CAL (with or without a
+// condition), LDW with a 16-bit value and PRE. The 16-bit value of STW
+// (ClassTemplateWordV1) is data, not an address.
+constexpr std::optional<AddressField> AddressFieldOf(uint8_t encodingClass) {
+  switch (encodingClass) {
+    case ClassWordV2:
+      return AddressField{2, 1};
+    case ClassSelectWordV1:
+      return AddressField{1, 1};
+    case ClassTemplateWordV2:
+    case ClassSelectV1WordV2:
+      return AddressField{2, 2};
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace hd61700

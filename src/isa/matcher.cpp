@@ -1,6 +1,9 @@
 #include "isa/matcher.h"
 
-#include "common/assembler_state.h"
+#include <string>
+
+#include "common/address_space.h"
+#include "common/text_util.h"
 #include "isa/instruction_table.h"
 #include "isa/mnemonic_index.h"
 
@@ -23,50 +26,84 @@ constexpr std::array<KindMasks, 4> kLevelOneAttempts{{
 }};
 constexpr std::array<KindMasks, 1> kLevelZeroAttempts{{{G, G, G, G}}};
 
-bool Fits(const InstructionEntry& entry, const std::array<uint16_t, 5>& operandKinds,
+bool Fits(const InstructionEntry& entry, const std::array<uint16_t, kMaxOperands>& operandKinds,
           const KindMasks& masks) {
   for (size_t i = 0; i < masks.size(); ++i) {
-    if ((entry.operandKinds[i] & kEntryMasks[i]) != (operandKinds[i + 1] & masks[i])) {
+    if ((entry.operandKinds[i] & kEntryMasks[i]) != (operandKinds[i] & masks[i])) {
       return false;
     }
   }
   return true;
 }
 
+struct Attempt {
+  ErrorCode error = ErrorCode::IllegalOperand;
+  uint16_t entryIndex = 0;
+};
+
+// The first entry that fits under `masks`, checked against the room left.
+Attempt TryAttempt(std::span<const uint16_t> entries,
+                   const std::array<uint16_t, kMaxOperands>& operandKinds, const KindMasks& masks,
+                   uint32_t locationCounter) {
+  for (const uint16_t index : entries) {
+    const InstructionEntry& entry = InstructionTable[index];
+    if (Fits(entry, operandKinds, masks)) {
+      const bool fits = locationCounter + entry.length <= kAddressSpace;
+      return {fits ? ErrorCode::Ok : ErrorCode::AssembleAddressOverflow, index};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint16_t level) {
+std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint8_t level) {
   if (specificRegisterNamed) {
     return kNamedAttempts;
   }
   return level != 0 ? std::span<const KindMasks>(kLevelOneAttempts) : kLevelZeroAttempts;
 }
 
-ErrorCode MatchInstruction(const MnemonicInput& input, const std::array<uint16_t, 5>& operandKinds,
-                           const KindMasks& masks, uint32_t& locationCounter, MatchResult& result,
-                           bool& kcFormWarning) {
-  const std::optional<std::string> name = TranslateMnemonic(input, kcFormWarning);
-  if (!name) {
-    return ErrorCode::OperationTypeMismatch;
+InstructionMatch MatchStatement(const InstructionFields& fields, const MatchContext& context) {
+  InstructionMatch match;
+  const std::string upperMnemonic = CopyUpper(fields.mnemonic);
+  const RecognizedOperands operands = RecognizeOperands(
+      fields.operands, fields.parenSplit, upperMnemonic, context.dialect, context.eval);
+  if (operands.error != ErrorCode::Ok) {
+    match.error = operands.error;
+    return match;
   }
-  const std::span<const uint16_t> entries = EntriesNamed(*name);
+  match.values = operands.values;
+  match.namesAddress = operands.namesAddress;
+  match.jumpSign = operands.jumpSign;
+
+  const MnemonicInput input{fields.mnemonic,
+                            !fields.operands.empty(),
+                            fields.operands.empty() ? std::string_view() : fields.operands[0],
+                            fields.operands.size() >= 3,
+                            fields.parenSplit,
+                            operands.kinds[0],
+                            context.dialect};
+  const TranslatedMnemonic translated = TranslateMnemonic(input);
+  match.kcForm = translated.kcForm;
+  const std::span<const uint16_t> entries =
+      translated.name ? EntriesNamed(*translated.name) : std::span<const uint16_t>();
   if (entries.empty()) {
-    return ErrorCode::OperationTypeMismatch;
+    match.error = ErrorCode::OperationTypeMismatch;
+    return match;
   }
-  for (const uint16_t index : entries) {
-    const InstructionEntry& entry = InstructionTable[index];
-    if (!Fits(entry, operandKinds, masks)) {
-      continue;
+  for (const KindMasks& masks : MatchingAttempts(operands.specificRegisterNamed, context.level)) {
+    const Attempt attempt = TryAttempt(entries, operands.kinds, masks, context.locationCounter);
+    match.error = attempt.error;
+    if (attempt.error != ErrorCode::IllegalOperand) {
+      match.entryIndex = attempt.entryIndex;
+      match.length = InstructionTable[attempt.entryIndex].length;
     }
-    result.entryIndex = index;
-    result.length = entry.length;
-    if (locationCounter + entry.length > kAddressSpace) {
-      return ErrorCode::AssembleAddressOverflow;
+    if (attempt.error == ErrorCode::Ok) {
+      break;
     }
-    locationCounter += entry.length;
-    return ErrorCode::Ok;
   }
-  return ErrorCode::IllegalOperand;
+  return match;
 }
 
 }  // namespace hd61700

@@ -3,36 +3,58 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/error_code.h"
+#include "expr/evaluator.h"
 #include "isa/dialects.h"
+#include "isa/operand_recognition.h"
 
 namespace hd61700 {
 
 constexpr uint16_t ExactKindMask = 0xFFF8;
 constexpr uint16_t GenericKindMask = 0xFF88;
 
-using KindMasks = std::array<uint16_t, 4>;
+using KindMasks = std::array<uint16_t, kMaxOperands>;
 
 // The masks of each matching attempt of a statement, in order: one exact
 // attempt once SX, SY or SZ was named; at level 1 the register-specific short
 // forms first, then the attempts that relax operand 1, operand 2, both; at
 // level 0 one generic attempt.
-std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint16_t level);
+std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint8_t level);
 
-struct MatchResult {
-  uint16_t entryIndex = 0;
-  uint8_t length = 0;
+// The instruction part of a statement as the tokenizer split it.
+struct InstructionFields {
+  std::string_view mnemonic;                   // as written
+  std::span<const std::string_view> operands;  // fields 1 to 4, with their commas
+  bool parenSplit = false;
 };
 
-// Chooses the first table entry of the translated mnemonic whose operand
-// kinds fit `operandKinds` (index 1..4) under `masks` (index 0..3 for
-// operands 1..4). Returns Ok with the entry and `locationCounter` advanced
-// by its length; AssembleAddressOverflow (counter unchanged) when it would
-// pass 0x10000; IllegalOperand when the name exists but no form fits;
-// OperationTypeMismatch when the name is unknown or refused.
-ErrorCode MatchInstruction(const MnemonicInput& input, const std::array<uint16_t, 5>& operandKinds,
-                           const KindMasks& masks, uint32_t& locationCounter, MatchResult& result,
-                           bool& kcFormWarning);
+// Where the statement stands and what is in force there.
+struct MatchContext {
+  EvalContext eval;
+  Dialect dialect = Dialect::Ai;
+  uint8_t level = 1;
+  uint32_t locationCounter = 0;
+};
+
+// The chosen form of an instruction statement and its operands.
+struct InstructionMatch {
+  ErrorCode error = ErrorCode::Ok;
+  uint16_t entryIndex = 0;
+  uint8_t length = 0;  // also set for AssembleAddressOverflow
+  std::array<uint16_t, kMaxOperands> values{};
+  std::array<bool, kMaxOperands> namesAddress{};
+  JumpSign jumpSign = JumpSign::None;
+  bool kcForm = false;  // LDM or STM read in its two-operand KC form
+};
+
+// Recognises the operands, translates the mnemonic for the dialect and runs
+// the matching attempts over its table entries: the first entry that fits
+// wins. IllegalOperand when the name exists but no form fits;
+// OperationTypeMismatch when the name is unknown or refused;
+// AssembleAddressOverflow when the chosen form would pass 0x10000. The result
+// is the last attempt's, as each attempt starts afresh.
+InstructionMatch MatchStatement(const InstructionFields& fields, const MatchContext& context);
 
 }  // namespace hd61700

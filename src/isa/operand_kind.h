@@ -11,6 +11,8 @@ namespace hd61700 {
 // side).
 enum OperandKind : uint16_t {
   OperandNone = 0x0000,
+  // A number on the operand side; the table narrows it to a range.
+  OperandImmediate = 0x0008,
   OperandCount = 0x0008,
   OperandImm5 = 0x0009,
   OperandRel = 0x000A,

@@ -10,11 +10,10 @@
 
 namespace hd61700 {
 
-using OperandName = NamedCode;
+using OperandName = NamedCode<uint16_t>;
 
-// Index prefixes, special registers and conditions, searched as three runs;
-// the first equal name wins.
-inline constexpr std::array<OperandName, 40> OperandNameTable{{
+// The operand name groups; within a group the first equal name wins.
+inline constexpr std::array<OperandName, 12> IndexPrefixNames{{
     {OperandIxPlus, "(IX+"},
     {OperandIxPlus, "(Ix+"},
     {OperandIxPlus, "(ix+"},
@@ -27,6 +26,9 @@ inline constexpr std::array<OperandName, 40> OperandNameTable{{
     {OperandIzMinus, "(IZ-"},
     {OperandIzMinus, "(Iz-"},
     {OperandIzMinus, "(iz-"},
+}};
+
+inline constexpr std::array<OperandName, 16> SpecialRegisterNames{{
     {OperandPe, "PE"},
     {OperandPd, "PD"},
     {OperandIb, "IB"},
@@ -43,11 +45,17 @@ inline constexpr std::array<OperandName, 40> OperandNameTable{{
     {OperandSx, "SX"},
     {OperandSy, "SY"},
     {OperandSz, "SZ"},
-    // Names of the EU dialect only.
+}};
+
+// Further special register names of the EU dialect.
+inline constexpr std::array<OperandName, 4> EuSpecialRegisterNames{{
     {OperandIb, "CS"},
     {OperandSx, "#0"},
     {OperandSy, "#1"},
     {OperandSz, "#2"},
+}};
+
+inline constexpr std::array<OperandName, 8> ConditionNames{{
     {OperandCondZ, "Z"},
     {OperandCondLz, "LZ"},
     {OperandCondUz, "UZ"},
@@ -57,12 +65,6 @@ inline constexpr std::array<OperandName, 40> OperandNameTable{{
     {OperandCondLnz, "LNZ"},
     {OperandCondLnz, "NLZ"},
 }};
-
-inline constexpr std::span<const OperandName> IndexPrefixNames{OperandNameTable.data(), 12};
-inline constexpr std::span<const OperandName> SpecialRegisterNames{OperandNameTable.data() + 12,
-                                                                   20};
-inline constexpr size_t kSpecialRegisterNamesOutsideEu = 16;
-inline constexpr std::span<const OperandName> ConditionNames{OperandNameTable.data() + 32, 8};
 
 // Mnemonics, as written, whose first operand may be a special register or a
 // condition.
@@ -74,7 +76,7 @@ inline constexpr std::array<std::string_view, 4> ConditionMnemonics{"JR", "JP", 
 
 // The code of the first name in `run` equal to `name`, or 0 when none is.
 constexpr uint16_t FindOperandName(std::span<const OperandName> run, std::string_view name) {
-  return FindNamedCode(run, name, 0);
+  return FindNamedCode(run, name, uint16_t{0});
 }
 
 }  // namespace hd61700

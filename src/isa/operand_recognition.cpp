@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "common/assembler_state.h"
 #include "common/text_util.h"
 #include "isa/operand_kind.h"
 #include "isa/operand_names.h"
@@ -51,15 +50,19 @@ ErrorCode Evaluate(std::string_view text, const OperandContext& context, ExprVal
   return EvaluateExpression(text, context.eval, value);
 }
 
-ErrorCode EvaluateInto(std::string_view text, const OperandContext& context,
-                       RecognizedOperand& out) {
+RecognizedOperand Failed(ErrorCode error) {
+  RecognizedOperand operand;
+  operand.error = error;
+  return operand;
+}
+
+RecognizedOperand Immediate(std::string_view text, const OperandContext& context) {
   ExprValue value;
   const ErrorCode result = Evaluate(text, context, value);
-  if (result == ErrorCode::Ok) {
-    out.kind = value.kind;
-    out.value = value.value;
+  if (result != ErrorCode::Ok) {
+    return Failed(result);
   }
-  return result;
+  return {.kind = OperandImmediate, .value = value.value, .resolved = value.resolved};
 }
 
 // The kind of register `number` in the form `base` (reg, ind or an index
@@ -69,26 +72,25 @@ uint16_t RegisterKind(uint16_t base, uint16_t number, const OperandContext& cont
   return static_cast<uint16_t>(base | subKind);
 }
 
-ErrorCode RecognizeSpecialRegister(std::string_view text, const OperandContext& context,
-                                   uint16_t& code) {
-  const bool eu = context.dialect == DialectEu;
+// The code of a special register named in operand 1, or 0.
+uint16_t SpecialRegisterCode(std::string_view text, const OperandContext& context) {
+  const bool eu = context.dialect == Dialect::Eu;
   const bool listed = eu ? Contains(SpecialRegisterMnemonicsEu, context.upperMnemonic)
                          : Contains(SpecialRegisterMnemonics, context.upperMnemonic);
   if (!listed || text.size() > kMaxNameLength) {
-    return ErrorCode::IllegalOperand;
+    return 0;
   }
-  const auto names =
-      eu ? SpecialRegisterNames : SpecialRegisterNames.first(kSpecialRegisterNamesOutsideEu);
-  code = FindOperandName(names, CopyUpper(text));
-  return code == 0 ? ErrorCode::IllegalOperand : ErrorCode::Ok;
+  const std::string upper = CopyUpper(text);
+  const uint16_t code = FindOperandName(SpecialRegisterNames, upper);
+  return code != 0 || !eu ? code : FindOperandName(EuSpecialRegisterNames, upper);
 }
 
-ErrorCode RecognizeCondition(std::string_view text, const OperandContext& context, uint16_t& code) {
+// The code of a condition named in operand 1, or 0.
+uint16_t ConditionCode(std::string_view text, const OperandContext& context) {
   if (!Contains(ConditionMnemonics, context.upperMnemonic) || text.size() > kMaxNameLength) {
-    return ErrorCode::IllegalOperand;
+    return 0;
   }
-  code = FindOperandName(ConditionNames, CopyUpper(text));
-  return code == 0 ? ErrorCode::IllegalOperand : ErrorCode::Ok;
+  return FindOperandName(ConditionNames, CopyUpper(text));
 }
 
 // SX, SY or SZ named explicitly: a statement may do so only once.
@@ -113,7 +115,7 @@ ErrorCode RecognizeEuRegister(std::string_view text, const OperandContext& conte
 
 ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context,
                             RecognizedRegister& out) {
-  if (context.dialect == DialectEu && text.starts_with('#')) {
+  if (context.dialect == Dialect::Eu && text.starts_with('#')) {
     return RecognizeEuRegister(text, context, out);
   }
   if (!text.starts_with('$')) {
@@ -133,7 +135,7 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
   }
   // A register number decides the instruction form, so it must be known in
   // pass 1 already.
-  if (value.kind == ExprUnresolved) {
+  if (!value.resolved) {
     return ErrorCode::UndefinedLabel;
   }
   if (value.value > 31) {
@@ -143,110 +145,164 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
   return ErrorCode::Ok;
 }
 
-ErrorCode RecognizeRegisterAs(uint16_t base, std::string_view text, const OperandContext& context,
-                              RecognizedOperand& out) {
+RecognizedOperand RecognizeRegisterAs(uint16_t base, std::string_view text,
+                                      const OperandContext& context) {
   RecognizedRegister reg;
   const ErrorCode result = RecognizeRegister(text, context, reg);
-  if (result == ErrorCode::Ok) {
-    out.kind = RegisterKind(base, reg.number, context);
-    out.value = reg.number;
-    out.named = reg.named;
+  if (result != ErrorCode::Ok) {
+    return Failed(result);
   }
-  return result;
+  return {.kind = RegisterKind(base, reg.number, context), .value = reg.number, .named = reg.named};
 }
 
 constexpr size_t kIndexPrefixLength = 4;
 constexpr uint16_t kMaxIndexOffset = 255;
 
-ErrorCode RecognizeIndexed(std::string_view inner, const OperandContext& context,
-                           RecognizedOperand& out) {
+RecognizedOperand RecognizeIndexed(std::string_view inner, const OperandContext& context) {
   if (inner.size() < kIndexPrefixLength) {
-    return ErrorCode::IllegalOperand;
+    return Failed(ErrorCode::IllegalOperand);
   }
   const uint16_t prefix = FindOperandName(IndexPrefixNames, inner.substr(0, kIndexPrefixLength));
   if (prefix == 0) {
-    return ErrorCode::IllegalOperand;
+    return Failed(ErrorCode::IllegalOperand);
   }
   const std::string_view offset = inner.substr(kIndexPrefixLength);
-  const ErrorCode result = RecognizeRegisterAs(prefix | OperandReg, offset, context, out);
-  if (result != ErrorCode::IllegalOperand) {
-    return result;
+  const RecognizedOperand reg = RecognizeRegisterAs(prefix | OperandReg, offset, context);
+  if (reg.error != ErrorCode::IllegalOperand) {
+    return reg;
   }
-  ExprValue value;
-  const ErrorCode evaluated = Evaluate(offset, context, value);
-  if (evaluated != ErrorCode::Ok) {
-    return evaluated;
+  RecognizedOperand number = Immediate(offset, context);
+  if (number.error == ErrorCode::Ok && number.value > kMaxIndexOffset) {
+    return Failed(ErrorCode::OperandRangeOver);
   }
-  if (value.value > kMaxIndexOffset) {
-    return ErrorCode::OperandRangeOver;
-  }
-  out.kind = static_cast<uint16_t>(prefix + value.kind);
-  out.value = value.value;
-  return ErrorCode::Ok;
+  number.kind = static_cast<uint16_t>(prefix | OperandImmediate);
+  return number;
 }
 
 // ($n) and the index forms (IX+...), (IX-...), (IZ+...), (IZ-...).
-ErrorCode RecognizeIndirect(std::string_view text, const OperandContext& context,
-                            RecognizedOperand& out) {
+RecognizedOperand RecognizeIndirect(std::string_view text, const OperandContext& context) {
   if (text.size() < 2 || !text.starts_with('(') || !text.ends_with(')')) {
-    return ErrorCode::IllegalOperand;
+    return Failed(ErrorCode::IllegalOperand);
   }
   const std::string_view inner = text.substr(0, text.size() - 1);
-  const ErrorCode result = RecognizeRegisterAs(OperandInd, inner.substr(1), context, out);
-  if (result != ErrorCode::IllegalOperand) {
-    return result;
+  const RecognizedOperand reg = RecognizeRegisterAs(OperandInd, inner.substr(1), context);
+  if (reg.error != ErrorCode::IllegalOperand) {
+    return reg;
   }
-  return RecognizeIndexed(inner, context, out);
+  return RecognizeIndexed(inner, context);
 }
 
 // The EU dialect writes the count of a multi-byte operation as L2 to L8.
 bool IsEuLengthOperand(int position, std::string_view text, const OperandContext& context) {
-  return context.dialect == DialectEu && (position == 2 || position == 3) && text.size() == 2 &&
+  return context.dialect == Dialect::Eu && (position == 2 || position == 3) && text.size() == 2 &&
          (text[0] == 'L' || text[0] == 'l') && text[1] >= '2' && text[1] <= '8';
+}
+
+// Recognises `text` with the evaluation's Address flag cleared first, so that
+// the flag tells whether this operand named an Address symbol.
+RecognizedOperand ClassifyOperand(int position, std::string_view text,
+                                  const OperandContext& context) {
+  const std::string upper = CopyUpper(text);
+  if (upper.starts_with("JR ")) {
+    return Immediate(text.substr(3), context);
+  }
+  if (upper.starts_with("J.")) {
+    return Immediate(text.substr(2), context);
+  }
+  if (position == 1) {
+    const uint16_t special = SpecialRegisterCode(text, context);
+    const uint16_t code = special != 0 ? special : ConditionCode(text, context);
+    if (code != 0) {
+      return {.kind = code};
+    }
+  }
+  RecognizedOperand operand = RecognizeRegisterAs(OperandReg, text, context);
+  if (operand.error != ErrorCode::IllegalOperand) {
+    return operand;
+  }
+  operand = RecognizeIndirect(text, context);
+  if (operand.error != ErrorCode::IllegalOperand) {
+    return operand;
+  }
+  std::string_view rest = text;
+  JumpSign sign = JumpSign::None;
+  if (context.upperMnemonic == "JR" && (rest.front() == '+' || rest.front() == '-')) {
+    sign = rest.front() == '+' ? JumpSign::Forward : JumpSign::Backward;
+    rest.remove_prefix(1);
+  }
+  if (IsEuLengthOperand(position, rest, context)) {
+    operand = {.kind = OperandImmediate, .value = static_cast<uint16_t>(rest[1] - '0')};
+  } else {
+    operand = Immediate(rest, context);
+  }
+  operand.jumpSign = sign;
+  return operand;
 }
 
 }  // namespace
 
-ErrorCode RecognizeOperand(int position, std::string_view text, const OperandContext& context,
-                           RecognizedOperand& out, uint16_t& jumpSign) {
-  out = {};
+RecognizedOperand RecognizeOperand(int position, std::string_view text,
+                                   const OperandContext& context) {
   if (text.empty()) {
-    return ErrorCode::OperandNotEntry;
+    return Failed(ErrorCode::OperandNotEntry);
   }
-  const std::string upper = CopyUpper(text);
-  if (upper.starts_with("JR ")) {
-    return EvaluateInto(text.substr(3), context, out);
+  context.eval.relocatableFlag = false;
+  RecognizedOperand operand = ClassifyOperand(position, text, context);
+  operand.namesAddress = context.eval.relocatableFlag;
+  return operand;
+}
+
+std::optional<std::string_view> OperandText(std::string_view field, size_t position,
+                                            bool parenthesisSplit) {
+  if (position < 2) {
+    return field;
   }
-  if (upper.starts_with("J.")) {
-    return EvaluateInto(text.substr(2), context, out);
+  if (field.starts_with(',')) {
+    return field.substr(1);
   }
-  if (position == 1) {
-    uint16_t code = 0;
-    if (RecognizeSpecialRegister(text, context, code) == ErrorCode::Ok ||
-        RecognizeCondition(text, context, code) == ErrorCode::Ok) {
-      out.kind = code;
-      return ErrorCode::Ok;
+  if (parenthesisSplit && field.starts_with('(')) {
+    return field;
+  }
+  return std::nullopt;
+}
+
+RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, bool parenSplit,
+                                     std::string_view upperMnemonic, Dialect dialect,
+                                     EvalContext eval) {
+  RecognizedOperands out;
+  for (size_t j = 1; j <= fields.size() && j <= kMaxOperands; ++j) {
+    const std::optional<std::string_view> text = OperandText(fields[j - 1], j, parenSplit);
+    if (!text) {
+      out.error = ErrorCode::IllegalComma;
+      return out;
     }
+    const OperandContext context{upperMnemonic, dialect, out.specificRegisterNamed, eval};
+    const RecognizedOperand operand = RecognizeOperand(static_cast<int>(j), *text, context);
+    if (operand.error == ErrorCode::OperandNotEntry) {
+      break;
+    }
+    if (operand.error != ErrorCode::Ok) {
+      out.error = operand.error;
+      return out;
+    }
+    if (eval.pass == Pass::Second && !operand.resolved) {
+      out.error = ErrorCode::UndefinedLabel;
+      return out;
+    }
+    // Once operand 2 names SX, SY or SZ, operand 1 may only be general.
+    if (j == 2 && operand.named) {
+      out.kinds[0] = GeneralRegisterKind(out.kinds[0]);
+    }
+    out.specificRegisterNamed = out.specificRegisterNamed || operand.named;
+    if (operand.jumpSign != JumpSign::None) {
+      out.jumpSign = operand.jumpSign;
+    }
+    out.kinds[j - 1] = operand.kind;
+    out.values[j - 1] = operand.value;
+    out.namesAddress[j - 1] = operand.namesAddress;
+    out.count = j;
   }
-  ErrorCode result = RecognizeRegisterAs(OperandReg, text, context, out);
-  if (result != ErrorCode::IllegalOperand) {
-    return result;
-  }
-  result = RecognizeIndirect(text, context, out);
-  if (result != ErrorCode::IllegalOperand) {
-    return result;
-  }
-  std::string_view rest = text;
-  if (context.upperMnemonic == "JR" && (rest.front() == '+' || rest.front() == '-')) {
-    jumpSign = rest.front() == '+' ? 1 : 2;
-    rest.remove_prefix(1);
-  }
-  if (IsEuLengthOperand(position, rest, context)) {
-    out.kind = ExprResolved;
-    out.value = static_cast<uint16_t>(rest[1] - '0');
-    return ErrorCode::Ok;
-  }
-  return EvaluateInto(rest, context, out);
+  return out;
 }
 
 }  // namespace hd61700

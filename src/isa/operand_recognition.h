@@ -1,30 +1,69 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/error_code.h"
 #include "expr/evaluator.h"
+#include "isa/dialects.h"
+#include "isa/operand_kind.h"
 
 namespace hd61700 {
+
+constexpr size_t kMaxOperands = 4;
+
+// How a JR operand was written: as a target, or as +n / -n, the displacement
+// itself.
+enum class JumpSign : uint8_t { None, Forward, Backward };
 
 // What recognition reads of the statement besides the operand text.
 struct OperandContext {
   std::string_view upperMnemonic;  // field 0 as written, upper-cased
-  uint16_t dialect = 0;            // 2 is the EU dialect
+  Dialect dialect = Dialect::Ai;
   bool specificRegisterNamed = false;
   EvalContext& eval;
 };
 
 struct RecognizedOperand {
-  uint16_t kind = 0;
+  ErrorCode error = ErrorCode::Ok;
+  uint16_t kind = OperandNone;
   uint16_t value = 0;
-  bool named = false;  // SX, SY or SZ was named explicitly
+  bool resolved = true;       // a number whose symbols are all defined
+  bool named = false;         // SX, SY or SZ was named explicitly
+  bool namesAddress = false;  // its expression named an Address symbol
+  JumpSign jumpSign = JumpSign::None;
 };
 
-// Classifies one instruction operand (position 1..4). Sets `jumpSign` to 1 or
-// 2 for a "+n" / "-n" operand of JR. Returns OperandNotEntry for an empty text.
-ErrorCode RecognizeOperand(int position, std::string_view text, const OperandContext& context,
-                           RecognizedOperand& out, uint16_t& jumpSign);
+// Classifies one instruction operand (position 1..4). Returns OperandNotEntry
+// for an empty text.
+RecognizedOperand RecognizeOperand(int position, std::string_view text,
+                                   const OperandContext& context);
+
+// The text of operand field `position` (1-based) as the tokenizer split it:
+// every field after the first begins with its comma, which is dropped; a
+// field split off at an opening parenthesis keeps it where
+// `parenthesisSplit` allows one. Nothing when the comma is missing.
+std::optional<std::string_view> OperandText(std::string_view field, size_t position,
+                                            bool parenthesisSplit);
+
+// The operands of one instruction, index 0 for operand 1.
+struct RecognizedOperands {
+  ErrorCode error = ErrorCode::Ok;
+  size_t count = 0;
+  std::array<uint16_t, kMaxOperands> kinds{};
+  std::array<uint16_t, kMaxOperands> values{};
+  std::array<bool, kMaxOperands> namesAddress{};
+  bool specificRegisterNamed = false;
+  JumpSign jumpSign = JumpSign::None;
+};
+
+// Recognises the operand fields in order, up to the first empty one. In the
+// second pass an operand that names an undefined symbol is UndefinedLabel.
+RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, bool parenSplit,
+                                     std::string_view upperMnemonic, Dialect dialect,
+                                     EvalContext eval);
 
 }  // namespace hd61700

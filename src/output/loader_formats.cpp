@@ -99,16 +99,16 @@ std::string PasText(const LoaderImage& image) {
 
 std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image) {
   switch (format) {
-    case FormatBas:
-      return BasText(image);
-    case FormatPbf:
+    case OutputFormat::FormatBas:
+      break;
+    case OutputFormat::FormatPbf:
       return PbfText(image);
-    case FormatQl:
+    case OutputFormat::FormatQl:
       return QlText(image);
-    case FormatPas:
+    case OutputFormat::FormatPas:
       return PasText(image);
   }
-  return BasText(image);  // an out-of-range value gets the default format
+  return BasText(image);
 }
 
 std::string CompleteProgramName(const std::string& name, bool nameGiven, bool startGiven) {

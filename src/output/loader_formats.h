@@ -3,10 +3,26 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace hd61700 {
 
-enum OutputFormat : uint16_t { FormatBas = 0, FormatPbf = 1, FormatQl = 2, FormatPas = 3 };
+enum class OutputFormat : uint8_t { FormatBas, FormatPbf, FormatQl, FormatPas };
+
+// The extension of a loader file in `format` (".bas", ".pbf", ".ql", ".pas").
+constexpr std::string_view LoaderExtension(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::FormatBas:
+      break;
+    case OutputFormat::FormatPbf:
+      return ".pbf";
+    case OutputFormat::FormatQl:
+      return ".ql";
+    case OutputFormat::FormatPas:
+      return ".pas";
+  }
+  return ".bas";
+}
 
 struct LoaderImage {
   std::span<const uint8_t> bytes;  // at least one byte

@@ -6,10 +6,12 @@ namespace hd61700 {
 
 namespace {
 
-constexpr std::array<NamedCode, 3> ConditionalTable{{
-    {CondIf, "#IF"},
-    {CondElse, "#ELSE"},
-    {CondEndif, "#ENDIF"},
+using enum ConditionState;
+
+constexpr std::array<NamedCode<ConditionalCode>, 3> ConditionalTable{{
+    {ConditionalCode::CondIf, "#IF"},
+    {ConditionalCode::CondElse, "#ELSE"},
+    {ConditionalCode::CondEndif, "#ENDIF"},
 }};
 
 ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, EvalContext& eval) {
@@ -21,27 +23,26 @@ ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, EvalConte
   if (result != ErrorCode::Ok) {
     return result;
   }
-  if (condition.kind == ExprUnresolved) {
+  if (!condition.resolved) {
     return ErrorCode::UndefinedLabel;
   }
-  stack.saved[stack.ConditionDepth + 1] = stack.ConditionState;
-  if (stack.ConditionState == CondAssemble && condition.value == 0) {
-    stack.ConditionState = CondSkipFirst;
+  stack.saved[stack.depth + 1] = stack.state;
+  if (stack.state == CondAssemble && condition.value == 0) {
+    stack.state = CondSkipFirst;
   }
-  ++stack.ConditionDepth;
-  return stack.ConditionDepth > ConditionStack::kMaxDepth ? ErrorCode::IllegalIfEndif
-                                                          : ErrorCode::Ok;
+  ++stack.depth;
+  return stack.depth > ConditionStack::kMaxDepth ? ErrorCode::IllegalIfEndif : ErrorCode::Ok;
 }
 
 ErrorCode ProcessElse(const Statement& statement, ConditionStack& stack) {
   if (statement.label || statement.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  if (stack.ConditionDepth == 0) {
+  if (stack.depth == 0) {
     return ErrorCode::IllegalIfEndif;
   }
-  if (stack.saved[stack.ConditionDepth] == CondAssemble) {
-    stack.ConditionState = stack.ConditionState == CondAssemble ? CondSkipFirst : CondAssemble;
+  if (stack.saved[stack.depth] == CondAssemble) {
+    stack.state = stack.state == CondAssemble ? CondSkipFirst : CondAssemble;
   }
   return ErrorCode::Ok;
 }
@@ -50,30 +51,33 @@ ErrorCode ProcessEndif(const Statement& statement, ConditionStack& stack) {
   if (statement.label || statement.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  if (stack.ConditionDepth == 0) {
+  if (stack.depth == 0) {
     return ErrorCode::IllegalIfEndif;
   }
-  --stack.ConditionDepth;
-  stack.ConditionState = stack.saved[stack.ConditionDepth + 1];
+  --stack.depth;
+  stack.state = stack.saved[stack.depth + 1];
   return ErrorCode::Ok;
 }
 
 }  // namespace
 
-uint16_t FindConditional(std::string_view upperMnemonic) {
-  return FindNamedCode(ConditionalTable, upperMnemonic, NotConditional);
+ConditionalCode FindConditional(std::string_view upperMnemonic) {
+  return FindNamedCode(ConditionalTable, upperMnemonic, ConditionalCode::NotConditional);
 }
 
-ErrorCode ProcessConditional(uint16_t code, const Statement& statement, ConditionStack& stack,
-                             EvalContext& eval) {
+ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
+                             ConditionStack& stack, EvalContext& eval) {
   switch (code) {
-    case CondIf:
+    case ConditionalCode::CondIf:
       return ProcessIf(statement, stack, eval);
-    case CondElse:
+    case ConditionalCode::CondElse:
       return ProcessElse(statement, stack);
-    default:
+    case ConditionalCode::CondEndif:
       return ProcessEndif(statement, stack);
+    case ConditionalCode::NotConditional:
+      break;
   }
+  return ErrorCode::Ok;
 }
 
 }  // namespace hd61700

@@ -2,28 +2,31 @@
 
 #include "common/named_code.h"
 #include "incbin/binary_include.h"
+#include "isa/operand_recognition.h"
 #include "source/statement_processor.h"
 
 namespace hd61700 {
 
 namespace {
 
-constexpr std::array<NamedCode, 15> DirectiveTable{{
-    {KindEqu, "EQU"},
-    {KindOrg, "ORG"},
-    {KindStart, "START"},
-    {KindDs, "DS"},
-    {KindDb, "DB"},
-    {KindDw, "DW"},
-    {KindLevel, "LEVEL"},
-    {KindInclude, "#INCLUDE"},
-    {KindList, "#LIST"},
-    {KindNolist, "#NOLIST"},
-    {KindEject, "#EJECT"},
-    {KindIncbin, "#INCBIN"},
-    {KindAi, "#AI"},
-    {KindKc, "#KC"},
-    {KindEu, "#EU"},
+using enum StatementKind;
+
+constexpr std::array<NamedCode<StatementKind>, 15> DirectiveTable{{
+    {Equ, "EQU"},
+    {Org, "ORG"},
+    {Start, "START"},
+    {Ds, "DS"},
+    {Db, "DB"},
+    {Dw, "DW"},
+    {Level, "LEVEL"},
+    {Include, "#INCLUDE"},
+    {List, "#LIST"},
+    {Nolist, "#NOLIST"},
+    {Eject, "#EJECT"},
+    {Incbin, "#INCBIN"},
+    {Ai, "#AI"},
+    {Kc, "#KC"},
+    {Eu, "#EU"},
 }};
 
 constexpr size_t kMinNameOperand = 3;
@@ -35,146 +38,136 @@ bool IsQuotedString(std::string_view text) {
 
 }  // namespace
 
-uint16_t FindDirective(std::string_view upperMnemonic) {
-  return FindNamedCode(DirectiveTable, upperMnemonic, KindInstruction);
+StatementKind FindDirective(std::string_view upperMnemonic) {
+  return FindNamedCode(DirectiveTable, upperMnemonic, Instruction);
 }
 
-ErrorCode StatementProcessor::CarryOutDirective(uint16_t kind) {
-  switch (kind) {
-    case KindEqu:
-      return state_.PassNumber == 0 ? ErrorCode::EquWithoutLabel : ErrorCode::Ok;
-    case KindOrg:
-      return Org();
-    case KindStart:
-      return Start();
-    case KindDs:
-      return Ds();
-    case KindDb:
-      return DataBytes(false);
-    case KindDw:
-      return DataBytes(true);
-    case KindLevel:
-      return Level();
-    case KindInclude:
-      return Include();
-    case KindIncbin:
-      return IncludeBinaryFile();
-    case KindList:
-    case KindNolist:
-    case KindEject:
-    case KindAi:
-    case KindKc:
-    case KindEu:
-      return SwitchWithoutOperand(kind);
-    default:
-      return Instruction();
+ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {
+  switch (result.kind) {
+    case Equ:
+      return pass_ == Pass::First ? ErrorCode::EquWithoutLabel : ErrorCode::Ok;
+    case Org:
+      return SetOrigin(result);
+    case Start:
+      return SetExecuteAddress();
+    case Ds:
+      return ReserveSpace(result);
+    case Db:
+      return DataBytes(result, false);
+    case Dw:
+      return DataBytes(result, true);
+    case Level:
+      return SetLevel();
+    case Include:
+      return IncludeSource();
+    case Incbin:
+      return IncludeBinaryFile(result);
+    case List:
+    case Nolist:
+    case Eject:
+    case Ai:
+    case Kc:
+    case Eu:
+      return SwitchWithoutOperand(result.kind);
+    case Instruction:
+      break;
   }
+  return AssembleInstruction(result);
 }
 
-ErrorCode StatementProcessor::Org() {
+ErrorCode StatementProcessor::SetOrigin(StatementResult& result) {
   if (statement_.HasField(2) || !statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  ExprValue target;
-  const ErrorCode evaluated = Evaluate(statement_.Field(1), target);
-  if (evaluated != ErrorCode::Ok) {
-    return evaluated;
+  const Evaluated target = Evaluate(statement_.Field(1), true);
+  if (target.error != ErrorCode::Ok) {
+    return target.error;
   }
-  if (target.kind == ExprUnresolved) {
+  if (!target.value.resolved) {
     return ErrorCode::UndefinedLabel;
   }
-  const uint16_t location = static_cast<uint16_t>(state_.LocationCounter);
-  if (target.value < location) {
+  if (target.value.value < counter_.Address()) {
     return ErrorCode::OperandRangeOver;
   }
-  if (!state_.OrgSeen) {
-    state_.StartAddress = target.value;
-    state_.OrgSeen = true;
+  const uint32_t gap = counter_.MoveTo(target.value.value);
+  if (!program_.orgSeen) {
+    program_.start = target.value.value;
+    program_.orgSeen = true;
   } else {
-    state_.StatementLength = static_cast<uint16_t>(target.value - location);
+    result.length = gap;
   }
-  state_.StatementAddress = target.value;
-  state_.LocationCounter = target.value;
+  result.address = target.value.value;
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::Start() {
+ErrorCode StatementProcessor::SetExecuteAddress() {
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  if (state_.StartGiven) {
+  if (program_.startGiven) {
     return ErrorCode::StartAlreadyDefined;
   }
   if (!statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  ExprValue address;
-  const ErrorCode evaluated = Evaluate(statement_.Field(1), address);
-  if (evaluated != ErrorCode::Ok) {
-    return evaluated;
+  const Evaluated address = Evaluate(statement_.Field(1));
+  if (address.error != ErrorCode::Ok) {
+    return address.error;
   }
-  // An address not yet known in pass 1 is taken in pass 2.
-  if (address.kind == ExprResolved) {
-    state_.ExecuteAddress = address.value;
-    state_.StartGiven = true;
+  // An address not yet known in the first pass is taken in the second.
+  if (address.value.resolved) {
+    program_.execute = address.value.value;
+    program_.startGiven = true;
+  }
+  if (pass_ == Pass::Second && program_.startGiven && program_.start > program_.execute) {
+    return ErrorCode::ExecuteAddressIllegal;
   }
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::Ds() {
-  if (!state_.OrgSeen) {
+ErrorCode StatementProcessor::ReserveSpace(StatementResult& result) {
+  if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
   }
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  ExprValue size;
-  if (Evaluate(statement_.Field(1), size) != ErrorCode::Ok) {
+  const Evaluated size = Evaluate(statement_.Field(1));
+  if (size.error != ErrorCode::Ok) {
     return ErrorCode::IllegalOperand;
   }
-  if (size.kind == ExprUnresolved) {
+  if (!size.value.resolved) {
     return ErrorCode::UndefinedLabel;
   }
-  state_.StatementLength = size.value;
-  if (state_.LocationCounter + size.value > kAddressSpace) {
-    return ErrorCode::AssembleAddressOverflow;
-  }
-  state_.LocationCounter += size.value;
-  return ErrorCode::Ok;
+  result.length = counter_.Occupied(size.value.value);
+  return counter_.Advance(size.value.value);
 }
 
-ErrorCode StatementProcessor::DataBytes(bool words) {
-  if (!state_.OrgSeen) {
+ErrorCode StatementProcessor::DataBytes(StatementResult& result, bool words) {
+  if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
   }
   if (!statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  ErrorCode result = ErrorCode::Ok;
-  for (size_t k = 1; k < statement_.fields.size() && result == ErrorCode::Ok; ++k) {
-    std::string_view text = statement_.Field(k);
-    if (k >= 2) {
-      if (text.front() != ',') {
-        result = ErrorCode::IllegalComma;
-        break;
-      }
-      text.remove_prefix(1);
-    }
-    result = AppendDataField(text, words);
+  ErrorCode error = ErrorCode::Ok;
+  for (size_t k = 1; k < statement_.fields.size() && error == ErrorCode::Ok; ++k) {
+    const std::optional<std::string_view> text = OperandText(statement_.Field(k), k, false);
+    error = text ? AppendDataField(result, *text, words) : ErrorCode::IllegalComma;
   }
-  if (state_.LocationCounter + state_.StatementLength > kAddressSpace) {
-    return ErrorCode::AssembleAddressOverflow;
-  }
-  state_.LocationCounter += state_.StatementLength;
-  return result;
+  const uint32_t length = result.length;
+  result.length = counter_.Occupied(length);
+  const ErrorCode advanced = counter_.Advance(length);
+  return advanced != ErrorCode::Ok ? advanced : error;
 }
 
-ErrorCode StatementProcessor::AppendDataField(std::string_view text, bool words) {
-  const auto append = [this](uint8_t byte) {
-    if (state_.StatementLength >= kEmitBufferSize) {
+ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::string_view text,
+                                              bool words) {
+  const auto append = [&result](uint8_t byte) {
+    if (result.length >= kMaxDataBytes) {
       return false;
     }
-    state_.EmitBuffer[state_.StatementLength++] = byte;
+    result.code[result.length++] = byte;
     return true;
   };
   if (!words && IsQuotedString(text)) {
@@ -188,32 +181,35 @@ ErrorCode StatementProcessor::AppendDataField(std::string_view text, bool words)
     }
     return ErrorCode::Ok;
   }
-  ExprValue value;
-  const ErrorCode evaluated = Evaluate(text, value);
-  if (evaluated != ErrorCode::Ok) {
-    return evaluated;
+  const Evaluated evaluated = Evaluate(text);
+  if (evaluated.error != ErrorCode::Ok) {
+    return evaluated.error;
   }
-  if (!words && value.value > 0xFF) {
+  const uint16_t value = evaluated.value.value;
+  if (!words && value > 0xFF) {
     return ErrorCode::OperandRangeOver;
   }
-  const bool stored = append(static_cast<uint8_t>(value.value)) &&
-                      (!words || append(static_cast<uint8_t>(value.value >> 8)));
+  if (words && evaluated.namesAddress && pass_ == Pass::Second) {
+    result.addressReferences.push_back(
+        {static_cast<uint16_t>(result.address + result.length), value});
+  }
+  const bool stored =
+      append(static_cast<uint8_t>(value)) && (!words || append(static_cast<uint8_t>(value >> 8)));
   return stored ? ErrorCode::Ok : ErrorCode::OperandTooLong;
 }
 
-ErrorCode StatementProcessor::Level() {
+ErrorCode StatementProcessor::SetLevel() {
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  ExprValue level;
-  const ErrorCode evaluated = Evaluate(statement_.Field(1), level);
-  if (evaluated != ErrorCode::Ok) {
-    return evaluated;
+  const Evaluated level = Evaluate(statement_.Field(1));
+  if (level.error != ErrorCode::Ok) {
+    return level.error;
   }
-  if (level.kind == ExprUnresolved) {
+  if (!level.value.resolved) {
     return ErrorCode::UndefinedLabel;
   }
-  state_.CurrentLevel = level.value != 0 ? 1 : 0;
+  level_ = level.value.value != 0 ? 1 : 0;
   return ErrorCode::Ok;
 }
 
@@ -232,8 +228,8 @@ ErrorCode StatementProcessor::ParenthesisedName(std::string& name) const {
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::Include() {
-  if (includes_.IncludeLevel() >= IncludeStack::kMaxLevel) {
+ErrorCode StatementProcessor::IncludeSource() {
+  if (includes_.Depth() >= IncludeStack::kMaxDepth) {
     return ErrorCode::CouldNotNestInclude;
   }
   std::string name;
@@ -246,42 +242,36 @@ ErrorCode StatementProcessor::Include() {
 
 // A file placed before the first ORG would land at the start of the image
 // while its addresses counted from 0, so it needs an ORG like DS and DB.
-ErrorCode StatementProcessor::IncludeBinaryFile() {
+ErrorCode StatementProcessor::IncludeBinaryFile(StatementResult& result) {
   std::string name;
   const ErrorCode form = ParenthesisedName(name);
   if (form != ErrorCode::Ok) {
     return form;
   }
-  if (!state_.OrgSeen) {
+  if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
   }
-  uint32_t count = 0;
-  const IncludeContext context{state_.LocationCounter, state_.PassNumber, console_};
-  const ErrorCode result = IncludeBinary(name, context, count, state_.IncludedData);
-  state_.StatementLength = count;
-  state_.LocationCounter += count;
-  return result;
+  BinaryInclude included = IncludeBinary(name, counter_.Value(), pass_);
+  result.length = counter_.Occupied(included.count);
+  result.includedData = std::move(included.data);
+  result.notice = included.notice;
+  const ErrorCode advanced = counter_.Advance(included.count);
+  return included.error != ErrorCode::Ok ? included.error : advanced;
 }
 
-ErrorCode StatementProcessor::SwitchWithoutOperand(uint16_t kind) {
+ErrorCode StatementProcessor::SwitchWithoutOperand(StatementKind kind) {
   switch (kind) {
-    case KindList:
-      state_.ListingSuppressed = false;
+    case Ai:
+      dialect_ = Dialect::Ai;
       break;
-    case KindNolist:
-      state_.ListingSuppressed = true;
+    case Kc:
+      dialect_ = Dialect::Kc;
       break;
-    case KindEject:
-      state_.EjectPending = true;
-      break;
-    case KindAi:
-      state_.CurrentDialect = DialectAi;
-      break;
-    case KindKc:
-      state_.CurrentDialect = DialectKc;
+    case Eu:
+      dialect_ = Dialect::Eu;
       break;
     default:
-      state_.CurrentDialect = DialectEu;
+      // #LIST, #NOLIST and #EJECT act on the listing, which the driver keeps.
       break;
   }
   return statement_.HasField(1) ? ErrorCode::IllegalOperand : ErrorCode::Ok;

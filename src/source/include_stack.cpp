@@ -2,25 +2,51 @@
 
 namespace hd61700 {
 
-bool IncludeStack::Push(const std::string& path) {
+bool IncludeStack::PushFrame(const std::string& path) {
   auto reader = std::make_unique<SourceReader>();
   if (!reader->Open(path)) {
     return false;
   }
-  files_.push_back(std::move(reader));
-  // The #INCLUDE line itself is counted at the new level, so that the
-  // file's first line becomes line 1.
-  LineCounters[files_.size()] = 0xFFFF;
+  fileNames_.push_back(path);
+  frames_.push_back({std::move(reader), fileNames_.size() - 1, 0});
   return true;
 }
 
-void IncludeStack::Pop() {
-  files_.pop_back();
+bool IncludeStack::OpenMain(const std::string& path) {
+  frames_.clear();
+  fileNames_.clear();
+  return PushFrame(path);
 }
 
-void IncludeStack::Reset() {
-  files_.clear();
-  LineCounters.fill(0);
+bool IncludeStack::Rewind() {
+  if (frames_.empty()) {
+    return false;
+  }
+  frames_.resize(1);
+  fileNames_.resize(1);
+  frames_.front().linesRead = 0;
+  return frames_.front().reader->Rewind();
+}
+
+bool IncludeStack::Push(const std::string& path) {
+  return PushFrame(path);
+}
+
+void IncludeStack::Pop() {
+  if (frames_.size() > 1) {
+    frames_.pop_back();
+  }
+}
+
+IncludeStack::Line IncludeStack::ReadLine() {
+  Line line;
+  if (frames_.empty()) {
+    return line;
+  }
+  Frame& frame = frames_.back();
+  line.result = frame.reader->FetchLine(line.text);
+  line.where = {frame.file, ++frame.linesRead};
+  return line;
 }
 
 }  // namespace hd61700

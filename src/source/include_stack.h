@@ -1,32 +1,64 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "source/line_reader.h"
 
 namespace hd61700 {
 
-// The open include files, innermost last, and one line counter per level
-// (index 0 is the main source).
+// Where a line came from: the file, as named where it was opened, and the
+// line's number in it (from 1).
+struct SourceLine {
+  size_t file = 0;  // index into IncludeStack::FileNames()
+  uint32_t number = 0;
+};
+
+// The one owner of every open source file: the main source at the bottom,
+// the open include files above it, innermost last. It counts the lines of
+// each file as they are read.
 class IncludeStack {
  public:
-  static constexpr uint16_t kMaxLevel = 255;
+  // Include files that may be open below the main source at once.
+  static constexpr size_t kMaxDepth = 255;
 
-  uint16_t IncludeLevel() const { return static_cast<uint16_t>(files_.size()); }
+  // Opens the main source; false when it cannot be opened.
+  bool OpenMain(const std::string& path);
+  // Back to the first line of the main source for the next pass, with every
+  // include file closed and every count restarted.
+  bool Rewind();
+
   // Opens `path` one level deeper; false when the file cannot be opened.
   bool Push(const std::string& path);
-  // Closes the innermost file.
+  // Closes the innermost include file after its end was read.
   void Pop();
-  SourceReader& Innermost() { return *files_.back(); }
-  void Reset();
+  size_t Depth() const { return frames_.empty() ? 0 : frames_.size() - 1; }
 
-  std::array<uint16_t, kMaxLevel + 1> LineCounters{};
+  struct Line {
+    SourceReader::Result result = SourceReader::EndOfFile;
+    std::string text;
+    SourceLine where;
+  };
+  // Reads and counts the next line of the innermost file; its end counts as
+  // a line too (the listing shows it).
+  Line ReadLine();
+
+  // Every file opened in this pass, in order; SourceLine::file indexes it.
+  const std::vector<std::string>& FileNames() const { return fileNames_; }
 
  private:
-  std::vector<std::unique_ptr<SourceReader>> files_;
+  struct Frame {
+    std::unique_ptr<SourceReader> reader;
+    size_t file = 0;
+    uint32_t linesRead = 0;
+  };
+  bool PushFrame(const std::string& path);
+
+  std::vector<Frame> frames_;
+  std::vector<std::string> fileNames_;
 };
 
 }  // namespace hd61700

@@ -4,58 +4,76 @@
 
 namespace hd61700 {
 
-StatementProcessor::StatementProcessor(AssemblerState& state, SymbolList& symbols,
-                                       SourceReader& mainSource,
-                                       std::span<const PredefinedSymbol> definitions, bool wordMode,
-                                       std::ostream& console)
-    : state_(state),
-      symbols_(symbols),
-      mainSource_(mainSource),
-      definitions_(definitions),
-      wordMode_(wordMode),
-      console_(console) {}
+StatementProcessor::StatementProcessor(SymbolList& symbols, ProcessorSettings settings)
+    : symbols_(symbols), settings_(settings), counter_(settings.wordMode) {}
 
-void StatementProcessor::ResetPass() {
+bool StatementProcessor::StartPass(Pass pass) {
+  pass_ = pass;
   conditions_.Reset();
-  includes_.Reset();
+  counter_.Reset();
+  program_ = {};
+  dialect_ = settings_.defaultDialect;
+  level_ = settings_.defaultLevel;
+  return pass == Pass::First || includes_.Rewind();
 }
 
-ErrorCode StatementProcessor::ReadStatement() {
-  state_.ClearStatement();
+StatementResult StatementProcessor::ProcessStatement() {
+  StatementResult result;
+  result.address = counter_.Address();
+  result.error = ProcessLine(result);
+  result.listing = TakeListingNeed();
+  return result;
+}
+
+// The line that starts a skipped block is listed once; the state then
+// quietens for the rest of the block.
+ListingNeed StatementProcessor::TakeListingNeed() {
+  switch (conditions_.state) {
+    case ConditionState::CondAssemble:
+      return ListingNeed::Assembled;
+    case ConditionState::CondSkipFirst:
+      conditions_.state = ConditionState::CondSkipQuiet;
+      return ListingNeed::SkipStart;
+    case ConditionState::CondSkipQuiet:
+      break;
+  }
+  return ListingNeed::Skipped;
+}
+
+ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
   statement_ = Statement{};
-  const bool fromInclude = includes_.IncludeLevel() > 0;
-  SourceReader& reader = fromInclude ? includes_.Innermost() : mainSource_;
-  std::string line;
-  const SourceReader::Result read = reader.FetchLine(line);
-  if (read == SourceReader::LineTooLong) {
+  const IncludeStack::Line line = includes_.ReadLine();
+  result.line = line.where;
+  if (line.result == SourceReader::LineTooLong) {
     return ErrorCode::LineTooLong;
   }
-  if (read == SourceReader::EndOfFile && line.empty()) {
-    if (fromInclude) {
+  if (line.result == SourceReader::EndOfFile && line.text.empty()) {
+    if (includes_.Depth() > 0) {
       includes_.Pop();
-      return ErrorCode::Ok;
+    } else {
+      result.endOfSource = true;
     }
-    return ErrorCode::EndOfSource;
+    return ErrorCode::Ok;
   }
   // A last line without line end is split like any other; the next read
   // reports the end of its file.
-  return SplitStatement(line, statement_);
+  return SplitStatement(line.text, statement_);
 }
 
-ErrorCode StatementProcessor::ProcessStatement() {
-  const ErrorCode read = ReadStatement();
-  if (read != ErrorCode::Ok) {
+ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
+  const ErrorCode read = ReadStatement(result);
+  if (read != ErrorCode::Ok || result.endOfSource) {
     return read;
   }
   const std::string mnemonic = CopyUpper(statement_.Field(0));
   if (statement_.HasField(0)) {
-    const uint16_t conditional = FindConditional(mnemonic);
-    if (conditional != NotConditional) {
-      EvalContext eval{symbols_, state_.PassNumber};
+    const ConditionalCode conditional = FindConditional(mnemonic);
+    if (conditional != ConditionalCode::NotConditional) {
+      EvalContext eval{symbols_, pass_};
       return ProcessConditional(conditional, statement_, conditions_, eval);
     }
   }
-  if (conditions_.ConditionState != CondAssemble) {
+  if (conditions_.state != ConditionState::CondAssemble) {
     return ErrorCode::Ok;
   }
   if (statement_.label) {
@@ -68,85 +86,77 @@ ErrorCode StatementProcessor::ProcessStatement() {
   if (!statement_.HasField(0)) {
     return ErrorCode::Ok;
   }
-  state_.StatementKind = FindDirective(mnemonic);
-  return CarryOutDirective(state_.StatementKind);
+  result.kind = FindDirective(mnemonic);
+  return CarryOutDirective(result);
 }
 
 ErrorCode StatementProcessor::DefineLabel(bool& lineDone) {
   const std::string& label = *statement_.label;
   const bool isEqu = CopyUpper(statement_.Field(0)) == "EQU";
-  if (state_.PassNumber == 0) {
-    return DefineLabelPass1(label, isEqu, lineDone);
+  if (pass_ == Pass::First) {
+    return DefineLabelFirstPass(label, isEqu, lineDone);
   }
   lineDone = isEqu;
   return isEqu ? DefineDeferredEqu(label) : ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::DefineLabelPass1(const std::string& label, bool isEqu,
-                                               bool& lineDone) {
+ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, bool isEqu,
+                                                   bool& lineDone) {
   const ErrorCode nameCheck = CheckSymbolName(label);
   if (nameCheck != ErrorCode::Ok) {
     return nameCheck;
   }
   if (!isEqu) {
-    if (!state_.OrgSeen) {
+    if (!program_.orgSeen) {
       return ErrorCode::OrgNotEntry;
     }
-    return symbols_.InsertSymbol(label, static_cast<uint16_t>(state_.LocationCounter), Address);
+    return symbols_.InsertSymbol(label, counter_.Address(), Address);
   }
   lineDone = true;
   if (!statement_.HasField(1) || statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  ExprValue value;
-  bool relocatable = false;
-  const ErrorCode evaluated = Evaluate(statement_.Field(1), value, relocatable);
-  if (evaluated != ErrorCode::Ok || value.kind == ExprUnresolved) {
-    return evaluated;
+  const Evaluated evaluated = Evaluate(statement_.Field(1));
+  if (evaluated.error != ErrorCode::Ok || !evaluated.value.resolved) {
+    return evaluated.error;
   }
-  if (!definitions_.empty()) {
-    const int override = ApplyPredefinedOverride(symbols_, definitions_, label, value.value);
-    if (override == 1) {
-      return ErrorCode::Ok;
-    }
-    if (override != 0) {
-      return static_cast<ErrorCode>(override);
+  if (!settings_.definitions.empty()) {
+    const PredefinedOverride override =
+        ApplyPredefinedOverride(symbols_, settings_.definitions, label, evaluated.value.value);
+    if (override.error != ErrorCode::Ok || override.labelPredefined) {
+      return override.error;
     }
   }
-  return symbols_.InsertSymbol(label, value.value, relocatable ? Address : Constant);
+  return symbols_.InsertSymbol(label, evaluated.value.value,
+                               evaluated.namesAddress ? Address : Constant);
 }
 
 // An EQU whose expression named a symbol defined only later is defined when
-// pass 2 reaches it.
+// the second pass reaches it.
 ErrorCode StatementProcessor::DefineDeferredEqu(const std::string& label) {
   bool unused = false;
   uint16_t known = 0;
   if (symbols_.LookupSymbol(label, known, false, unused) == ErrorCode::Ok) {
     return ErrorCode::Ok;
   }
-  ExprValue value;
-  bool relocatable = false;
-  const ErrorCode evaluated = Evaluate(statement_.Field(1), value, relocatable);
-  if (evaluated != ErrorCode::Ok) {
-    return evaluated;
+  const Evaluated evaluated = Evaluate(statement_.Field(1));
+  if (evaluated.error != ErrorCode::Ok) {
+    return evaluated.error;
   }
-  if (symbols_.InsertSymbol(label, value.value, relocatable ? Address : Constant) !=
-      ErrorCode::Ok) {
+  if (symbols_.InsertSymbol(label, evaluated.value.value,
+                            evaluated.namesAddress ? Address : Constant) != ErrorCode::Ok) {
     return ErrorCode::LabelTypeMismatch;
   }
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::Evaluate(std::string_view text, ExprValue& value, bool& relocatable) {
-  EvalContext eval{symbols_, state_.PassNumber, state_.StatementKind == KindOrg};
-  const ErrorCode result = EvaluateExpression(text, eval, value);
-  relocatable = eval.relocatableFlag;
-  return result;
-}
-
-ErrorCode StatementProcessor::Evaluate(std::string_view text, ExprValue& value) {
-  bool relocatable = false;
-  return Evaluate(text, value, relocatable);
+StatementProcessor::Evaluated StatementProcessor::Evaluate(std::string_view text,
+                                                           bool orgOperand) const {
+  EvalContext eval{symbols_, pass_, orgOperand};
+  Evaluated evaluated;
+  evaluated.error = EvaluateExpression(text, eval, evaluated.value);
+  evaluated.namesAddress = eval.relocatableFlag;
+  return evaluated;
 }
 
 }  // namespace hd61700

@@ -1,85 +1,108 @@
 #pragma once
 
-#include <ostream>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "common/assembler_state.h"
 #include "common/error_code.h"
+#include "common/pass.h"
 #include "expr/evaluator.h"
 #include "expr/symbol_table.h"
+#include "isa/dialects.h"
 #include "source/conditionals.h"
 #include "source/include_stack.h"
-#include "source/line_reader.h"
+#include "source/location_counter.h"
+#include "source/statement_result.h"
 #include "source/tokenizer.h"
 
 namespace hd61700 {
 
-// The directive named by an upper-case mnemonic, or KindInstruction.
-uint16_t FindDirective(std::string_view upperMnemonic);
+// The directive named by an upper-case mnemonic, or Instruction.
+StatementKind FindDirective(std::string_view upperMnemonic);
+
+// What stays fixed for the whole run.
+struct ProcessorSettings {
+  bool wordMode = false;
+  Dialect defaultDialect = Dialect::Ai;
+  uint8_t defaultLevel = 1;
+  std::span<const PredefinedSymbol> definitions;
+};
+
+// The program's addresses as the directives set them.
+struct ProgramAddresses {
+  uint32_t start = 0;  // the first ORG
+  uint32_t execute = 0;
+  bool orgSeen = false;
+  bool startGiven = false;
+};
 
 // Reads, splits and carries out one source line at a time, in both passes:
-// labels, directives, conditional assembly, include files and the matching
-// of instructions. Errors are returned, never reported here.
+// labels, directives, conditional assembly, include files, and the matching
+// (and in the second pass the encoding) of instructions. Owns the source
+// files and everything a pass sets as it goes; errors are returned in the
+// result, never reported here.
 class StatementProcessor {
  public:
-  StatementProcessor(AssemblerState& state, SymbolList& symbols, SourceReader& mainSource,
-                     std::span<const PredefinedSymbol> definitions, bool wordMode,
-                     std::ostream& console);
+  StatementProcessor(SymbolList& symbols, ProcessorSettings settings);
 
-  // Empties the include and condition stacks for a new pass.
-  void ResetPass();
+  bool OpenSource(const std::string& path) { return includes_.OpenMain(path); }
+  // Starts a pass: the second rewinds the source (false when it cannot).
+  bool StartPass(Pass pass);
 
-  // One line: 0 when done (also an empty, skipped or include-ending line),
-  // 2 at the end of the main source, else the line's error code.
-  ErrorCode ProcessStatement();
+  StatementResult ProcessStatement();
 
-  // Pass 2: the bytes of a matched instruction and the START check.
-  ErrorCode EncodeStatement();
-
+  Pass CurrentPass() const { return pass_; }
   const Statement& CurrentStatement() const { return statement_; }
-  const ConditionStack& Conditions() const { return conditions_; }
-  ConditionStack& Conditions() { return conditions_; }
-  const IncludeStack& Includes() const { return includes_; }
-  IncludeStack& Includes() { return includes_; }
+  const LocationCounter& Counter() const { return counter_; }
+  const ProgramAddresses& Program() const { return program_; }
+  int32_t OpenConditionals() const { return conditions_.depth; }
+  const std::vector<std::string>& FileNames() const { return includes_.FileNames(); }
 
  private:
-  ErrorCode ReadStatement();
+  // Reads and splits the next line; Ok also for the end of an include file.
+  ErrorCode ReadStatement(StatementResult& result);
+  ErrorCode ProcessLine(StatementResult& result);
+  ListingNeed TakeListingNeed();
   ErrorCode DefineLabel(bool& lineDone);
-  ErrorCode DefineLabelPass1(const std::string& label, bool isEqu, bool& lineDone);
+  ErrorCode DefineLabelFirstPass(const std::string& label, bool isEqu, bool& lineDone);
   ErrorCode DefineDeferredEqu(const std::string& label);
-  ErrorCode CarryOutDirective(uint16_t kind);
 
-  ErrorCode Org();
-  ErrorCode Start();
-  ErrorCode Ds();
-  ErrorCode DataBytes(bool words);
-  ErrorCode AppendDataField(std::string_view text, bool words);
-  ErrorCode Level();
-  ErrorCode Include();
-  ErrorCode IncludeBinaryFile();
-  ErrorCode SwitchWithoutOperand(uint16_t kind);
+  ErrorCode CarryOutDirective(StatementResult& result);
+  ErrorCode SetOrigin(StatementResult& result);
+  ErrorCode SetExecuteAddress();
+  ErrorCode ReserveSpace(StatementResult& result);
+  ErrorCode DataBytes(StatementResult& result, bool words);
+  ErrorCode AppendDataField(StatementResult& result, std::string_view text, bool words);
+  ErrorCode SetLevel();
+  ErrorCode IncludeSource();
+  ErrorCode IncludeBinaryFile(StatementResult& result);
+  ErrorCode SwitchWithoutOperand(StatementKind kind);
 
-  ErrorCode Instruction();
-  ErrorCode RecognizeOperands();
-  ErrorCode MatchWithAttempts();
+  ErrorCode AssembleInstruction(StatementResult& result);
+  void CollectAddressReference(StatementResult& result, uint16_t entryIndex,
+                               std::span<const uint16_t> values,
+                               std::span<const bool> namesAddress) const;
 
-  // Evaluates `text` with the relocatable flag cleared first.
-  ErrorCode Evaluate(std::string_view text, ExprValue& value, bool& relocatable);
-  ErrorCode Evaluate(std::string_view text, ExprValue& value);
-  // Checks the form "(name)" of an #INCLUDE or #INCBIN operand.
+  struct Evaluated {
+    ErrorCode error = ErrorCode::Ok;
+    ExprValue value;
+    bool namesAddress = false;  // the expression named an Address symbol
+  };
+  Evaluated Evaluate(std::string_view text, bool orgOperand = false) const;
+  // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;
 
-  AssemblerState& state_;
   SymbolList& symbols_;
-  SourceReader& mainSource_;
-  std::span<const PredefinedSymbol> definitions_;
-  bool wordMode_;
-  std::ostream& console_;
-  Statement statement_;
-  ConditionStack conditions_;
+  ProcessorSettings settings_;
   IncludeStack includes_;
+  ConditionStack conditions_;
+  LocationCounter counter_;
+  ProgramAddresses program_;
+  Pass pass_ = Pass::First;
+  Dialect dialect_ = Dialect::Ai;
+  uint8_t level_ = 1;
+  Statement statement_;
 };
 
 }  // namespace hd61700

@@ -6,9 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace hd61700 {
 namespace {
+
+// A run's parts refer to each other, so a run must stay where it was built.
+static_assert(!std::is_copy_constructible_v<Assembler>);
+static_assert(!std::is_move_constructible_v<Assembler>);
 
 // Runs the assembler on sources written into a fresh temporary directory.
 class AssemblerRun : public testing::Test {

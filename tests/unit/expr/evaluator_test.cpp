@@ -12,15 +12,14 @@ int Code(ErrorCode code) {
 }
 
 constexpr uint16_t kUntouched = 0xA5A5;
-// PassNumber counts from 0.
-constexpr uint16_t kPassOne = 0;
-constexpr uint16_t kPassTwo = 1;
+constexpr Pass kPassOne = Pass::First;
+constexpr Pass kPassTwo = Pass::Second;
 
 struct Case {
   std::string text;
   ErrorCode code;
-  uint16_t value;                // meaningful only when code is Ok
-  uint16_t kind = ExprResolved;  // meaningful only when code is Ok
+  uint16_t value;        // meaningful only when code is Ok
+  bool resolved = true;  // meaningful only when code is Ok
 };
 
 class Evaluator : public ::testing::Test {
@@ -33,23 +32,23 @@ class Evaluator : public ::testing::Test {
     ASSERT_EQ(Code(symbols_.InsertSymbol("ZERO", 0, Constant)), 0);
   }
 
-  void Check(const Case& c, uint16_t pass) {
+  void Check(const Case& c, Pass pass) {
     SCOPED_TRACE(std::string(pass == kPassOne ? "pass 1" : "pass 2") + ": \"" + c.text + "\"");
     EvalContext context{symbols_, pass};
-    ExprValue out{kUntouched, kUntouched};
+    ExprValue out{kUntouched, false};
     const ErrorCode code = EvaluateExpression(c.text, context, out);
     ASSERT_EQ(Code(code), Code(c.code));
     if (c.code == ErrorCode::Ok) {
       EXPECT_EQ(out.value, c.value);
-      EXPECT_EQ(out.kind, c.kind);
+      EXPECT_EQ(out.resolved, c.resolved);
     } else {
       EXPECT_EQ(out.value, kUntouched);
-      EXPECT_EQ(out.kind, kUntouched);
+      EXPECT_FALSE(out.resolved);
     }
   }
 
   template <size_t N>
-  void CheckAll(const Case (&cases)[N], uint16_t pass = kPassTwo) {
+  void CheckAll(const Case (&cases)[N], Pass pass = kPassTwo) {
     for (const Case& c : cases) {
       Check(c, pass);
     }
@@ -234,14 +233,14 @@ TEST_F(Evaluator, TrailingTextIsRejected) {
 
 TEST_F(Evaluator, UndefinedSymbolCountsAsZeroInPassOne) {
   const Case cases[] = {
-      {"LATER+1", ErrorCode::Ok, 1, ExprUnresolved},
-      {"LATER", ErrorCode::Ok, 0, ExprUnresolved},
-      {"LATER*0+A", ErrorCode::Ok, 0x1234, ExprUnresolved},  // never set back
-      {"A+LATER-LATER", ErrorCode::Ok, 0x1234, ExprUnresolved},
-      {"!LATER", ErrorCode::Ok, 1, ExprUnresolved},
-      {"A+1", ErrorCode::Ok, 0x1235, ExprResolved},
-      {"later", ErrorCode::Ok, 0, ExprUnresolved},
-      {"a", ErrorCode::Ok, 0, ExprUnresolved},  // names are case-sensitive
+      {"LATER+1", ErrorCode::Ok, 1, false},
+      {"LATER", ErrorCode::Ok, 0, false},
+      {"LATER*0+A", ErrorCode::Ok, 0x1234, false},  // never set back
+      {"A+LATER-LATER", ErrorCode::Ok, 0x1234, false},
+      {"!LATER", ErrorCode::Ok, 1, false},
+      {"A+1", ErrorCode::Ok, 0x1235, true},
+      {"later", ErrorCode::Ok, 0, false},
+      {"a", ErrorCode::Ok, 0, false},  // names are case-sensitive
       {"10/LATER", ErrorCode::CouldNotCalculate, 0},
       {"10%LATER", ErrorCode::CouldNotCalculate, 0},
       {"(LATER", ErrorCode::IllegalQuoteOrParen, 0},

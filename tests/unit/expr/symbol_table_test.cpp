@@ -181,9 +181,9 @@ TEST(PredefinedOverride, PredefinedLabelDefinesNothing) {
   ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, Constant)), 0);
   const std::vector<PredefinedSymbol> definitions = {{"X", "5"}};
 
-  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "X", 7), 1);
-  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "x", 7), 0);
-  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "OTHER", 7), 0);
+  EXPECT_TRUE(ApplyPredefinedOverride(symbols, definitions, "X", 7).labelPredefined);
+  EXPECT_FALSE(ApplyPredefinedOverride(symbols, definitions, "x", 7).labelPredefined);
+  EXPECT_FALSE(ApplyPredefinedOverride(symbols, definitions, "OTHER", 7).labelPredefined);
   ASSERT_EQ(symbols.count(), 1u);
   EXPECT_EQ(symbols.Symbols()[0].value, 5);
 }
@@ -195,7 +195,7 @@ TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
   const std::vector<PredefinedSymbol> definitions = {
       {"Y", "COUNT"}, {"X", "5"}, {"W", "OTHER"}, {"Z", "COUNT"}};
 
-  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12), 0);
+  EXPECT_FALSE(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).labelPredefined);
   // The caller then defines the label itself.
   ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 12, Address)), 0);
 
@@ -223,7 +223,7 @@ TEST(PredefinedOverride, PredefinedLabelStillBindsItsAliases) {
   ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 3, Constant)), 0);
   const std::vector<PredefinedSymbol> definitions = {{"COUNT", "3"}, {"Y", "COUNT"}};
 
-  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12), 1);
+  EXPECT_TRUE(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).labelPredefined);
   ASSERT_EQ(symbols.count(), 2u);
   EXPECT_EQ(symbols.Symbols()[0].value, 3);
   EXPECT_EQ(symbols.Symbols()[1].name, "Y");
@@ -235,7 +235,7 @@ TEST(PredefinedOverride, FailedInsertionReturnsItsCode) {
   ASSERT_EQ(Code(symbols.InsertSymbol("Y", 1, Constant)), 0);
   const std::vector<PredefinedSymbol> definitions = {{"Y", "COUNT"}, {"Z", "COUNT"}};
 
-  EXPECT_EQ(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12),
+  EXPECT_EQ(Code(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).error),
             Code(ErrorCode::LabelAlreadyDefined));
   // The first failure ends the walk: Z is not bound.
   ASSERT_EQ(symbols.count(), 1u);

@@ -248,9 +248,9 @@ TEST_F(Bitmap, OutputMustEndAtFFFFAtTheLatest) {
   for (const Case& c : cases) {
     const std::string path =
         WriteFile("limit.bmp", EncodeBitmap(BlackOnWhite(c.width, c.height, {})));
-    for (const uint16_t pass : {kPass1, kPass2}) {
-      SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", pass " +
-                   std::to_string(pass + 1));
+    for (const Pass pass : {kPass1, kPass2}) {
+      SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                   (pass == kPass1 ? ", first pass" : ", second pass"));
       const IncludeResult result = Include(path, pass, c.location);
       EXPECT_EQ(result.code, c.code);
       EXPECT_EQ(result.count, c.count);

@@ -51,9 +51,9 @@ TEST_F(RawBinary, MustEndAtFFFFAtTheLatest) {
     const std::vector<uint8_t> bytes = NumberedBytes(c.size);
     const std::string path = WriteFile("data.bin", bytes);
     const uint32_t count = c.code == ErrorCode::Ok ? static_cast<uint32_t>(c.size) : 0;
-    for (const uint16_t pass : {kPass1, kPass2}) {
-      SCOPED_TRACE(std::to_string(c.size) + " bytes at " + std::to_string(c.location) + ", pass " +
-                   std::to_string(pass + 1));
+    for (const Pass pass : {kPass1, kPass2}) {
+      SCOPED_TRACE(std::to_string(c.size) + " bytes at " + std::to_string(c.location) +
+                   (pass == kPass1 ? ", first pass" : ", second pass"));
       const IncludeResult result = Include(path, pass, c.location);
       EXPECT_EQ(result.code, c.code);
       EXPECT_EQ(result.count, count);
@@ -68,7 +68,7 @@ TEST_F(RawBinary, MustEndAtFFFFAtTheLatest) {
 }
 
 TEST_F(RawBinary, EmptyFileCountsNothingThenFailsInPass2) {
-  const std::string path = WriteFile("empty.bin", {});
+  const std::string path = WriteFile("empty.bin", std::vector<uint8_t>{});
 
   const IncludeResult measured = Include(path, kPass1);
   EXPECT_EQ(measured.code, ErrorCode::Ok);

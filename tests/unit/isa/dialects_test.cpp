@@ -5,19 +5,19 @@
 #include <ostream>
 #include <string>
 
-#include "common/assembler_state.h"
 #include "expr/symbol_table.h"
+#include "isa/operand_kind.h"
 #include "line_assembler.h"
 
 namespace hd61700 {
 namespace {
 
-constexpr uint16_t Ai = DialectAi;
-constexpr uint16_t Kc = DialectKc;
-constexpr uint16_t Eu = DialectEu;
+constexpr Dialect Ai = Dialect::Ai;
+constexpr Dialect Kc = Dialect::Kc;
+constexpr Dialect Eu = Dialect::Eu;
 
 struct TranslationCase {
-  uint16_t dialect;
+  Dialect dialect;
   std::string_view mnemonic;
   std::string_view expected;  // empty: refused
   bool field3Present = false;
@@ -65,12 +65,12 @@ const TranslationCase kTranslations[] = {
     {Eu, "GRA", "GSR"},
     {Eu, "GRAW", "GSRW"},
     {Eu, "GRAL", "GSRM"},
-    {Eu, "BUP", "BUPS", false, false, false, "3", true, 0x000D},
-    {Eu, "BDN", "BDNS", false, false, false, "X", true, 0x000E},
+    {Eu, "BUP", "BUPS", false, false, false, "3", true, OperandImmediate},
+    {Eu, "BDN", "BDNS", false, false, false, "X", true, OperandImmediate},
     {Eu, "BUP", "BUP", false, false, false, "", false, 0},
     {Eu, "JPW", "JP", false, false, false, "$5"},
     {Eu, "JPW", "JP", false, false, false, "($5)"},
-    {Eu, "JPW", "JPW", false, false, false, "&H1234", true, 0x000D},
+    {Eu, "JPW", "JPW", false, false, false, "&H1234", true, OperandImmediate},
     {Eu, "JPW", "", false, false, false, "", false, 0},
     // A final L stands for the M form, except in CAL, PFL, GFL and GFLW.
     {Eu, "STL", "STM"},
@@ -91,7 +91,7 @@ const TranslationCase kTranslations[] = {
 };
 
 void PrintTo(const TranslationCase& c, std::ostream* os) {
-  *os << "dialect " << c.dialect << " " << c.mnemonic;
+  *os << "dialect " << static_cast<int>(c.dialect) << " " << c.mnemonic;
 }
 
 class TranslationTest : public ::testing::TestWithParam<TranslationCase> {};
@@ -100,8 +100,9 @@ TEST_P(TranslationTest, GivesTheLookupName) {
   const TranslationCase& c = GetParam();
   const MnemonicInput input{c.mnemonic,   c.field1Present, c.field1, c.field3Present,
                             c.parenSplit, c.operandKind1,  c.dialect};
-  bool warning = false;
-  const std::optional<std::string> name = TranslateMnemonic(input, warning);
+  const TranslatedMnemonic translated = TranslateMnemonic(input);
+  const std::optional<std::string>& name = translated.name;
+  const bool warning = translated.kcForm;
   if (c.expected.empty()) {
     EXPECT_FALSE(name.has_value());
   } else {
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TranslationTest, ::testing::ValuesIn(kTranslatio
 
 // Whole lines through recognition, matching and encoding.
 struct DialectLineCase {
-  uint16_t dialect;
+  Dialect dialect;
   std::string_view mnemonic;
   std::vector<std::string> operands;
   bool parenSplit;
@@ -153,7 +154,7 @@ const DialectLineCase kLines[] = {
 };
 
 void PrintTo(const DialectLineCase& c, std::ostream* os) {
-  *os << "dialect " << c.dialect << " " << c.mnemonic;
+  *os << "dialect " << static_cast<int>(c.dialect) << " " << c.mnemonic;
 }
 
 class DialectLineTest : public ::testing::TestWithParam<DialectLineCase> {};
@@ -179,7 +180,7 @@ TEST(Dialects, PsrTakesNoSpecialRegisterInEu) {
   SymbolList symbols;
   LineSetup setup;
   setup.dialect = Eu;
-  setup.passNumber = 0;  // SX is then an undefined symbol, not an error yet
+  setup.pass = Pass::First;  // SX is then an undefined symbol, not an error yet
   EXPECT_EQ(AssembleLine("PSR SX,$3", setup, symbols).result, ErrorCode::IllegalOperand);
 }
 

@@ -6,6 +6,7 @@
 
 #include "expr/symbol_table.h"
 #include "isa/encoder.h"
+#include "isa/encoding_class.h"
 #include "isa/instruction_table.h"
 #include "isa/matcher.h"
 #include "line_assembler.h"
@@ -199,38 +200,71 @@ TEST_P(EncodingTest, ProducesTheBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, EncodingTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(Matching, AdvancesTheCounterOrLeavesItOnOverflow) {
-  const MnemonicInput input{"LDW", true, "$2"};
-  const std::array<uint16_t, 5> kinds{0, 0x0080, 0x000D, 0, 0};
-  const std::array<uint16_t, 4> masks{ExactKindMask, ExactKindMask, GenericKindMask,
-                                      GenericKindMask};
-  MatchResult match;
-  bool warning = false;
-
-  uint32_t counter = 0xFFFC;
-  EXPECT_EQ(MatchInstruction(input, kinds, masks, counter, match, warning), ErrorCode::Ok);
-  EXPECT_EQ(counter, 0x10000u);
-  EXPECT_EQ(match.length, 4);
-  EXPECT_EQ(InstructionTable[match.entryIndex].opcode, 0xD1);
-
-  counter = 0xFFFD;
-  EXPECT_EQ(MatchInstruction(input, kinds, masks, counter, match, warning),
-            ErrorCode::AssembleAddressOverflow);
-  EXPECT_EQ(counter, 0xFFFDu);
+// A line matched the way statement processing matches it.
+InstructionMatch Match(std::string_view mnemonic, std::vector<std::string_view> fields,
+                       SymbolList& symbols, uint32_t locationCounter = 0x1000) {
+  const MatchContext context{EvalContext{symbols, Pass::Second}, Dialect::Ai, 1, locationCounter};
+  return MatchStatement(InstructionFields{mnemonic, fields, false}, context);
 }
 
-TEST(Encoding, LeavesBytesNoClassWrites) {
-  // NOP writes only byte 0; the caller's buffer keeps the rest.
+TEST(Matching, OverflowKeepsTheChosenFormsLength) {
+  SymbolList symbols;
+  const InstructionMatch fits = Match("LDW", {"$2", ",1"}, symbols, 0xFFFC);
+  EXPECT_EQ(fits.error, ErrorCode::Ok);
+  EXPECT_EQ(fits.length, 4);
+  EXPECT_EQ(InstructionTable[fits.entryIndex].opcode, 0xD1);
+
+  const InstructionMatch over = Match("LDW", {"$2", ",1"}, symbols, 0xFFFD);
+  EXPECT_EQ(over.error, ErrorCode::AssembleAddressOverflow);
+  EXPECT_EQ(over.length, 4);
+}
+
+TEST(Matching, TellsWhichOperandsNamedAnAddress) {
+  SymbolList symbols;
+  symbols.InsertSymbol("HERE", 0x1000, Address);
+  symbols.InsertSymbol("COUNT", 3, Constant);
+  const InstructionMatch jump = Match("JP", {"NZ", ",HERE+2"}, symbols);
+  EXPECT_EQ(jump.namesAddress, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(jump.values[1], 0x1002);
+  const InstructionMatch load = Match("LDW", {"$2", ",COUNT"}, symbols);
+  EXPECT_EQ(load.namesAddress, (std::array<bool, 4>{}));
+}
+
+TEST(Matching, OperandsAfterTheFirstNeedTheirComma) {
+  SymbolList symbols;
+  EXPECT_EQ(Match("LD", {"$1", "$2"}, symbols).error, ErrorCode::IllegalComma);
+  // An empty operand ends the list: what follows is not looked at.
+  EXPECT_EQ(Match("LD", {"$1", ",$2", ",", "junk"}, symbols).error, ErrorCode::Ok);
+}
+
+TEST(Encoding, NopWritesOnlyItsOpcode) {
   const auto nop = std::find_if(InstructionTable.begin(), InstructionTable.end(),
                                 [](const InstructionEntry& e) { return e.Mnemonic() == "NOP"; });
   EncodeInput input;
   input.entryIndex = static_cast<uint16_t>(nop - InstructionTable.begin());
   input.statementLength = 1;
-  std::array<uint8_t, kEmitBufferSize> emit{};
-  emit.fill(0xEE);
-  ASSERT_EQ(EncodeInstruction(input, emit), ErrorCode::Ok);
-  EXPECT_EQ(emit[0], 0xF8);
-  EXPECT_EQ(emit[1], 0xEE);
+  const EncodedInstruction encoded = EncodeInstruction(input);
+  EXPECT_EQ(encoded.error, ErrorCode::Ok);
+  EXPECT_EQ(encoded.bytes, (std::array<uint8_t, 4>{0xF8, 0, 0, 0}));
+}
+
+// Each address field sits where the encoder puts the operand's value.
+TEST(AddressFields, PointAtTheEncodedValue) {
+  for (size_t index = 0; index < InstructionTable.size(); ++index) {
+    const InstructionEntry& entry = InstructionTable[index];
+    const std::optional<AddressField> field = AddressFieldOf(entry.encodingClass);
+    if (!field) {
+      continue;
+    }
+    SCOPED_TRACE(std::string(entry.Mnemonic()) + " entry " + std::to_string(index));
+    EncodeInput input;
+    input.entryIndex = static_cast<uint16_t>(index);
+    input.operandValues[field->operand - 1] = 0x7A5B;
+    input.statementLength = entry.length;
+    const EncodedInstruction encoded = EncodeInstruction(input);
+    EXPECT_EQ(encoded.bytes[field->byte], 0x5B);
+    EXPECT_EQ(encoded.bytes[field->byte + 1], 0x7A);
+  }
 }
 
 }  // namespace

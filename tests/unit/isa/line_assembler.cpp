@@ -1,12 +1,7 @@
 #include "line_assembler.h"
 
-#include <array>
-
-#include "common/text_util.h"
 #include "isa/encoder.h"
 #include "isa/matcher.h"
-#include "isa/operand_kind.h"
-#include "isa/operand_recognition.h"
 
 namespace hd61700 {
 
@@ -22,63 +17,41 @@ std::vector<std::string> SplitOperands(std::string_view text) {
   return operands;
 }
 
+// The fields as the tokenizer leaves them: every operand after the first
+// keeps the comma it was split at, a last operand split at "(" its parenthesis.
+std::vector<std::string> TokenizerFields(const std::vector<std::string>& operands,
+                                         bool parenSplit) {
+  std::vector<std::string> fields;
+  for (size_t j = 0; j < operands.size(); ++j) {
+    const bool splitAtParenthesis = parenSplit && j + 1 == operands.size();
+    fields.push_back(j == 0 || splitAtParenthesis ? operands[j] : "," + operands[j]);
+  }
+  return fields;
+}
+
 }  // namespace
 
 LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::string>& operands,
                             const LineSetup& setup, SymbolList& symbols) {
+  const std::vector<std::string> fields = TokenizerFields(operands, setup.parenSplit);
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  const MatchContext context{EvalContext{symbols, setup.pass}, setup.dialect, setup.level,
+                             setup.address};
+  const InstructionMatch match =
+      MatchStatement(InstructionFields{mnemonic, views, setup.parenSplit}, context);
   LineResult out;
-  EvalContext eval{symbols, setup.passNumber};
-  const std::string upper = CopyUpper(mnemonic);
-  std::array<uint16_t, 5> kinds{};
-  std::array<uint16_t, 5> values{};
-  bool named = false;
-  uint16_t jumpSign = 0;
-  for (size_t j = 1; j <= operands.size(); ++j) {
-    const OperandContext context{upper, setup.dialect, named, eval};
-    RecognizedOperand operand;
-    const ErrorCode result =
-        RecognizeOperand(static_cast<int>(j), operands[j - 1], context, operand, jumpSign);
-    if (result == ErrorCode::OperandNotEntry) {
-      break;
-    }
-    if (result != ErrorCode::Ok) {
-      out.result = result;
-      return out;
-    }
-    if (j == 2 && operand.named) {
-      kinds[1] = GeneralRegisterKind(kinds[1]);
-    }
-    named = named || operand.named;
-    kinds[j] = operand.kind;
-    values[j] = operand.value;
-  }
-
-  const MnemonicInput input{mnemonic,
-                            !operands.empty(),
-                            operands.empty() ? std::string_view() : operands[0],
-                            operands.size() >= 3,
-                            setup.parenSplit,
-                            kinds[1],
-                            setup.dialect};
-  MatchResult match;
-  for (const KindMasks& masks : MatchingAttempts(named, setup.level)) {
-    uint32_t locationCounter = setup.address;
-    out.result = MatchInstruction(input, kinds, masks, locationCounter, match, out.kcFormWarning);
-    if (out.result == ErrorCode::Ok) {
-      break;
-    }
-  }
-  if (out.result != ErrorCode::Ok || setup.passNumber == 0) {
+  out.result = match.error;
+  out.kcFormWarning = match.kcForm;
+  if (match.error != ErrorCode::Ok || setup.pass == Pass::First) {
     return out;
   }
-
   const uint32_t length = setup.wordMode ? (match.length + 1u) & ~1u : match.length;
-  const EncodeInput encode{match.entryIndex, values, jumpSign,
-                           setup.address,    length, setup.wordMode};
-  std::array<uint8_t, kEmitBufferSize> emit{};
-  out.result = EncodeInstruction(encode, emit);
-  if (out.result == ErrorCode::Ok) {
-    out.bytes.assign(emit.begin(), emit.begin() + length);
+  const EncodeInput encode{match.entryIndex, match.values, match.jumpSign,
+                           setup.address,    length,       setup.wordMode};
+  const EncodedInstruction encoded = EncodeInstruction(encode);
+  out.result = encoded.error;
+  if (encoded.error == ErrorCode::Ok) {
+    out.bytes.assign(encoded.bytes.begin(), encoded.bytes.begin() + length);
   }
   return out;
 }

@@ -1,25 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/assembler_state.h"
 #include "common/error_code.h"
+#include "common/pass.h"
 #include "expr/symbol_table.h"
+#include "isa/dialects.h"
+#include "test_support.h"
 
 namespace hd61700 {
 
 // The statement settings a test line runs under.
 struct LineSetup {
-  uint16_t level = 1;
+  uint8_t level = 1;
   bool wordMode = false;
-  uint16_t dialect = DialectAi;
+  Dialect dialect = Dialect::Ai;
   uint16_t address = 0x1000;
-  uint16_t passNumber = 1;  // pass 2 encodes, pass 1 only matches
-  bool parenSplit = false;
+  Pass pass = Pass::Second;  // the second pass encodes, the first only matches
+  bool parenSplit = false;   // the last operand was split off at "("
 };
 
 struct LineResult {
@@ -28,14 +29,9 @@ struct LineResult {
   bool kcFormWarning = false;
 };
 
-// Shows error codes by number in test failures.
-inline void PrintTo(ErrorCode code, std::ostream* os) {
-  *os << static_cast<int>(code);
-}
-
-// Recognises the operands, matches in the order statement processing uses
-// and, in pass 2, encodes: the whole road of one instruction line through
-// this layer.
+// Matches through MatchStatement, as statement processing does, and in the
+// second pass encodes: the whole road of one instruction line through this
+// layer. The operands are given without their commas.
 LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::string>& operands,
                             const LineSetup& setup, SymbolList& symbols);
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/address_reference.h"
+#include "common/error_code.h"
+#include "source/include_stack.h"
+
+namespace hd61700 {
+
+// What a statement is: a directive, or an instruction (also every line whose
+// mnemonic is not a directive, and every line without one).
+enum class StatementKind : uint8_t {
+  Equ,
+  Org,
+  Start,
+  Ds,
+  Db,
+  Dw,
+  Level,
+  Include,
+  List,
+  Nolist,
+  Eject,
+  Incbin,
+  Ai,
+  Kc,
+  Eu,
+  Instruction,
+};
+
+// How the second pass lists a statement: assembled lines are listed and
+// placed, the line that starts a skipped block is listed only, the rest of
+// the block not at all.
+enum class ListingNeed : uint8_t { Assembled, SkipStart, Skipped };
+
+// The bytes a DB or DW line may hold.
+constexpr size_t kMaxDataBytes = 256;
+
+// One statement as processed: what the driver lists and places. On an error
+// it holds what was built so far, for the listing of the failing line.
+struct StatementResult {
+  ErrorCode error = ErrorCode::Ok;
+  bool endOfSource = false;  // the end of the main source, listed as a line
+  SourceLine line;
+  StatementKind kind = StatementKind::Instruction;
+  ListingNeed listing = ListingNeed::Assembled;
+  uint16_t address = 0;
+  // The bytes the statement occupies (even in word mode). ORG and DS leave
+  // them zero.
+  uint32_t length = 0;
+  std::array<uint8_t, kMaxDataBytes> code{};  // instructions, DB and DW
+  std::vector<uint8_t> includedData;          // #INCBIN
+  // A console line that explains the error, printed before its report.
+  std::string_view notice;
+  // Set when an LDM or STM of the native dialect was read in its KC form:
+  // the name it was read as.
+  std::string_view kcFormName;
+  // Filled in the second pass only.
+  std::vector<AddressReference> addressReferences;
+
+  // The bytes that were built: shorter than `length` where the rest is zero.
+  std::span<const uint8_t> Bytes() const {
+    switch (kind) {
+      case StatementKind::Org:
+      case StatementKind::Ds:
+        return {};
+      case StatementKind::Incbin:
+        return includedData;
+      default:
+        return std::span<const uint8_t>(code).first(std::min<size_t>(length, code.size()));
+    }
+  }
+};
+
+}  // namespace hd61700

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one whole-run case: copies the case folder to a scratch directory,
 # runs the assembler there with the arguments in `cmd`, and compares the
-# console text, the exit status and every file of expected/ byte for byte.
+# console text, the exit status and every file of expected/ byte for byte;
+# the text on standard error too when expected/stderr exists.
 # A file the run creates that expected/ does not list is a failure too.
 set -u
 program=$1
@@ -14,7 +15,7 @@ rm -rf "$scratch/expected" "$scratch/cmd"
 inputs=$(cd "$scratch" && find . -type f | sort)
 
 read -r -a arguments < "$case_dir/cmd" || true
-(cd "$scratch" && "$program" "${arguments[@]}" > "$scratch/.stdout"; echo $? > "$scratch/.status")
+(cd "$scratch" && "$program" "${arguments[@]}" > "$scratch/.stdout" 2> "$scratch/.stderr"; echo $? > "$scratch/.status")
 
 failed=0
 compare() {  # expected-file actual-file label
@@ -28,9 +29,12 @@ compare() {  # expected-file actual-file label
 
 compare "$case_dir/expected/stdout" "$scratch/.stdout" "console text"
 compare "$case_dir/expected/status" "$scratch/.status" "exit status"
+if [[ -e $case_dir/expected/stderr ]]; then
+  compare "$case_dir/expected/stderr" "$scratch/.stderr" "standard error"
+fi
 for expected in "$case_dir"/expected/*; do
   name=$(basename "$expected")
-  [[ $name == stdout || $name == status ]] && continue
+  [[ $name == stdout || $name == status || $name == stderr ]] && continue
   if [[ ! -e $scratch/$name ]]; then
     echo "--- $name was not written"
     failed=1
@@ -40,7 +44,7 @@ for expected in "$case_dir"/expected/*; do
 done
 while IFS= read -r produced; do
   name=${produced#./}
-  [[ $name == .stdout || $name == .status ]] && continue
+  [[ $name == .stdout || $name == .status || $name == .stderr ]] && continue
   if ! grep -qxF "./$name" <<< "$inputs" && [[ ! -e $case_dir/expected/$name ]]; then
     echo "--- $name was written but is not expected"
     failed=1

@@ -1,21 +1,58 @@
 #include "driver/assembler.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "common/address_space.h"
+#include "common/raw_file.h"
 #include "common/text_util.h"
+#include "driver/dependency_file.h"
+#include "driver/diagnostics.h"
 #include "driver/error_table.h"
 #include "expr/literal.h"
 #include "output/loader_formats.h"
 
 namespace hd61700 {
 
+Assembler::Assembler(Options options, std::ostream& console, std::ostream& diagnostics)
+    : Assembler(std::move(options), console) {
+  diagnostics_ = &diagnostics;
+}
+
 Assembler::Assembler(Options options, std::ostream& console)
     : options_(std::move(options)),
       console_(console),
+      diagnostics_(nullptr),
       processor_(symbols_, ProcessorSettings{options_.WordMode, options_.DefaultDialect,
-                                             options_.DefaultLevel, options_.Definitions}),
+                                             options_.DefaultLevel, options_.Definitions,
+                                             options_.IncludeDirectories}),
       listing_(options_.SourceName, options_.TabListing, console) {}
+
+void Assembler::ReportProgress(std::string_view text) {
+  if (!options_.Quiet) {
+    console_ << text;
+  }
+}
+
+void Assembler::Diagnose(const std::string& line) {
+  if (diagnostics_ != nullptr) {
+    *diagnostics_ << line;
+  }
+}
+
+// A failure that concerns a whole file: the classic console line, and the
+// file's name for tools.
+void Assembler::ReportFileError(const std::string& path, std::string_view message) {
+  console_ << message << "\n";
+  Diagnose(FormatDiagnostic(path, 0, Severity::Error, message));
+}
+
+std::string_view Assembler::FileName(const SourceLine& line) const {
+  const std::vector<std::string>& names = processor_.FileNames();
+  return line.file < names.size() ? std::string_view(names[line.file])
+                                  : std::string_view(options_.SourceName);
+}
 
 int Assembler::RunAssembly() {
   if (!OpenSource()) {
@@ -26,7 +63,7 @@ int Assembler::RunAssembly() {
     return static_cast<int>(defined);
   }
   if (!listing_.Create(names_.ListingName)) {
-    console_ << "File Create Error.\n";
+    ReportFileError(names_.ListingName, "File Create Error.");
     return 1;
   }
   StartPass(Pass::First);
@@ -46,14 +83,24 @@ int Assembler::RunAssembly() {
 
 bool Assembler::OpenSource() {
   if (!DeriveOutputNames(options_, names_, console_)) {
+    Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Error,
+                              "an output file would overwrite the source"));
     return false;
   }
   if (!processor_.OpenSource(options_.SourceName)) {
-    console_ << "Invalid Source File Name.\n";
+    ReportFileError(options_.SourceName, "Invalid Source File Name.");
     return false;
   }
-  console_ << "Input : " << options_.SourceName << " \n";
-  WarnLongProgramName(names_.ProgramName, console_);
+  ReportProgress("Input : " + options_.SourceName + " \n");
+  if (WarnLongProgramName(names_.ProgramName, console_)) {
+    Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Warning,
+                              "the program name " + names_.ProgramName +
+                                  " has more than 8 characters before its extension"));
+  }
+  if (!options_.OutputDirectory.empty()) {
+    std::error_code ignored;  // a directory that cannot be made fails at the listing
+    std::filesystem::create_directories(options_.OutputDirectory, ignored);
+  }
   return true;
 }
 
@@ -73,6 +120,9 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
     }
     if (result != ErrorCode::Ok) {
       console_ << "Invalid /SET name.\n";
+      Diagnose(FormatDiagnostic(kProgramName, 0, Severity::Error,
+                                "invalid definition " + definition.name + "=" + definition.value,
+                                result));
       return result;
     }
   }
@@ -125,15 +175,15 @@ ErrorCode Assembler::CheckEndOfFirstPass() {
 
 bool Assembler::StartSecondPass() {
   if (!StartPass(Pass::Second)) {
-    console_ << "Source File Seek Error.\n";
+    ReportFileError(options_.SourceName, "Source File Seek Error.");
     return false;
   }
-  console_ << " PASS 1 END \n";
+  ReportProgress(" PASS 1 END \n");
   image_.assign(imageSize_ + 1, 0);
   imageOffset_ = 0;
   listing_.WriteHeader();
   if (options_.RelocationList && !relocations_.Open(names_.RelocationName)) {
-    console_ << "Roc File Create Error.\n";
+    ReportFileError(names_.RelocationName, "Roc File Create Error.");
     return false;
   }
   return true;
@@ -180,8 +230,10 @@ void Assembler::ListWithKcFormWarning(const StatementResult& result) {
   listing_.ListStatement(result.line.number, result, statement, true);
   const std::string written(statement.Field(0));
   const std::string kcForm(result.kcFormName);
-  console_ << Format("WARNING: '%s' was interpreted to '%s' of the KC form.\n", written.c_str(),
-                     kcForm.c_str());
+  const std::string warning =
+      Format("'%s' was interpreted to '%s' of the KC form.", written.c_str(), kcForm.c_str());
+  console_ << "WARNING: " << warning << "\n";
+  Diagnose(FormatDiagnostic(FileName(result.line), result.line.number, Severity::Warning, warning));
 }
 
 void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
@@ -193,11 +245,12 @@ void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
              static_cast<int>(message.size()), message.data());
   console_ << line;
   listing_.Write(line);
+  Diagnose(
+      FormatDiagnostic(FileName(result.line), result.line.number, Severity::Error, message, code));
 }
 
 int Assembler::FinishAssembly() {
-  console_ << " PASS 2 END\n"
-           << "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";
+  ReportProgress(" PASS 2 END\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
   listing_.WriteCompletion();
   if (symbols_.count() != 0) {
     listing_.WriteMapList(symbols_);
@@ -207,16 +260,16 @@ int Assembler::FinishAssembly() {
   if (options_.RelocationList) {
     relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
   }
-  if (imageOffset_ != 0 && !WriteLoaderFile()) {
+  if (imageOffset_ != 0 && !(WriteLoaderFile() && WriteRawImage())) {
     return 1;
   }
-  return 0;
+  return WriteDependencyFile() ? 0 : 1;
 }
 
 bool Assembler::WriteLoaderFile() {
   TextFile loader;
   if (!loader.Create(names_.LoaderName)) {
-    console_ << "File Create Error.\n";
+    ReportFileError(names_.LoaderName, "File Create Error.");
     return false;
   }
   const ProgramAddresses& program = processor_.Program();
@@ -225,6 +278,32 @@ bool Assembler::WriteLoaderFile() {
       processor_.Counter().ByteEnd() - 1, program.execute,
       CompleteProgramName(names_.ProgramName, options_.ProgramNameGiven, program.startGiven)};
   loader.Write(FormatLoaderFile(options_.Format, image));
+  return true;
+}
+
+// The bytes the loader file carries, from the start address, unchanged.
+bool Assembler::WriteRawImage() {
+  if (!options_.WriteRawImage) {
+    return true;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(image_.data()), imageOffset_);
+  if (!WriteRawFile(names_.RawImageName, bytes)) {
+    ReportFileError(names_.RawImageName, "File Create Error.");
+    return false;
+  }
+  return true;
+}
+
+// Make reads the rules on the host, so the file keeps plain line ends.
+bool Assembler::WriteDependencyFile() {
+  if (options_.DependencyFile.empty()) {
+    return true;
+  }
+  const std::string rules = FormatDependencyRules(names_.LoaderName, processor_.Dependencies());
+  if (!WriteRawFile(options_.DependencyFile, rules)) {
+    ReportFileError(options_.DependencyFile, "File Create Error.");
+    return false;
+  }
   return true;
 }
 

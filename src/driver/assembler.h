@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error_code.h"
@@ -19,6 +21,10 @@ namespace hd61700 {
 // stays where it was built.
 class Assembler {
  public:
+  // `console` gets the classic text; `diagnostics` the same errors and
+  // warnings as "PATH:LINE: error: ..." lines for editors and build tools.
+  Assembler(Options options, std::ostream& console, std::ostream& diagnostics);
+  // A run whose diagnostics lines are dropped.
   Assembler(Options options, std::ostream& console);
   Assembler(const Assembler&) = delete;
   Assembler& operator=(const Assembler&) = delete;
@@ -28,6 +34,10 @@ class Assembler {
 
  private:
   bool OpenSource();
+  // The banner's companions; -q drops them.
+  void ReportProgress(std::string_view text);
+  void ReportFileError(const std::string& path, std::string_view message);
+  void Diagnose(const std::string& line);
   ErrorCode DefinePredefinedSymbols();
   bool StartPass(Pass pass);
   // Every line of the source once; Ok at its end, else the first error
@@ -41,9 +51,13 @@ class Assembler {
   void ReportError(const StatementResult& result, ErrorCode code);
   int FinishAssembly();
   bool WriteLoaderFile();
+  bool WriteRawImage();
+  bool WriteDependencyFile();
+  std::string_view FileName(const SourceLine& line) const;
 
   Options options_;
   std::ostream& console_;
+  std::ostream* diagnostics_;  // none: the lines are dropped
   OutputNames names_;
   SymbolList symbols_;
   StatementProcessor processor_;

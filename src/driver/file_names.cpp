@@ -1,5 +1,8 @@
 #include "driver/file_names.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/text_util.h"
 
 namespace hd61700 {
@@ -7,6 +10,30 @@ namespace hd61700 {
 namespace {
 
 constexpr size_t kMaxProgramStem = 8;
+
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  return (std::filesystem::path(directory) / std::filesystem::path(name).filename()).string();
+}
+
+// Without an output directory the names are compared as written, as they
+// always were; with one, "out/./prog.lst" and "out/prog.lst" are one file.
+bool SameFile(const std::string& output, const std::string& source, bool inOutputDirectory) {
+  if (!inOutputDirectory) {
+    return output == source;
+  }
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(std::filesystem::absolute(output, ignored), ignored) ==
+         std::filesystem::weakly_canonical(std::filesystem::absolute(source, ignored), ignored);
+}
+
+void MoveIntoDirectory(const std::string& directory, OutputNames& names) {
+  for (std::string* name :
+       {&names.ListingName, &names.LoaderName, &names.RelocationName, &names.RawImageName}) {
+    if (!name->empty()) {
+      *name = InDirectory(directory, *name);
+    }
+  }
+}
 
 }  // namespace
 
@@ -24,19 +51,32 @@ bool DeriveOutputNames(const Options& options, OutputNames& names, std::ostream&
   if (options.RelocationList) {
     names.RelocationName = ReplaceExtension(source, ".roc");
   }
-  if (names.LoaderName == source || names.ListingName == source ||
-      (options.RelocationList && names.RelocationName == source)) {
+  if (options.WriteRawImage) {
+    names.RawImageName = ReplaceExtension(source, ".bin");
+  }
+  const bool inDirectory = !options.OutputDirectory.empty();
+  if (inDirectory) {
+    MoveIntoDirectory(options.OutputDirectory, names);
+  }
+  bool overwritesSource = false;
+  for (const std::string* name :
+       {&names.ListingName, &names.LoaderName, &names.RelocationName, &names.RawImageName}) {
+    overwritesSource = overwritesSource || (!name->empty() && SameFile(*name, source, inDirectory));
+  }
+  if (overwritesSource) {
     console << "Invalid Source File Name.\n";
     return false;
   }
   return true;
 }
 
-void WarnLongProgramName(const std::string& programName, std::ostream& console) {
+bool WarnLongProgramName(const std::string& programName, std::ostream& console) {
   const size_t dot = programName.rfind('.');
-  if (dot != std::string::npos && dot > kMaxProgramStem) {
-    console << "Warning! File Name Over 8 Chracters.\n";
+  if (dot == std::string::npos || dot <= kMaxProgramStem) {
+    return false;
   }
+  console << "Warning! File Name Over 8 Chracters.\n";
+  return true;
 }
 
 }  // namespace hd61700

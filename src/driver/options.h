@@ -14,8 +14,12 @@
 
 namespace hd61700 {
 
+// What a run is asked to do.
+enum class Request : uint8_t { Assemble, ShowUsage, ShowVersion };
+
 // The command-line settings of one run.
 struct Options {
+  Request Action = Request::Assemble;
   std::string SourceName;
   Dialect DefaultDialect = Dialect::Ai;
   uint8_t DefaultLevel = 1;
@@ -26,10 +30,22 @@ struct Options {
   bool TabListing = false;
   std::string ProgramName;
   std::vector<PredefinedSymbol> Definitions;
+  // Set by the conventional options, which may stand anywhere.
+  bool Quiet = false;                           // -q: no banner and no progress lines
+  bool WriteRawImage = false;                   // --bin
+  std::string OutputDirectory;                  // --out-dir; empty: beside the source
+  std::string DependencyFile;                   // -M; empty: none
+  std::vector<std::string> IncludeDirectories;  // -I, in the order given
 };
 
-// Reads the arguments after the program name. On a bad command line prints
-// its message and returns nothing (the process then exits with status 1).
+// The text --help prints.
+std::string_view UsageText();
+
+// Reads the arguments after the program name. The conventional options
+// ("-I DIR", "--bin", ...) are taken out first, wherever they stand; the
+// rest is the classic command line: the source, then "/x" options and
+// definitions. On a bad command line prints its message and returns
+// nothing (the process then exits with status 1).
 std::optional<Options> ParseCommandLine(std::span<const std::string_view> arguments,
                                         std::ostream& console);
 

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <array>
 
 #include "common/named_code.h"
 #include "incbin/binary_include.h"
 #include "isa/operand_recognition.h"
+#include "source/include_search.h"
 #include "source/statement_processor.h"
 
 namespace hd61700 {
@@ -237,7 +239,22 @@ ErrorCode StatementProcessor::IncludeSource() {
   if (form != ErrorCode::Ok) {
     return form;
   }
-  return includes_.Push(name) ? ErrorCode::Ok : ErrorCode::InvalidIncludeFileName;
+  const std::string path = ResolveIncludeName(name);
+  if (!includes_.Push(path)) {
+    return ErrorCode::InvalidIncludeFileName;
+  }
+  RecordDependency(path);
+  return ErrorCode::Ok;
+}
+
+std::string StatementProcessor::ResolveIncludeName(const std::string& name) const {
+  return ResolveIncludePath(name, includes_.CurrentFileName(), settings_.includeDirectories);
+}
+
+void StatementProcessor::RecordDependency(const std::string& path) {
+  if (std::find(dependencies_.begin(), dependencies_.end(), path) == dependencies_.end()) {
+    dependencies_.push_back(path);
+  }
 }
 
 // A file placed before the first ORG would land at the start of the image
@@ -251,7 +268,11 @@ ErrorCode StatementProcessor::IncludeBinaryFile(StatementResult& result) {
   if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
   }
-  BinaryInclude included = IncludeBinary(name, counter_.Value(), pass_);
+  const std::string path = ResolveIncludeName(name);
+  BinaryInclude included = IncludeBinary(path, counter_.Value(), pass_);
+  if (included.error == ErrorCode::Ok) {
+    RecordDependency(path);
+  }
   result.length = counter_.Occupied(included.count);
   result.includedData = std::move(included.data);
   result.notice = included.notice;

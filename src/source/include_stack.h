@@ -36,6 +36,10 @@ class IncludeStack {
   // Closes the innermost include file after its end was read.
   void Pop();
   size_t Depth() const { return frames_.empty() ? 0 : frames_.size() - 1; }
+  // The path of the innermost open file; empty when none is open.
+  std::string_view CurrentFileName() const {
+    return frames_.empty() ? std::string_view() : fileNames_[frames_.back().file];
+  }
 
   struct Line {
     SourceReader::Result result = SourceReader::EndOfFile;

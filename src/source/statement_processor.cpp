@@ -7,6 +7,15 @@ namespace hd61700 {
 StatementProcessor::StatementProcessor(SymbolList& symbols, ProcessorSettings settings)
     : symbols_(symbols), settings_(settings), counter_(settings.wordMode) {}
 
+bool StatementProcessor::OpenSource(const std::string& path) {
+  dependencies_.clear();
+  if (!includes_.OpenMain(path)) {
+    return false;
+  }
+  RecordDependency(path);
+  return true;
+}
+
 bool StatementProcessor::StartPass(Pass pass) {
   pass_ = pass;
   conditions_.Reset();

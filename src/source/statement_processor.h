@@ -27,6 +27,9 @@ struct ProcessorSettings {
   Dialect defaultDialect = Dialect::Ai;
   uint8_t defaultLevel = 1;
   std::span<const PredefinedSymbol> definitions;
+  // Where #INCLUDE and #INCBIN files are looked for after the name as
+  // written and the including file's directory.
+  std::span<const std::string> includeDirectories;
 };
 
 // The program's addresses as the directives set them.
@@ -46,7 +49,7 @@ class StatementProcessor {
  public:
   StatementProcessor(SymbolList& symbols, ProcessorSettings settings);
 
-  bool OpenSource(const std::string& path) { return includes_.OpenMain(path); }
+  bool OpenSource(const std::string& path);
   // Starts a pass: the second rewinds the source (false when it cannot).
   bool StartPass(Pass pass);
 
@@ -58,6 +61,9 @@ class StatementProcessor {
   const ProgramAddresses& Program() const { return program_; }
   int32_t OpenConditionals() const { return conditions_.depth; }
   const std::vector<std::string>& FileNames() const { return includes_.FileNames(); }
+  // Every file the run has read, as opened, each once: the source, then
+  // the include and binary files in the order first opened.
+  const std::vector<std::string>& Dependencies() const { return dependencies_; }
 
  private:
   // Reads and splits the next line; Ok also for the end of an include file.
@@ -92,6 +98,8 @@ class StatementProcessor {
   Evaluated Evaluate(std::string_view text, bool orgOperand = false) const;
   // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;
+  std::string ResolveIncludeName(const std::string& name) const;
+  void RecordDependency(const std::string& path);
 
   SymbolList& symbols_;
   ProcessorSettings settings_;
@@ -103,6 +111,7 @@ class StatementProcessor {
   Dialect dialect_ = Dialect::Ai;
   uint8_t level_ = 1;
   Statement statement_;
+  std::vector<std::string> dependencies_;
 };
 
 }  // namespace hd61700

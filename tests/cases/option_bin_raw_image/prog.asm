@@ -1,0 +1,5 @@
+	ORG	&H200
+	DB	&H0A,&H0D,0
+	DS	2
+GO:	RTN
+	START	GO

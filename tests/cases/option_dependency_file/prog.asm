@@ -1,0 +1,3 @@
+	ORG	&H100
+	#INCLUDE	(defs.asm)
+	#INCBIN	(logo.bin)

@@ -1,0 +1,2 @@
+	DB	&HD1
+	#INCLUDE	(d2.asm)

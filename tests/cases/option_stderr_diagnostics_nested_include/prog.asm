@@ -1,0 +1,4 @@
+	ORG	&H100
+	NOP
+	#INCLUDE	(lib/outer.asm)
+	NOP

@@ -7,10 +7,10 @@
 #include "common/address_space.h"
 #include "common/raw_file.h"
 #include "common/text_util.h"
-#include "driver/dependency_file.h"
 #include "driver/diagnostics.h"
 #include "driver/error_table.h"
 #include "expr/literal.h"
+#include "output/dependency_rules.h"
 #include "output/loader_formats.h"
 
 namespace hd61700 {

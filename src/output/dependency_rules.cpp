@@ -1,4 +1,4 @@
-#include "driver/dependency_file.h"
+#include "output/dependency_rules.h"
 
 namespace hd61700 {
 

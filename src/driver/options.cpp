@@ -287,13 +287,16 @@ std::optional<Options> ParseCommandLine(std::span<const std::string_view> argume
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     const bool hasNext = i + 1 < arguments.size();
-    const ConventionalMatch match =
-        TakesClassicValue(argument) ? ConventionalMatch{} : FindConventional(argument);
-    if (match.form == nullptr) {
+    if (TakesClassicValue(argument)) {
       classic.push_back(argument);
-      if (TakesClassicValue(argument) && hasNext) {
+      if (hasNext) {
         classic.push_back(arguments[++i]);
       }
+      continue;
+    }
+    const ConventionalMatch match = FindConventional(argument);
+    if (match.form == nullptr) {
+      classic.push_back(argument);
       continue;
     }
     std::string_view value;

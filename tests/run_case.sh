@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one whole-run case: copies the case folder to a scratch directory,
 # runs the assembler there with the arguments in `cmd`, and compares the
-# console text, the exit status and every file of expected/ byte for byte;
-# the text on standard error too when expected/stderr exists.
+# console text, the exit status and every file under expected/ (folders
+# too) byte for byte; standard error too when expected/stderr exists.
 # A file the run creates that expected/ does not list is a failure too.
 set -u
 program=$1
@@ -32,16 +32,15 @@ compare "$case_dir/expected/status" "$scratch/.status" "exit status"
 if [[ -e $case_dir/expected/stderr ]]; then
   compare "$case_dir/expected/stderr" "$scratch/.stderr" "standard error"
 fi
-for expected in "$case_dir"/expected/*; do
-  name=$(basename "$expected")
+while IFS= read -r name; do
   [[ $name == stdout || $name == status || $name == stderr ]] && continue
   if [[ ! -e $scratch/$name ]]; then
     echo "--- $name was not written"
     failed=1
   else
-    compare "$expected" "$scratch/$name" "$name"
+    compare "$case_dir/expected/$name" "$scratch/$name" "$name"
   fi
-done
+done < <(cd "$case_dir/expected" && find . -type f | sed 's|^\./||' | sort)
 while IFS= read -r produced; do
   name=${produced#./}
   [[ $name == .stdout || $name == .status || $name == .stderr ]] && continue

@@ -34,6 +34,7 @@ enum class ErrorCode : uint16_t {
   IllegalRegisterNumber = 26,
   IllegalBinaryFileFormat = 27,
   IllegalBitmapFileFormat = 28,
+  NulByteInLine = 29,
   OperationTypeMismatch = 128,
 };
 

@@ -56,6 +56,8 @@ std::string_view ErrorMessage(ErrorCode code) {
       return "Illegal Binary File Format";
     case ErrorCode::IllegalBitmapFileFormat:
       return "Illegal Bitmap File Format";
+    case ErrorCode::NulByteInLine:
+      return "Illegal NUL Byte in Line";
     case ErrorCode::OperationTypeMismatch:
       return "Operation Type Mismatch";
     case ErrorCode::Ok:

@@ -47,6 +47,9 @@ ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
   if (line.result == SourceReader::LineTooLong) {
     return ErrorCode::LineTooLong;
   }
+  if (line.result == SourceReader::NulByte) {
+    return ErrorCode::NulByteInLine;
+  }
   if (line.result == SourceReader::EndOfFile && line.text.empty()) {
     if (includes_.Depth() > 0) {
       includes_.Pop();

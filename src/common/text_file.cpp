@@ -133,6 +133,9 @@ bool TextFile::CloseIfNew() {
 }
 
 void TextFile::Abandon() {
+  if (file_ && temporary_.empty()) {
+    WritePending();
+  }
   file_.reset();
   pending_.clear();
   if (!temporary_.empty()) {

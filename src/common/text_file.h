@@ -44,7 +44,7 @@ class TextFile {
   // file is abandoned. False when completing it failed.
   bool CloseIfNew();
   // Drops the file: a temporary file is removed and the target left as it
-  // was; a file written in place keeps what reached it.
+  // was; a file written in place keeps everything written to it.
   void Abandon();
 
  private:

@@ -181,7 +181,6 @@ bool IsBasicHeader(OutputFormat format, const BasicData& data) {
 }
 
 bool HasBasicHeader(const TextLines& lines, OutputFormat format) {
-  constexpr size_t kQlDataFields = kQlLineBytes / kQlGroupBytes;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<BasicData> data = ParseBasicData(lines[i]);
     if (!data || !IsBasicHeader(format, *data)) {
@@ -192,9 +191,7 @@ bool HasBasicHeader(const TextLines& lines, OutputFormat format) {
     }
     const auto next =
         std::find_if_not(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end(), IsBlank);
-    const std::optional<BasicData> following =
-        next == lines.end() ? std::nullopt : ParseBasicData(*next);
-    if (following && following->fields.size() == kQlDataFields) {
+    if (next != lines.end() && ParseBasicData(*next)) {
       return true;
     }
   }

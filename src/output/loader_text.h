@@ -64,7 +64,7 @@ std::optional<BasicData> ParseBasicData(std::string_view line);
 bool IsBasicHeader(OutputFormat format, const BasicData& data);
 
 // Whether some line is a ".bas" header, or a ".ql" header followed by a
-// ".ql" data line.
+// DATA line (three numbers alone are too common in BASIC programs).
 bool HasBasicHeader(const TextLines& lines, OutputFormat format);
 
 // A ".pbf" header: a line that is no BASIC line, with a name and three

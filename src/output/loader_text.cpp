@@ -69,7 +69,7 @@ bool IsPlainText(std::string_view text) {
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) {
-    return {};
+    return text.substr(text.size());  // still inside the text, for offsets
   }
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }

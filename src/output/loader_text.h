@@ -21,7 +21,8 @@ TextLines SplitLines(std::string_view text);
 // closing Ctrl-Z: a text file rather than raw bytes.
 bool IsPlainText(std::string_view text);
 
-// Without the spaces and tabs around it.
+// Without the spaces and tabs around it; an empty result still points into
+// the text, so offsets taken from it stay valid.
 std::string_view Trim(std::string_view text);
 bool IsBlank(std::string_view line);
 std::optional<size_t> FirstNonBlank(const TextLines& lines);

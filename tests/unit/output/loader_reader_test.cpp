@@ -108,6 +108,27 @@ TEST(LoaderReader, ExecuteAddressIsNamedByItsFieldOrAnExeName) {
   }
 }
 
+// The name is every field before the three addresses, as written.
+TEST(LoaderReader, KeepsTheProgramNameAsWritten) {
+  struct Case {
+    const char* text;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"999 DATA LONGNAME12,&H0,&H0,&H0\n1000 DATA 00,00\n", "LONGNAME12"},
+      {"999 DATA A,B.BIN,&H0,&H0,&H0\n1000 DATA 00,00\n", "A,B.BIN"},
+      {"999 DATA ,&H0,&H0,&H0\n1000 DATA 00,00\n", ""},
+      {" ,0,0,0\n00,0\n", ""},
+      {"My Prog.x,0,0,0\n00,0\n", "My Prog.x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const LoaderReadResult result = ReadLoaderImage(c.text);
+    ASSERT_TRUE(result.image) << Describe(result);
+    EXPECT_EQ(result.image->programName, c.name);
+  }
+}
+
 // With word addressing the header's start and execute addresses count words
 // and its end address bytes: six bytes at word &H100 end at byte &H205.
 TEST(LoaderReader, RecognisesWordAddressingByTheEndAddress) {

@@ -29,12 +29,19 @@ struct ImageExtent {
   bool wordAddressing = false;
 };
 
-// How a format's data lines are laid out and decoded.
+// How a format's data lines are laid out and checked.
 struct DataLayout {
   size_t lineBytes;  // bytes of a full line
-  bool padded;       // every line is full; the last one's tail is padding
-  Parsed<std::vector<uint8_t>> (*decode)(std::span<const std::string_view> fields);
+  // ".bas" and ".pbf": the line ends in the sum of its bytes, written in this
+  // base and kept to this mask. ".ql" (base 0): no sum; every line is full,
+  // in groups, and the last one's tail is padding.
+  unsigned checksumBase;
+  uint32_t checksumMask;
 };
+
+constexpr DataLayout kBasLayout{kBasLineBytes, 16, 0xFF};
+constexpr DataLayout kPbfLayout{kPbfLineBytes, 10, 0xFFFF};
+constexpr DataLayout kQlLayout{kQlLineBytes, 0, 0};
 
 // What reading the data lines after one header gave.
 struct DataRead {
@@ -47,50 +54,33 @@ LoaderReadError ErrorAt(size_t index, std::string message) {
   return {index + 1, std::move(message)};
 }
 
-Parsed<std::vector<uint8_t>> CheckedLine(Parsed<std::vector<uint8_t>> bytes, size_t lineBytes) {
-  if (bytes.ok() && bytes.value.size() > lineBytes) {
-    bytes.error = Format("%zu bytes where a line holds at most %zu", bytes.value.size(), lineBytes);
-  }
-  return bytes;
-}
-
-Parsed<std::vector<uint8_t>> DecodeBasLine(std::span<const std::string_view> fields) {
+// A ".bas" or ".pbf" line: the bytes, then their checksum.
+Parsed<std::vector<uint8_t>> DecodeSummedLine(std::span<const std::string_view> fields,
+                                              const DataLayout& layout) {
   if (fields.size() != 2) {
     return {{}, "a data line holds its bytes and a checksum, separated by ','"};
   }
-  Parsed<std::vector<uint8_t>> bytes = CheckedLine(ParseHexBytes(fields[0]), kBasLineBytes);
+  Parsed<std::vector<uint8_t>> bytes = ParseHexBytes(fields[0]);
+  if (bytes.ok() && bytes.value.size() > layout.lineBytes) {
+    bytes.error =
+        Format("%zu bytes where a line holds at most %zu", bytes.value.size(), layout.lineBytes);
+  }
   if (!bytes.ok()) {
     return bytes;
   }
-  const Parsed<uint32_t> checksum = ParseNumber(fields[1], 16, 0xFF, "checksum");
+  const Parsed<uint32_t> checksum =
+      ParseNumber(fields[1], layout.checksumBase, layout.checksumMask, "checksum");
   if (!checksum.ok()) {
     return {{}, checksum.error};
   }
-  const uint32_t sum = LineChecksum(bytes.value) & 0xFF;
+  const uint32_t sum = LineChecksum(bytes.value) & layout.checksumMask;
   if (checksum.value != sum) {
     return {
         {},
-        Format("checksum %02X does not match the bytes, which sum to %02X", checksum.value, sum)};
-  }
-  return bytes;
-}
-
-Parsed<std::vector<uint8_t>> DecodePbfLine(std::span<const std::string_view> fields) {
-  if (fields.size() != 2) {
-    return {{}, "a data line holds its bytes and a checksum, separated by ','"};
-  }
-  Parsed<std::vector<uint8_t>> bytes = CheckedLine(ParseHexBytes(fields[0]), kPbfLineBytes);
-  if (!bytes.ok()) {
-    return bytes;
-  }
-  const Parsed<uint32_t> checksum = ParseNumber(fields[1], 10, 0xFFFF, "checksum");
-  if (!checksum.ok()) {
-    return {{}, checksum.error};
-  }
-  const uint32_t sum = LineChecksum(bytes.value);
-  if (checksum.value != sum) {
-    return {{},
-            Format("checksum %u does not match the bytes, which sum to %u", checksum.value, sum)};
+        layout.checksumBase == 16
+            ? Format("checksum %02X does not match the bytes, which sum to %02X", checksum.value,
+                     sum)
+            : Format("checksum %u does not match the bytes, which sum to %u", checksum.value, sum)};
   }
   return bytes;
 }
@@ -120,9 +110,10 @@ Parsed<std::vector<uint8_t>> DecodeQlLine(std::span<const std::string_view> fiel
   return {line, {}};
 }
 
-constexpr DataLayout kBasLayout{kBasLineBytes, false, DecodeBasLine};
-constexpr DataLayout kPbfLayout{kPbfLineBytes, false, DecodePbfLine};
-constexpr DataLayout kQlLayout{kQlLineBytes, true, DecodeQlLine};
+Parsed<std::vector<uint8_t>> DecodeDataLine(std::span<const std::string_view> fields,
+                                            const DataLayout& layout) {
+  return layout.checksumBase != 0 ? DecodeSummedLine(fields, layout) : DecodeQlLine(fields);
+}
 
 // The three addresses that end a header line; `base` 0 lets each field say
 // its base ("&H" hexadecimal, else decimal).
@@ -176,8 +167,9 @@ std::vector<ImageExtent> ImageExtents(const Header& header) {
 }
 
 size_t PaddedCount(size_t count, const DataLayout& layout) {
-  return layout.padded ? (count + layout.lineBytes - 1) / layout.lineBytes * layout.lineBytes
-                       : count;
+  return layout.checksumBase == 0
+             ? (count + layout.lineBytes - 1) / layout.lineBytes * layout.lineBytes
+             : count;
 }
 
 bool ExecuteNamed(const Header& header) {
@@ -260,7 +252,7 @@ DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
       return stop(*shortLine, Format("short line: %zu bytes where a full line holds %zu",
                                      bytes.size() % layout.lineBytes, layout.lineBytes));
     }
-    Parsed<std::vector<uint8_t>> line = layout.decode(fields);
+    Parsed<std::vector<uint8_t>> line = DecodeDataLine(fields, layout);
     if (!line.ok()) {
       return stop(i, std::move(line.error));
     }

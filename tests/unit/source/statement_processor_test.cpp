@@ -23,10 +23,10 @@ struct Processed {
 
 class ProcessorRun : public ScratchDirectory {
  protected:
-  Processed Process(const std::string& source) {
+  Processed Process(const std::string& source, ProcessorSettings settings = {}) {
     WriteFile("prog.asm", source);
     SymbolList symbols;
-    StatementProcessor processor(symbols, ProcessorSettings{});
+    StatementProcessor processor(symbols, settings);
     EXPECT_TRUE(processor.OpenSource(PathOf("prog.asm")));
     Processed processed;
     for (const Pass pass : {Pass::First, Pass::Second}) {
@@ -183,6 +183,7 @@ const ReferenceCase kReferenceCases[] = {
     {"WordLoad", " LDW $2,L1", {{0x7003, 0x7000}}},
     {"IndexRegisterPreset", " PRE IX,L1", {{0x7003, 0x7000}}},
     {"EquOverAnAddress", " JP A", {{0x7002, 0x7002}}},
+    {"JumpPrefix", " JP J.L1", {{0x7002, 0x7000}}},
     {"DataWords", " DW 1,L1,K,L1+1", {{0x7003, 0x7000}, {0x7007, 0x7001}}},
     {"NumberIsNotAnAddress", " JP &H7000", {}},
     {"ConstantIsNotAnAddress", " JP K", {}},
@@ -237,6 +238,28 @@ INSTANTIATE_TEST_SUITE_P(Processor, Conditions, testing::ValuesIn(kConditionCase
 TEST_F(ProcessorRun, SkippedLinesDefineNoLabels) {
   const Processed processed = Process(" ORG 0\n#IF 0\nL1: DB 1\n#ENDIF\n DB L1\n");
   EXPECT_EQ(processed.error, ErrorCode::UndefinedLabel);
+}
+
+ProcessorSettings LineBound(uint64_t lines) {
+  ProcessorSettings settings;
+  settings.maxLinesPerPass = lines;
+  return settings;
+}
+
+TEST_F(ProcessorRun, IncludesThatMultiplyStopAtTheLineBound) {
+  WriteFile("twice.inc",
+            "#INCLUDE (" + PathOf("leaf.inc") + ")\n#INCLUDE (" + PathOf("leaf.inc") + ")\n");
+  WriteFile("leaf.inc", " DB 1\n DB 2\n");
+  const std::string twice = "#INCLUDE (" + PathOf("twice.inc") + ")\n";
+  const Processed processed = Process(" ORG 0\n" + twice + twice + twice, LineBound(20));
+  EXPECT_EQ(processed.error, ErrorCode::TooManySourceLines);
+  EXPECT_EQ(processed.failedIn, Pass::First);
+}
+
+TEST_F(ProcessorRun, EachPassCountsItsOwnLines) {
+  const Processed processed = Process(" ORG 0\n DB 1\n DB 2\n", LineBound(4));
+  EXPECT_EQ(processed.error, ErrorCode::Ok);
+  EXPECT_EQ(processed.lines.size(), 3U);
 }
 
 }  // namespace

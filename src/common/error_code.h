@@ -34,6 +34,7 @@ enum class ErrorCode : uint16_t {
   IllegalRegisterNumber = 26,
   IllegalBinaryFileFormat = 27,
   IllegalBitmapFileFormat = 28,
+  TooManySourceLines = 31,
   OperationTypeMismatch = 128,
 };
 

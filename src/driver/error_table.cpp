@@ -56,6 +56,8 @@ std::string_view ErrorMessage(ErrorCode code) {
       return "Illegal Binary File Format";
     case ErrorCode::IllegalBitmapFileFormat:
       return "Illegal Bitmap File Format";
+    case ErrorCode::TooManySourceLines:
+      return "Too Many Source Lines (over 10000000 in one pass)";
     case ErrorCode::OperationTypeMismatch:
       return "Operation Type Mismatch";
     case ErrorCode::Ok:

@@ -35,6 +35,7 @@ enum class ErrorCode : uint16_t {
   IllegalBinaryFileFormat = 27,
   IllegalBitmapFileFormat = 28,
   NulByteInLine = 29,
+  TooManySourceLines = 31,
   OperationTypeMismatch = 128,
 };
 

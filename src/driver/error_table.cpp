@@ -58,6 +58,8 @@ std::string_view ErrorMessage(ErrorCode code) {
       return "Illegal Bitmap File Format";
     case ErrorCode::NulByteInLine:
       return "Illegal NUL Byte in Line";
+    case ErrorCode::TooManySourceLines:
+      return "Too Many Source Lines (over 10000000 in one pass)";
     case ErrorCode::OperationTypeMismatch:
       return "Operation Type Mismatch";
     case ErrorCode::Ok:

@@ -44,6 +44,9 @@ ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
   statement_ = Statement{};
   const IncludeStack::Line line = includes_.ReadLine();
   result.line = line.where;
+  if (includes_.LinesThisPass() > settings_.maxLinesPerPass) {
+    return ErrorCode::TooManySourceLines;
+  }
   if (line.result == SourceReader::LineTooLong) {
     return ErrorCode::LineTooLong;
   }

@@ -22,6 +22,15 @@ std::filesystem::path FollowLink(const std::filesystem::path& path) {
   return error ? path : resolved;
 }
 
+// A file that nobody may write is left alone rather than replaced, as
+// writing it in place would have failed.
+bool IsWriteProtected(const std::filesystem::file_status& status) {
+  using std::filesystem::perms;
+  return std::filesystem::exists(status) &&
+         (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) ==
+             perms::none;
+}
+
 }  // namespace
 
 bool TextFile::Create(const std::string& path, WriteMode mode) {
@@ -34,7 +43,7 @@ bool TextFile::Create(const std::string& path, WriteMode mode) {
   const bool replaceable =
       !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
   if (mode == WriteMode::ReplaceWhenComplete && replaceable) {
-    if (!OpenTemporaryBeside(target_)) {
+    if (IsWriteProtected(status) || !OpenTemporaryBeside(target_)) {
       return false;
     }
     if (std::filesystem::exists(status)) {

@@ -203,11 +203,25 @@ TEST_F(TextFileTest, RewindOverwritesTheFirstLine) {
   EXPECT_EQ(Read("out.roc"), "DW &H0004\r\nDW &H0010\r\n");
 }
 
-TEST_F(TextFileTest, FolderThatRefusesFilesFailsCreate) {
-  TextFile file;
-  EXPECT_FALSE(file.Create(Path("missing/out.bas")));
-  EXPECT_FALSE(file.IsOpen());
-  EXPECT_FALSE(file.Create(folder_.string()));  // a folder is neither replaced nor written
+TEST_F(TextFileTest, TargetsThatCannotBeWrittenFailCreate) {
+  Put("locked.bas", "old");
+  fs::permissions(Path("locked.bas"), fs::perms::owner_read | fs::perms::group_read);
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"missing folder", Path("missing/out.bas")},
+      {"folder", folder_.string()},
+      {"file nobody may write", Path("locked.bas")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFile file;
+    EXPECT_FALSE(file.Create(c.path));
+    EXPECT_FALSE(file.IsOpen());
+  }
+  EXPECT_EQ(Read("locked.bas"), "old");
+  EXPECT_EQ(Entries(), Names{"locked.bas"});
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "common/address_space.h"
-#include "common/raw_file.h"
 #include "common/text_util.h"
 #include "driver/diagnostics.h"
 #include "driver/error_table.h"
@@ -55,6 +55,19 @@ std::string_view Assembler::FileName(const SourceLine& line) const {
 }
 
 int Assembler::RunAssembly() {
+  int status = AssembleSource();
+  // The listing is closed on every path, and its failure fails the run.
+  if (listing_.IsOpen() && !listing_.Close()) {
+    ReportWriteFailure(names_.ListingName);
+    status = status != 0 ? status : 1;
+  }
+  if (status == 0) {
+    ReportProgress("ASSEMBLY COMPLETE, NO ERRORS FOUND\n");
+  }
+  return status;
+}
+
+int Assembler::AssembleSource() {
   if (!OpenSource()) {
     return 1;
   }
@@ -63,8 +76,7 @@ int Assembler::RunAssembly() {
     return static_cast<int>(defined);
   }
   if (!listing_.Create(names_.ListingName)) {
-    ReportFileError(names_.ListingName, "File Create Error.");
-    return 1;
+    return ReportCreateFailure(names_.ListingName);
   }
   StartPass(Pass::First);
   ErrorCode result = RunPass();
@@ -78,13 +90,25 @@ int Assembler::RunAssembly() {
     return 1;
   }
   result = RunPass();
-  return result == ErrorCode::Ok ? FinishAssembly() : static_cast<int>(result);
+  if (result != ErrorCode::Ok) {
+    if (options_.RelocationList && !relocations_.KeepPartial()) {
+      ReportWriteFailure(names_.RelocationName);
+    }
+    return static_cast<int>(result);
+  }
+  return FinishAssembly();
 }
 
 bool Assembler::OpenSource() {
-  if (!DeriveOutputNames(options_, names_, console_)) {
-    Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Error,
-                              "an output file would overwrite the source"));
+  std::ostringstream refusal;
+  const bool named = DeriveOutputNames(options_, names_, refusal);
+  console_ << refusal.str();
+  if (!named) {
+    std::string message = refusal.str();
+    while (!message.empty() && message.back() == '\n') {
+      message.pop_back();
+    }
+    Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Error, message));
     return false;
   }
   if (!processor_.OpenSource(options_.SourceName)) {
@@ -249,62 +273,110 @@ void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
       FormatDiagnostic(FileName(result.line), result.line.number, Severity::Error, message, code));
 }
 
+// Every output is written in full before any of them replaces an earlier
+// file; the completion message waits for the listing to close.
 int Assembler::FinishAssembly() {
-  ReportProgress(" PASS 2 END\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
+  ReportProgress(" PASS 2 END\n");
+  FinalFiles files;
+  const int prepared = PrepareOutputFiles(files);
+  if (prepared != 0) {
+    return prepared;
+  }
   listing_.WriteCompletion();
   if (symbols_.count() != 0) {
     listing_.WriteMapList(symbols_);
   }
   const ProgramAddresses& program = processor_.Program();
   listing_.WriteAddressSummary(program.start, processor_.Counter().Value() - 1, program.execute);
-  if (options_.RelocationList) {
-    relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
+  if (!listing_.Flush()) {
+    return 1;  // reported when the listing is closed
   }
-  if (imageOffset_ != 0 && !(WriteLoaderFile() && WriteRawImage())) {
-    return 1;
+  if (options_.RelocationList && !relocations_.Close()) {
+    return ReportWriteFailure(names_.RelocationName);
   }
-  return WriteDependencyFile() ? 0 : 1;
+  if (files.loader.IsOpen() && !files.loader.Close()) {
+    return ReportWriteFailure(names_.LoaderName);
+  }
+  if (files.rawImage.IsOpen() && !files.rawImage.Close()) {
+    return ReportWriteFailure(names_.RawImageName);
+  }
+  if (files.dependencies.IsOpen() && !files.dependencies.Close()) {
+    return ReportWriteFailure(options_.DependencyFile);
+  }
+  return 0;
 }
 
-bool Assembler::WriteLoaderFile() {
-  TextFile loader;
-  if (!loader.Create(names_.LoaderName)) {
-    ReportFileError(names_.LoaderName, "File Create Error.");
-    return false;
+// The relocation list and the files written after pass 2, complete under
+// their temporary names; no loader file or raw image when the image is
+// empty.
+int Assembler::PrepareOutputFiles(FinalFiles& files) {
+  if (options_.RelocationList) {
+    const ProgramAddresses& program = processor_.Program();
+    relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
+    if (!relocations_.Flush()) {
+      return ReportWriteFailure(names_.RelocationName);
+    }
   }
+  if (imageOffset_ != 0) {
+    if (!files.loader.Create(names_.LoaderName)) {
+      return ReportCreateFailure(names_.LoaderName);
+    }
+    WriteLoaderFile(files.loader);
+    if (!files.loader.Flush()) {
+      return ReportWriteFailure(names_.LoaderName);
+    }
+  }
+  if (options_.WriteRawImage && imageOffset_ != 0) {
+    const int written = PrepareRawFile(files.rawImage, names_.RawImageName, RawImage());
+    if (written != 0) {
+      return written;
+    }
+  }
+  if (!options_.DependencyFile.empty()) {
+    const std::string rules = FormatDependencyRules(names_.LoaderName, processor_.Dependencies());
+    return PrepareRawFile(files.dependencies, options_.DependencyFile, rules);
+  }
+  return 0;
+}
+
+void Assembler::WriteLoaderFile(TextFile& loader) {
   const ProgramAddresses& program = processor_.Program();
   const LoaderImage image{
       std::span<const uint8_t>(image_.data(), imageOffset_), program.start,
       processor_.Counter().ByteEnd() - 1, program.execute,
       CompleteProgramName(names_.ProgramName, options_.ProgramNameGiven, program.startGiven)};
   loader.Write(FormatLoaderFile(options_.Format, image));
-  return true;
 }
 
 // The bytes the loader file carries, from the start address, unchanged.
-bool Assembler::WriteRawImage() {
-  if (!options_.WriteRawImage) {
-    return true;
-  }
-  const std::string_view bytes(reinterpret_cast<const char*>(image_.data()), imageOffset_);
-  if (!WriteRawFile(names_.RawImageName, bytes)) {
-    ReportFileError(names_.RawImageName, "File Create Error.");
-    return false;
-  }
-  return true;
+std::string_view Assembler::RawImage() const {
+  return std::string_view(reinterpret_cast<const char*>(image_.data()), imageOffset_);
 }
 
-// Make reads the rules on the host, so the file keeps plain line ends.
-bool Assembler::WriteDependencyFile() {
-  if (options_.DependencyFile.empty()) {
-    return true;
+// The raw image and the dependency file (which make reads on the host) keep
+// their bytes as they are: no CR LF.
+int Assembler::PrepareRawFile(TextFile& file, const std::string& path, std::string_view bytes) {
+  if (!file.Create(path)) {
+    return ReportCreateFailure(path);
   }
-  const std::string rules = FormatDependencyRules(names_.LoaderName, processor_.Dependencies());
-  if (!WriteRawFile(options_.DependencyFile, rules)) {
-    ReportFileError(options_.DependencyFile, "File Create Error.");
-    return false;
+  file.WriteBytes(bytes);
+  return file.Flush() ? 0 : ReportWriteFailure(path);
+}
+
+int Assembler::ReportCreateFailure(const std::string& fileName) {
+  ReportFileError(fileName, "File Create Error.");
+  return 1;
+}
+
+// The listing, while it can still take text, records the failure as well.
+int Assembler::ReportWriteFailure(const std::string& fileName) {
+  const std::string line = "File Write Error: " + fileName + "\n";
+  console_ << line;
+  if (fileName != names_.ListingName) {
+    listing_.Write(line);
   }
-  return true;
+  Diagnose(FormatDiagnostic(fileName, 0, Severity::Error, "File Write Error."));
+  return 1;
 }
 
 }  // namespace hd61700

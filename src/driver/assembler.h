@@ -33,6 +33,7 @@ class Assembler {
   int RunAssembly();
 
  private:
+  int AssembleSource();
   bool OpenSource();
   // The banner's companions; -q drops them.
   void ReportProgress(std::string_view text);
@@ -50,9 +51,19 @@ class Assembler {
   void ListWithKcFormWarning(const StatementResult& result);
   void ReportError(const StatementResult& result, ErrorCode code);
   int FinishAssembly();
-  bool WriteLoaderFile();
-  bool WriteRawImage();
-  bool WriteDependencyFile();
+  // The files written after pass 2, complete under temporary names until
+  // every one of them is.
+  struct FinalFiles {
+    TextFile loader;
+    TextFile rawImage;
+    TextFile dependencies;
+  };
+  int PrepareOutputFiles(FinalFiles& files);
+  void WriteLoaderFile(TextFile& loader);
+  std::string_view RawImage() const;
+  int PrepareRawFile(TextFile& file, const std::string& path, std::string_view bytes);
+  int ReportCreateFailure(const std::string& fileName);
+  int ReportWriteFailure(const std::string& fileName);
   std::string_view FileName(const SourceLine& line) const;
 
   Options options_;

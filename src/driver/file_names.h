@@ -16,8 +16,9 @@ struct OutputNames {
 };
 
 // Derives the output names from the source name, in the output directory
-// when one is given. Returns false (after "Invalid Source File Name.\n")
-// when an output would overwrite the source.
+// when one is given. Returns false, after its message, when an output would
+// overwrite the source or the program name holds a comma, a quote or a
+// control character.
 bool DeriveOutputNames(const Options& options, OutputNames& names, std::ostream& console);
 
 // The name of the program on the target: the source name without its

@@ -30,6 +30,9 @@ struct ProcessorSettings {
   // Where #INCLUDE and #INCBIN files are looked for after the name as
   // written and the including file's directory.
   std::span<const std::string> includeDirectories;
+  // Includes that include each other more than once multiply the lines of
+  // a pass; past this many lines the pass stops.
+  uint64_t maxLinesPerPass = 10'000'000;
 };
 
 // The program's addresses as the directives set them.

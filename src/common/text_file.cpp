@@ -142,15 +142,6 @@ bool TextFile::Close() {
   return complete;
 }
 
-bool TextFile::CloseIfNew() {
-  std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(target_, error))) {
-    Abandon();
-    return true;
-  }
-  return Close();
-}
-
 void TextFile::Abandon() {
   if (file_ && temporary_.empty()) {
     WritePending();

@@ -43,9 +43,6 @@ class TextFile {
   // Completes the file and gives it its name. False when a write, the close
   // or the rename failed; a replaced target is then left as it was.
   bool Close();
-  // Completes the file only when nothing is at its name yet; otherwise the
-  // file is abandoned. False when completing it failed.
-  bool CloseIfNew();
   // Drops the file: a temporary file is removed and the target left as it
   // was; a file written in place keeps everything written to it.
   void Abandon();

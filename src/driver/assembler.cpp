@@ -91,9 +91,6 @@ int Assembler::AssembleSource() {
   }
   result = RunPass();
   if (result != ErrorCode::Ok) {
-    if (options_.RelocationList && !relocations_.KeepPartial()) {
-      ReportWriteFailure(names_.RelocationName);
-    }
     return static_cast<int>(result);
   }
   return FinishAssembly();

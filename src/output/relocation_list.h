@@ -25,9 +25,6 @@ class RelocationList {
   bool Flush() { return file_.Flush(); }
   // Puts the finished list in place of any earlier one; false on a failure.
   bool Close() { return file_.Close(); }
-  // After a failed pass 2: the list as far as it got is kept only where no
-  // earlier list would be lost; false when keeping it failed.
-  bool KeepPartial() { return file_.CloseIfNew(); }
 
  private:
   TextFile file_;

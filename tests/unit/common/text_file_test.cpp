@@ -172,27 +172,6 @@ TEST_F(TextFileTest, WriteFailureKeepsTheEarlierFile) {
   EXPECT_EQ(Entries(), Names{"out.bas"});
 }
 
-TEST_F(TextFileTest, CloseIfNewKeepsAnEarlierFile) {
-  const struct {
-    const char* name;
-    bool earlier;
-    std::string expected;
-  } cases[] = {{"no earlier file", false, "partial\r\n"}, {"earlier file", true, "old"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove(Path("out.roc"));
-    if (c.earlier) {
-      Put("out.roc", "old");
-    }
-    TextFile file;
-    ASSERT_TRUE(file.Create(Path("out.roc")));
-    file.Write("partial\n");
-    EXPECT_TRUE(file.CloseIfNew());
-    EXPECT_EQ(Read("out.roc"), c.expected);
-    EXPECT_EQ(Entries(), Names{"out.roc"});
-  }
-}
-
 TEST_F(TextFileTest, RewindOverwritesTheFirstLine) {
   TextFile file;
   ASSERT_TRUE(file.Create(Path("out.roc")));

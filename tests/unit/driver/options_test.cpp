@@ -55,6 +55,10 @@ const RefusedCase kRefusedCases[] = {
     {"ValueOfSeventeenCharacters", "prog.asm X=00000000000000001", "Invalid /SET name.\n"},
     {"NameEqualsValue", "prog.asm X=X", "Invalid /SET name.\n"},
     {"NameDefinedTwice", "prog.asm A=1 B=2 A=3", "Invalid /SET name.\n"},
+    {"IncludeDirectoryMissing", "prog.asm -I", "Invalid Parameters. -I needs a value.\n"},
+    {"OutputDirectoryEmpty", "--out-dir= prog.asm",
+     "Invalid Parameters. --out-dir needs a value.\n"},
+    {"DefinitionClashesWithAClassicOne", "prog.asm X=1 -D X", "Invalid /SET name.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, RefusedCommandLines, testing::ValuesIn(kRefusedCases),
@@ -108,6 +112,50 @@ TEST(CommandLine, ProgramNameIsTakenAsWritten) {
   EXPECT_TRUE(options->ProgramNameGiven);
   EXPECT_EQ(options->ProgramName, "LongName9.x");
   EXPECT_TRUE(options->WordMode);
+}
+
+TEST(CommandLine, ConventionalOptionsStandAnywhere) {
+  const std::vector<std::string_view> arguments =
+      Words("-I inc -Ilib prog.asm -D X /p -DY=2 --bin --out-dir=out -M deps.d -q Z=3");
+  std::ostringstream console;
+  const std::optional<Options> options = ParseCommandLine(arguments, console);
+  ASSERT_TRUE(options.has_value());
+  EXPECT_EQ(options->Action, Request::Assemble);
+  EXPECT_EQ(options->SourceName, "prog.asm");
+  EXPECT_EQ(options->IncludeDirectories, (std::vector<std::string>{"inc", "lib"}));
+  EXPECT_EQ(options->Format, OutputFormat::FormatPbf);
+  EXPECT_TRUE(options->WriteRawImage);
+  EXPECT_TRUE(options->Quiet);
+  EXPECT_EQ(options->OutputDirectory, "out");
+  EXPECT_EQ(options->DependencyFile, "deps.d");
+  // The classic definitions come first, then those of -D in their order.
+  ASSERT_EQ(options->Definitions.size(), 3U);
+  const std::pair<std::string, std::string> expected[] = {{"Z", "3"}, {"X", "1"}, {"Y", "2"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(options->Definitions[i].name, expected[i].first);
+    EXPECT_EQ(options->Definitions[i].value, expected[i].second);
+  }
+  EXPECT_EQ(console.str(), "");
+}
+
+TEST(CommandLine, HelpAndVersionWinUnlessTheyAreAValue) {
+  const struct {
+    const char* arguments;
+    Request action;
+  } cases[] = {
+      {"prog.asm /w --help", Request::ShowUsage},
+      {"-h", Request::ShowUsage},
+      {"--version prog.asm /r /w", Request::ShowVersion},
+      {"prog.asm /o --help", Request::Assemble},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::vector<std::string_view> arguments = Words(c.arguments);
+    std::ostringstream console;
+    const std::optional<Options> options = ParseCommandLine(arguments, console);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->Action, c.action);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "disasm/instruction_text.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "common/text_util.h"
+#include "isa/encoding_class.h"
+#include "isa/instruction_table.h"
+#include "isa/operand_kind.h"
+#include "isa/operand_names.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr uint16_t kFormMask = 0xFF00;
+
+// The first name of `run` that carries `code`.
+template <size_t N>
+std::string_view NameOfCode(const std::array<OperandName, N>& run, uint16_t code) {
+  const auto found = std::find_if(run.begin(), run.end(),
+                                  [code](const OperandName& name) { return name.code == code; });
+  return found == run.end() ? std::string_view() : found->name;
+}
+
+// Joins texts by appending, which keeps GCC 12's -Wrestrict quiet where
+// operator+ chains of temporaries set it off.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text.append(part);
+  }
+  return text;
+}
+
+bool IsConditionMnemonic(std::string_view mnemonic) {
+  return std::find(ConditionMnemonics.begin(), ConditionMnemonics.end(), mnemonic) !=
+         ConditionMnemonics.end();
+}
+
+std::string RegisterText(uint16_t kind, uint16_t value) {
+  switch (kind & SubKindMask) {
+    case SubKindSx:
+      return "$SX";
+    case SubKindSy:
+      return "$SY";
+    case SubKindSz:
+      return "$SZ";
+    default:
+      return Joined({"$", std::to_string(value)});
+  }
+}
+
+std::string_view IndexPrefix(uint16_t form) {
+  switch (form) {
+    case OperandIxPlus:
+      return "(IX+";
+    case OperandIxMinus:
+      return "(IX-";
+    case OperandIzPlus:
+      return "(IZ+";
+    default:
+      return "(IZ-";
+  }
+}
+
+class OperandFormatter {
+ public:
+  OperandFormatter(const DecodedInstruction& instruction, const TargetNames& names)
+      : instruction_(instruction),
+        entry_(InstructionTable[instruction.entryIndex]),
+        names_(names) {}
+
+  std::string Operand(size_t i) const {
+    const uint16_t kind = entry_.operandKinds[i];
+    const uint16_t value = instruction_.values[i];
+    const uint16_t form = kind & kFormMask;
+    if (form >= OperandPe) {
+      return std::string(IsConditionMnemonic(entry_.Mnemonic())
+                             ? NameOfCode(ConditionNames, form)
+                             : NameOfCode(SpecialRegisterNames, form));
+    }
+    if (form == OperandNone) {
+      return (kind & OperandReg) != 0 ? RegisterText(kind, value) : Immediate(kind, value);
+    }
+    if (form == OperandInd) {
+      return Joined({"(", RegisterText(kind, value), ")"});
+    }
+    const std::string offset =
+        (kind & OperandReg) != 0 ? RegisterText(kind, value) : std::to_string(value);
+    return Joined({IndexPrefix(form), offset, ")"});
+  }
+
+ private:
+  std::string Immediate(uint16_t kind, uint16_t value) const {
+    switch (kind) {
+      case OperandRel:
+        if (instruction_.jumpSign == JumpSign::None) {
+          return Target(value);
+        }
+        return Joined(
+            {instruction_.jumpSign == JumpSign::Backward ? "-" : "+", std::to_string(value)});
+      case OperandImm8:
+        return HexByte(static_cast<uint8_t>(value));
+      case OperandImm16:
+        return IsBranchAddress() ? Target(value) : HexWord(value);
+      default:  // a count or a five-bit value
+        return std::to_string(value);
+    }
+  }
+
+  bool IsBranchAddress() const {
+    return entry_.encodingClass == ClassWordV2 || entry_.encodingClass == ClassSelectWordV1;
+  }
+
+  std::string Target(uint16_t address) const {
+    const auto found = names_.find(address);
+    return found != names_.end() ? found->second : HexWord(address);
+  }
+
+  const DecodedInstruction& instruction_;
+  const InstructionEntry& entry_;
+  const TargetNames& names_;
+};
+
+}  // namespace
+
+std::string HexWord(uint16_t value) {
+  return Format("&H%04X", value);
+}
+
+std::string HexByte(uint8_t value) {
+  return Format("&H%02X", value);
+}
+
+InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names) {
+  const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
+  const OperandFormatter formatter(instruction, names);
+  InstructionText text{std::string(entry.Mnemonic()), {}};
+  for (size_t i = 0; i < kMaxOperands && entry.operandKinds[i] != OperandNone; ++i) {
+    if (i > 0) {
+      text.operands += ',';
+    }
+    text.operands += formatter.Operand(i);
+  }
+  return text;
+}
+
+}  // namespace hd61700

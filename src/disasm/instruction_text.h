@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "disasm/decoder.h"
+
+namespace hd61700 {
+
+// Names of the branch targets inside the image ("L7012", "L7010+2"); a
+// target without a name is written as its address.
+using TargetNames = std::map<uint16_t, std::string>;
+
+struct InstructionText {
+  std::string mnemonic;
+  std::string operands;  // comma-separated, no blanks
+};
+
+// The source text that the assembler matches to the instruction's entry:
+// the short forms name SX, SY or SZ, the general forms the register number,
+// so that matching picks the decoded form at either level once the general
+// forms with register 0, 30 or 31 are assembled with LEVEL 0.
+InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names);
+
+// "&H" and four upper-case hexadecimal digits.
+std::string HexWord(uint16_t value);
+// "&H" and two upper-case hexadecimal digits.
+std::string HexByte(uint8_t value);
+
+}  // namespace hd61700

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "expr/symbol_table.h"
+
+namespace hd61700 {
+
+// Where a checked line stands and what the assembler knows there.
+struct CheckContext {
+  SymbolList& labels;
+  uint16_t address = 0;
+  uint8_t level = 1;
+};
+
+// Assembles one instruction line the way the assembler's second pass does
+// (split, match, encode) and tells whether it gives exactly `bytes`.
+bool ReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
+                   const CheckContext& context);
+
+}  // namespace hd61700

@@ -212,8 +212,9 @@ bool RegistersInRange(const InstructionEntry& entry,
 
 bool EncodesTo(const DecodedInstruction& instruction, std::span<const uint8_t> bytes,
                uint16_t address) {
-  const EncodeInput input{instruction.entryIndex, instruction.values, instruction.jumpSign,
-                          address,                instruction.length, false};
+  const EncodeInput input{instruction.entryIndex, instruction.values,
+                          instruction.jumpSign,   address,
+                          instruction.length,     false};
   const EncodedInstruction encoded = EncodeInstruction(input);
   return encoded.error == ErrorCode::Ok &&
          std::equal(bytes.begin(), bytes.begin() + instruction.length, encoded.bytes.begin());
@@ -227,13 +228,10 @@ bool WritesExplicitDisplacement(const InstructionEntry& entry) {
 // backward displacement of 0, or a target past the end of the address space)
 // is written with its displacement itself.
 DecodedInstruction AsExplicitDisplacement(DecodedInstruction instruction, uint8_t displacement) {
-  const size_t position = InstructionTable[instruction.entryIndex].encodingClass ==
-                                  ClassDisplacementV1
-                              ? 0
-                              : 1;
+  const size_t position =
+      InstructionTable[instruction.entryIndex].encodingClass == ClassDisplacementV1 ? 0 : 1;
   instruction.values[position] = displacement & kDistance;
-  instruction.jumpSign =
-      (displacement & kBackward) != 0 ? JumpSign::Backward : JumpSign::Forward;
+  instruction.jumpSign = (displacement & kBackward) != 0 ? JumpSign::Backward : JumpSign::Forward;
   return instruction;
 }
 
@@ -241,8 +239,8 @@ DecodedInstruction AsExplicitDisplacement(DecodedInstruction instruction, uint8_
 std::optional<DecodedInstruction> DecodeAs(uint16_t index, std::span<const uint8_t> bytes,
                                            uint16_t address) {
   const InstructionEntry& entry = InstructionTable[index];
-  DecodedInstruction instruction{index, entry.length,
-                                 OperandReader(entry, bytes, address).Read(), JumpSign::None};
+  DecodedInstruction instruction{index, entry.length, OperandReader(entry, bytes, address).Read(),
+                                 JumpSign::None};
   if (!RegistersInRange(entry, instruction.values)) {
     return std::nullopt;
   }

@@ -1,0 +1,94 @@
+#include "disasm/disassembler.h"
+
+#include <fstream>
+#include <vector>
+
+#include "common/text_file.h"
+#include "disasm/listing_text.h"
+#include "disasm/program_input.h"
+#include "disasm/source_text.h"
+
+namespace hd61700 {
+
+namespace {
+
+// Larger than any loader file of a 64 KiB program, with room for a BASIC
+// program around it.
+constexpr std::streamsize kMaxInputBytes = 16 * 1024 * 1024;
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> content;
+  char buffer[4096];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    content.insert(content.end(), buffer, buffer + file.gcount());
+    if (static_cast<std::streamsize>(content.size()) > kMaxInputBytes) {
+      return std::nullopt;
+    }
+  }
+  if (file.bad()) {
+    return std::nullopt;
+  }
+  return content;
+}
+
+}  // namespace
+
+Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,
+                           std::ostream& diagnostics)
+    : options_(std::move(options)), output_(output), diagnostics_(diagnostics) {}
+
+int Disassembler::Run() {
+  if (!ReadInput()) {
+    return 1;
+  }
+  const std::string text = OutputText();
+  return WriteOutput(text) ? 0 : 1;
+}
+
+bool Disassembler::ReadInput() {
+  const std::optional<std::vector<uint8_t>> content = ReadWholeFile(options_.inputName);
+  if (!content) {
+    Fail("cannot read " + options_.inputName);
+    return false;
+  }
+  ProgramInput input = ReadProgramImage(*content, options_.inputName, options_.org);
+  if (!input.image) {
+    Fail(options_.inputName + ": " + input.error);
+    return false;
+  }
+  image_ = std::move(input.image);
+  return true;
+}
+
+std::string Disassembler::OutputText() const {
+  const Disassembly disassembly = DisassembleImage(*image_, options_.dataRanges);
+  return options_.listing ? FormatListing(*image_, disassembly)
+                          : FormatSource(*image_, disassembly);
+}
+
+bool Disassembler::WriteOutput(const std::string& text) {
+  if (!options_.outputName) {
+    output_ << text;
+    output_.flush();
+    return true;
+  }
+  TextFile file;
+  if (!file.Create(*options_.outputName)) {
+    Fail("cannot create " + *options_.outputName);
+    return false;
+  }
+  file.Write(text);
+  file.Close();
+  return true;
+}
+
+int Disassembler::Fail(const std::string& message) {
+  diagnostics_ << "hd61700dis: " << message << "\n";
+  return 1;
+}
+
+}  // namespace hd61700

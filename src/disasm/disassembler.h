@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "disasm/disassembler_options.h"
+#include "disasm/disassembly.h"
+
+namespace hd61700 {
+
+// One disassembler run: reads the input, disassembles it and writes the
+// source (or its listing) to standard output or the -o file. Nothing is
+// written when the input cannot be read.
+class Disassembler {
+ public:
+  Disassembler(DisassemblerOptions options, std::ostream& output, std::ostream& diagnostics);
+  Disassembler(const Disassembler&) = delete;
+  Disassembler& operator=(const Disassembler&) = delete;
+
+  // Returns the process exit status: 0, or 1 after a reported error.
+  int Run();
+
+ private:
+  bool ReadInput();
+  std::string OutputText() const;
+  bool WriteOutput(const std::string& text);
+  int Fail(const std::string& message);
+
+  DisassemblerOptions options_;
+  std::ostream& output_;
+  std::ostream& diagnostics_;
+  std::optional<ProgramImage> image_;
+};
+
+}  // namespace hd61700

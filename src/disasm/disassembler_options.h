@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "disasm/disassembly.h"
+
+namespace hd61700 {
+
+// The command line of one hd61700dis run.
+struct DisassemblerOptions {
+  std::string inputName;
+  std::optional<uint16_t> org;
+  std::vector<AddressRange> dataRanges;
+  std::optional<std::string> outputName;
+  bool listing = false;
+  bool help = false;
+};
+
+struct ParsedArguments {
+  std::optional<DisassemblerOptions> options;
+  std::string error;  // when there are no options
+};
+
+// Reads the arguments after the program name.
+ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arguments);
+
+// An address in decimal, or hexadecimal after "0x" or "&H" (either case),
+// below 0x10000.
+std::optional<uint16_t> ParseAddress(std::string_view text);
+
+// FIRST-LAST in hexadecimal as a listing shows addresses ("7100-71FF"); a
+// "0x" or "&H" before a bound is allowed. A single address is a range of one.
+std::optional<AddressRange> ParseAddressRange(std::string_view text);
+
+// The usage text printed with --help and after a command-line error.
+std::string_view DisassemblerUsage();
+
+}  // namespace hd61700

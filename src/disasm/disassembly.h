@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "disasm/decoder.h"
+#include "disasm/instruction_text.h"
+
+namespace hd61700 {
+
+// The bytes to disassemble and where they stand.
+struct ProgramImage {
+  uint16_t start = 0;
+  std::vector<uint8_t> bytes;  // 1 to 0x10000 - start bytes
+  std::optional<uint16_t> execute;
+};
+
+// Addresses `first` to `last`, both included.
+struct AddressRange {
+  uint16_t first = 0;
+  uint16_t last = 0;
+};
+
+// What a line holds: an instruction, or DB bytes and why they are data.
+enum class LineContent : uint8_t {
+  Instruction,
+  ForcedData,            // inside a data range the user gave
+  NotInTable,            // no instruction has these bytes
+  CutOff,                // the instruction would run past the image or into data
+  NotReproducible,       // the assembler builds other bytes for this form
+  AssemblesDifferently,  // the written line would not assemble to these bytes
+};
+
+struct DisassembledLine {
+  uint16_t address = 0;
+  uint16_t length = 0;
+  LineContent content = LineContent::Instruction;
+  std::string label;  // "L7012" when something branches here, else empty
+  std::string mnemonic;
+  std::string operands;
+};
+
+struct Disassembly {
+  std::vector<DisassembledLine> lines;
+  uint8_t level = 1;  // 0 when a general form names register 0, 30 or 31
+  TargetNames names;
+};
+
+// Sweeps the image from its first byte: an instruction wherever the table
+// has one that the assembler writes back to the same bytes, DB elsewhere and
+// inside `data`. Every line is checked by assembling it.
+Disassembly DisassembleImage(const ProgramImage& image, std::span<const AddressRange> data);
+
+}  // namespace hd61700

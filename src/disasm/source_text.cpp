@@ -1,0 +1,118 @@
+#include "disasm/source_text.h"
+
+#include "common/text_util.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr size_t kLabelColumn = 8;
+constexpr size_t kMnemonicColumn = 8;
+constexpr size_t kOperandColumn = 24;
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) {
+    text.append(width - text.size(), ' ');
+  }
+  return text;
+}
+
+// Why a DB line is data.
+std::string_view ReasonOf(LineContent content) {
+  switch (content) {
+    case LineContent::NotInTable:
+      return "no instruction";
+    case LineContent::CutOff:
+      return "instruction cut off";
+    case LineContent::NotReproducible:
+      return "the assembler encodes this form differently";
+    case LineContent::AssemblesDifferently:
+      return "the written instruction would assemble differently";
+    case LineContent::Instruction:
+    case LineContent::ForcedData:
+      break;
+  }
+  return "";
+}
+
+// START names the execute address; the assembler refuses one below the
+// start of the image, which then only a comment can tell.
+void AddStart(const ProgramImage& image, const Disassembly& disassembly,
+              std::vector<SourceStatement>& out) {
+  if (!image.execute) {
+    return;
+  }
+  const uint16_t execute = *image.execute;
+  if (execute < image.start) {
+    out.push_back({{},
+                   {},
+                   {},
+                   "execute address " + HexWord(execute) + " lies below the image",
+                   image.start,
+                   {}});
+    return;
+  }
+  const auto name = disassembly.names.find(execute);
+  out.push_back({{},
+                 "START",
+                 name != disassembly.names.end() ? name->second : HexWord(execute),
+                 {},
+                 image.start,
+                 {}});
+}
+
+std::string AddressAndBytes(const SourceStatement& statement) {
+  std::string text = Format("%04X:", statement.address);
+  for (const uint8_t byte : statement.bytes) {
+    text += Format(" %02X", byte);
+  }
+  return text;
+}
+
+std::string SourceLine(const SourceStatement& statement) {
+  std::string comment = statement.bytes.empty() ? "" : AddressAndBytes(statement);
+  if (!statement.remark.empty()) {
+    comment += comment.empty() ? statement.remark : "  (" + statement.remark + ")";
+  }
+  std::string line;
+  if (!statement.mnemonic.empty()) {
+    line = Padded(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
+    line += Padded(statement.mnemonic, kMnemonicColumn);
+    line += comment.empty() ? statement.operands : Padded(statement.operands, kOperandColumn);
+  }
+  if (!comment.empty()) {
+    line += "; " + comment;
+  }
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
+                                              const Disassembly& disassembly) {
+  std::vector<SourceStatement> out;
+  out.push_back({{}, "ORG", HexWord(image.start), {}, image.start, {}});
+  AddStart(image, disassembly, out);
+  if (disassembly.level == 0) {
+    out.push_back({{}, "LEVEL", "0", {}, image.start, {}});
+  }
+  const std::span<const uint8_t> bytes(image.bytes);
+  for (const DisassembledLine& line : disassembly.lines) {
+    out.push_back({line.label, line.mnemonic, line.operands, std::string(ReasonOf(line.content)),
+                   line.address, bytes.subspan(line.address - image.start, line.length)});
+  }
+  return out;
+}
+
+std::string FormatSource(const ProgramImage& image, const Disassembly& disassembly) {
+  std::string text;
+  for (const SourceStatement& statement : SourceStatements(image, disassembly)) {
+    text += SourceLine(statement);
+  }
+  return text;
+}
+
+}  // namespace hd61700

@@ -29,8 +29,9 @@ uint16_t CountOf(uint8_t byte) {
   return static_cast<uint16_t>((byte >> 5) + 1);
 }
 
+// A main register, also inside parentheses: ($n) has no register bit.
 bool IsRegisterKind(uint16_t kind) {
-  return (kind & OperandReg) != 0;
+  return (kind & OperandReg) != 0 || (kind & kFormMask) == OperandInd;
 }
 
 bool IsRelKind(uint16_t kind) {

@@ -1,0 +1,113 @@
+#include "reassembly.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "disasm/source_text.h"
+#include "driver/assembler.h"
+
+namespace hd61700 {
+
+namespace {
+
+// The ".pbf" loader: "NAME,START,END,EXECUTE", then lines "HEX,SUM".
+std::optional<AssembledImage> ParsePbf(const std::string& text) {
+  std::istringstream lines(text);
+  std::string header;
+  if (!std::getline(lines, header)) {
+    return std::nullopt;
+  }
+  AssembledImage image;
+  unsigned start = 0;
+  unsigned end = 0;
+  unsigned execute = 0;
+  const size_t comma = header.find(',');
+  if (comma == std::string::npos ||
+      std::sscanf(header.c_str() + comma + 1, "%u,%u,%u", &start, &end, &execute) != 3) {
+    return std::nullopt;
+  }
+  image.start = static_cast<uint16_t>(start);
+  image.execute = static_cast<uint16_t>(execute);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::string hex = line.substr(0, line.find(','));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+      image.bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+  }
+  image.bytes.resize(end - start + 1);
+  return image;
+}
+
+// The lines of `source` whose comment names an address near `address`, so
+// that a failure on a large image stays readable.
+std::string SourceAround(const std::string& source, uint32_t address) {
+  std::istringstream lines(source);
+  std::string line;
+  std::string out;
+  while (std::getline(lines, line)) {
+    const size_t comment = line.find("; ");
+    unsigned at = 0;
+    if (comment == std::string::npos || std::sscanf(line.c_str() + comment + 2, "%4X:", &at) != 1 ||
+        at + 16 < address || at > address + 16) {
+      continue;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<AssembledImage> Reassembly::Assemble(const std::string& source) {
+  WriteFile("prog.asm", source);
+  Options options;
+  options.SourceName = PathOf("prog.asm");
+  options.Format = OutputFormat::FormatPbf;
+  std::ostringstream out;
+  const int status = Assembler(options, out).RunAssembly();
+  console = out.str();
+  if (status != 0) {
+    return std::nullopt;
+  }
+  return ParsePbf(ReadFile("prog.pbf"));
+}
+
+::testing::AssertionResult Reassembly::RoundTrips(const ProgramImage& image,
+                                                  const std::vector<AddressRange>& data) {
+  const Disassembly disassembly = DisassembleImage(image, data);
+  lastSource = FormatSource(image, disassembly);
+  // Decoding and matching must agree: a decoded line that fails its check
+  // is written as DB, which hides the disagreement from the byte compare.
+  for (const DisassembledLine& line : disassembly.lines) {
+    if (line.content == LineContent::AssemblesDifferently) {
+      return ::testing::AssertionFailure()
+             << "the decoded line at " << std::hex << line.address << " does not assemble back:\n"
+             << SourceAround(lastSource, line.address);
+    }
+  }
+  const std::optional<AssembledImage> again = Assemble(lastSource);
+  if (!again) {
+    return ::testing::AssertionFailure() << "the source does not assemble:\n"
+                                         << console << "\n"
+                                         << lastSource;
+  }
+  if (image.execute && again->execute != *image.execute) {
+    return ::testing::AssertionFailure() << "the execute address differs:\n" << lastSource;
+  }
+  if (again->start != image.start || again->bytes != image.bytes) {
+    size_t differ = 0;
+    while (differ < image.bytes.size() && differ < again->bytes.size() &&
+           image.bytes[differ] == again->bytes[differ]) {
+      ++differ;
+    }
+    return ::testing::AssertionFailure()
+           << "the bytes differ from address " << std::hex << image.start + differ << " on (start "
+           << again->start << ", " << std::dec << again->bytes.size() << " bytes for "
+           << image.bytes.size() << "):\n"
+           << SourceAround(lastSource, image.start + static_cast<uint32_t>(differ));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace hd61700

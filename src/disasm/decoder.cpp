@@ -300,7 +300,7 @@ DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, uint16_t address)
   bool formFits = false;
   for (const InstructionEntry& entry : EntriesWithOpcode(bytes.empty() ? 0 : bytes[0])) {
     if (bytes.empty() || entry.length > bytes.size()) {
-      cutOff = true;
+      cutOff = cutOff || bytes.size() < 2 || SecondByteFits(entry, bytes);
       continue;
     }
     const auto index = static_cast<uint16_t>(&entry - InstructionTable.data());

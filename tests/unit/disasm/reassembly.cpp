@@ -60,10 +60,17 @@ std::string SourceAround(const std::string& source, uint32_t address) {
 }  // namespace
 
 std::optional<AssembledImage> Reassembly::Assemble(const std::string& source) {
+  return Assemble(source, Dialect::Ai, 1);
+}
+
+std::optional<AssembledImage> Reassembly::Assemble(const std::string& source, Dialect dialect,
+                                                   uint8_t level) {
   WriteFile("prog.asm", source);
   Options options;
   options.SourceName = PathOf("prog.asm");
   options.Format = OutputFormat::FormatPbf;
+  options.DefaultDialect = dialect;
+  options.DefaultLevel = level;
   std::ostringstream out;
   const int status = Assembler(options, out).RunAssembly();
   console = out.str();

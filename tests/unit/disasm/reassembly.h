@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "disasm/disassembly.h"
+#include "isa/dialects.h"
 #include "test_support.h"
 
 namespace hd61700 {
@@ -24,6 +25,8 @@ class Reassembly : public ScratchDirectory {
   // The image of `source`, or nothing when the run failed (`console` then
   // holds the assembler's report).
   std::optional<AssembledImage> Assemble(const std::string& source);
+  // The same under the command line's starting dialect and level.
+  std::optional<AssembledImage> Assemble(const std::string& source, Dialect dialect, uint8_t level);
 
   // Disassembles `image` and assembles the source again; true when the
   // bytes come back at the same addresses and no decoded instruction had to

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "disasm/decoder.h"
+#include "disasm/source_text.h"
 #include "isa/encoder.h"
 #include "isa/instruction_table.h"
 #include "isa/operand_kind.h"
@@ -161,6 +162,20 @@ TEST_F(Reassembly, EveryFirstByteFollowedByRandomBytesAssemblesBackIdentically) 
     ProgramImage image{origin, RandomBytes(random, 8), std::nullopt};
     image.bytes[0] = static_cast<uint8_t>(opcode);
     EXPECT_TRUE(RoundTrips(image)) << "first byte " << opcode;
+  }
+}
+
+// The source names every short form, uses no mnemonic that the KC dialect
+// reads differently, and sets LEVEL 0 itself where it needs it.
+TEST_F(Reassembly, SourceAssemblesTheSameInTheKcDialectAndAtLevelZero) {
+  std::mt19937 random(1700);
+  const ProgramImage image{0x4000, RandomBytes(random, 0x1000), std::nullopt};
+  const std::string source = FormatSource(image, DisassembleImage(image, {}));
+  const std::pair<Dialect, uint8_t> settings[] = {{Dialect::Kc, 1}, {Dialect::Ai, 0}};
+  for (const auto& [dialect, level] : settings) {
+    const std::optional<AssembledImage> again = Assemble(source, dialect, level);
+    ASSERT_TRUE(again) << console;
+    EXPECT_EQ(again->bytes, image.bytes) << "level " << int{level};
   }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "disasm/program_input.h"
 #include "reassembly.h"
 
 namespace hd61700 {
@@ -31,6 +32,35 @@ TEST_F(Reassembly, ExampleProgramsComeBackByteIdentical) {
     EXPECT_TRUE(RoundTrips(image)) << entry.path();
   }
   EXPECT_NE(programs, 0u);
+}
+
+bool IsLoaderFile(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  return extension == ".bas" || extension == ".pbf" || extension == ".ql" || extension == ".pas";
+}
+
+// Every loader file that a whole-run case expects, read as hd61700dis reads
+// its input, disassembled and assembled again. A ".pas" block, which holds
+// no address, is placed at 0; word-addressed programs are refused.
+TEST_F(Reassembly, WholeRunLoaderFilesComeBackByteIdentical) {
+  const std::filesystem::path cases = std::filesystem::path(HD61700_SOURCE_DIR) / "tests/cases";
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(cases)) {
+    if (!IsLoaderFile(entry.path()) || entry.path().parent_path().filename() != "expected") {
+      continue;
+    }
+    const std::string text = ReadText(entry.path());
+    const std::vector<uint8_t> content(text.begin(), text.end());
+    const ProgramInput input = ReadProgramImage(content, entry.path().string(), std::nullopt);
+    if (!input.image) {
+      EXPECT_NE(input.error.find("word-addressed"), std::string::npos)
+          << entry.path() << ": " << input.error;
+      continue;
+    }
+    ++files;
+    EXPECT_TRUE(RoundTrips(*input.image)) << entry.path();
+  }
+  EXPECT_NE(files, 0u);
 }
 
 }  // namespace

@@ -74,15 +74,24 @@ bool Disassembler::WriteOutput(const std::string& text) {
   if (!options_.outputName) {
     output_ << text;
     output_.flush();
+    if (!output_) {
+      Fail("cannot write the standard output");
+      return false;
+    }
     return true;
   }
+  // The file reaches its name only when complete: a failed write leaves an
+  // earlier file of that name as it was.
   TextFile file;
   if (!file.Create(*options_.outputName)) {
     Fail("cannot create " + *options_.outputName);
     return false;
   }
   file.Write(text);
-  file.Close();
+  if (!file.Close()) {
+    Fail("cannot write " + *options_.outputName);
+    return false;
+  }
   return true;
 }
 

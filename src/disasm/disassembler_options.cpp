@@ -11,10 +11,13 @@ namespace {
 constexpr uint32_t kMaxAddress = 0xFFFF;
 
 std::optional<uint16_t> ParseNumber(std::string_view text, int base) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
   uint32_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || error != std::errc() || stop != end || value > kMaxAddress) {
+  if (error != std::errc() || stop != end || value > kMaxAddress) {
     return std::nullopt;
   }
   return static_cast<uint16_t>(value);
@@ -145,12 +148,12 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 
 std::string_view DisassemblerUsage() {
   return "usage: hd61700dis [--org ADDR] [--data FIRST-LAST]... [-o FILE] [--listing] INPUT\n"
-         "  INPUT            a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
-         "  --org ADDR       load address of a raw binary or a .pas block (default 0);\n"
-         "                   decimal, or hexadecimal after 0x or &H\n"
+         "  INPUT              a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
+         "  --org ADDR         load address of a raw binary or a .pas block (default 0);\n"
+         "                     decimal, or hexadecimal after 0x or &H\n"
          "  --data FIRST-LAST  hexadecimal addresses to write as DB (repeatable)\n"
-         "  -o FILE          write the source to FILE instead of standard output\n"
-         "  --listing        show the assembler's listing columns instead of comments\n";
+         "  -o FILE            write the source to FILE instead of standard output\n"
+         "  --listing          show the assembler's listing columns instead of comments\n";
 }
 
 }  // namespace hd61700

@@ -16,8 +16,6 @@ constexpr uint8_t kBackward = 0x80;
 constexpr uint8_t kDistance = 0x7F;
 constexpr uint16_t kMaxRegister = 31;
 constexpr uint16_t kFormMask = 0xFF00;
-constexpr uint16_t kImmediateDetail = 0x0007;
-constexpr uint16_t kRelDetail = OperandRel & kImmediateDetail;
 
 uint16_t Word(uint8_t low, uint8_t high) {
   return static_cast<uint16_t>(low | (high << 8));
@@ -32,11 +30,6 @@ uint16_t CountOf(uint8_t byte) {
 // A main register, also inside parentheses: ($n) has no register bit.
 bool IsRegisterKind(uint16_t kind) {
   return (kind & OperandReg) != 0 || (kind & kFormMask) == OperandInd;
-}
-
-bool IsRelKind(uint16_t kind) {
-  return (kind & kFormMask) == 0 && (kind & OperandImmediate) != 0 &&
-         (kind & kImmediateDetail) == kRelDetail;
 }
 
 // The register that SX, SY or SZ stands for in a short form.
@@ -328,7 +321,7 @@ std::optional<uint16_t> BranchTarget(const DecodedInstruction& instruction) {
     return std::nullopt;
   }
   for (size_t i = 0; i < kMaxOperands; ++i) {
-    if (IsRelKind(entry.operandKinds[i])) {
+    if (entry.operandKinds[i] == OperandRel) {
       return instruction.values[i];
     }
   }

@@ -14,13 +14,6 @@ constexpr size_t kMnemonicColumn = 8;
 constexpr size_t kCommentColumn = 30;
 constexpr size_t kContinuationIndent = 12;
 
-std::string Padded(std::string text, size_t width) {
-  if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
-}
-
 // Up to four bytes from `first`, each row padded to four.
 std::string ByteRow(std::span<const uint8_t> bytes, size_t first) {
   std::string text;
@@ -36,11 +29,11 @@ std::string ListingLine(size_t lineNumber, const SourceStatement& statement) {
       statement.bytes.empty() ? std::string(kCodeColumn, ' ') : ByteRow(statement.bytes, 0) + "  ";
   std::string columns;
   if (!statement.mnemonic.empty()) {
-    text += Padded(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
-    columns = Padded(statement.mnemonic, kMnemonicColumn) + statement.operands;
+    text += PadRight(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
+    columns = PadRight(statement.mnemonic, kMnemonicColumn) + statement.operands;
   }
   if (!statement.remark.empty()) {
-    columns = (columns.empty() ? "" : Padded(columns, kCommentColumn)) + "; " + statement.remark;
+    columns = (columns.empty() ? "" : PadRight(columns, kCommentColumn)) + "; " + statement.remark;
   }
   text += columns + "\n";
   for (size_t row = kBytesPerRow; row < statement.bytes.size(); row += kBytesPerRow) {

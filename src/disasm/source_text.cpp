@@ -10,13 +10,6 @@ constexpr size_t kLabelColumn = 8;
 constexpr size_t kMnemonicColumn = 8;
 constexpr size_t kOperandColumn = 24;
 
-std::string Padded(std::string text, size_t width) {
-  if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
-}
-
 // Why a DB line is data.
 std::string_view ReasonOf(LineContent content) {
   switch (content) {
@@ -76,9 +69,9 @@ std::string SourceLine(const SourceStatement& statement) {
   }
   std::string line;
   if (!statement.mnemonic.empty()) {
-    line = Padded(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
-    line += Padded(statement.mnemonic, kMnemonicColumn);
-    line += comment.empty() ? statement.operands : Padded(statement.operands, kOperandColumn);
+    line = PadRight(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
+    line += PadRight(statement.mnemonic, kMnemonicColumn);
+    line += comment.empty() ? statement.operands : PadRight(statement.operands, kOperandColumn);
   }
   if (!comment.empty()) {
     line += "; " + comment;
@@ -90,6 +83,13 @@ std::string SourceLine(const SourceStatement& statement) {
 }
 
 }  // namespace
+
+std::string PadRight(std::string text, size_t width) {
+  if (text.size() < width) {
+    text.append(width - text.size(), ' ');
+  }
+  return text;
+}
 
 std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
                                               const Disassembly& disassembly) {

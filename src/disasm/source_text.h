@@ -20,6 +20,9 @@ struct SourceStatement {
   std::span<const uint8_t> bytes;  // empty for the directives
 };
 
+// `text` filled with blanks up to `width` characters; longer text is kept.
+std::string PadRight(std::string text, size_t width);
+
 std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
                                               const Disassembly& disassembly);
 

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A backward displacement of 0 reaches the last byte, which the
         // assembler would take as forward: JR writes it as -0.
         LineCase{{0xB7, 0x80}, "JR -0"}, LineCase{{0xB1, 0x80}, "JR NC,-0"},
-        // Bytes the assembler cannot give; the bytes after them are no
-        // instruction either (4C and 61 need more bytes), of the same kind.
+        // Bytes the assembler cannot give. Following bytes that fail the same
+        // way join the line: 45 4C is no form of 45 either, 61 is cut off too.
         LineCase{{0x19}, "DB &H19", LineContent::NotInTable},
         LineCase{{0x48, 0x45, 0x4C}, "DB &H48,&H45", LineContent::NotInTable},
         LineCase{{0x00, 0x61, 0x20}, "DB &H00", LineContent::NotReproducible},

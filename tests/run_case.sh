@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs one whole-run case: copies the case folder to a scratch directory,
 # runs the program (the assembler or the disassembler) there with the
-# arguments in `cmd`, and compares the
-# console text, the exit status and every file under expected/ (folders
-# too) byte for byte; standard error too when expected/stderr exists.
+# arguments in `cmd`, and compares the console text, the exit status and
+# every file under expected/ (folders too) byte for byte; standard error too
+# when expected/stderr exists.
 # A file the run creates that expected/ does not list is a failure too.
 set -u
 program=$1

@@ -16,23 +16,28 @@ namespace {
 // program around it.
 constexpr std::streamsize kMaxInputBytes = 16 * 1024 * 1024;
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+struct FileContent {
+  std::optional<std::vector<uint8_t>> bytes;
+  std::string error;  // when there are no bytes
+};
+
+FileContent ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    return std::nullopt;
+    return {std::nullopt, "cannot read " + path};
   }
   std::vector<uint8_t> content;
   char buffer[4096];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
     content.insert(content.end(), buffer, buffer + file.gcount());
     if (static_cast<std::streamsize>(content.size()) > kMaxInputBytes) {
-      return std::nullopt;
+      return {std::nullopt, path + ": larger than any program or loader file (16 MiB)"};
     }
   }
   if (file.bad()) {
-    return std::nullopt;
+    return {std::nullopt, "cannot read " + path};
   }
-  return content;
+  return {std::move(content), {}};
 }
 
 }  // namespace
@@ -50,12 +55,12 @@ int Disassembler::Run() {
 }
 
 bool Disassembler::ReadInput() {
-  const std::optional<std::vector<uint8_t>> content = ReadWholeFile(options_.inputName);
-  if (!content) {
-    Fail("cannot read " + options_.inputName);
+  const FileContent content = ReadWholeFile(options_.inputName);
+  if (!content.bytes) {
+    Fail(content.error);
     return false;
   }
-  ProgramInput input = ReadProgramImage(*content, options_.inputName, options_.org);
+  ProgramInput input = ReadProgramImage(*content.bytes, options_.inputName, options_.org);
   if (!input.image) {
     Fail(options_.inputName + ": " + input.error);
     return false;

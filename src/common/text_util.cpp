@@ -1,7 +1,7 @@
 #include "common/text_util.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 
 namespace hd61700 {
 
@@ -31,19 +31,36 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension) 
   return result;
 }
 
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) {
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+void AppendHex(std::string& text, uint32_t value, size_t digits) {
+  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  char buffer[8];
+  char* first = std::end(buffer);
+  do {
+    *--first = kHexDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  const auto length = static_cast<size_t>(std::end(buffer) - first);
+  if (length < digits) {
+    text.append(digits - length, '0');
   }
-  va_end(args);
-  return text;
+  text.append(first, std::end(buffer));
+}
+
+void AppendDecimal(std::string& text, uint32_t value, size_t digits) {
+  char buffer[10];
+  char* last = std::to_chars(std::begin(buffer), std::end(buffer), value).ptr;
+  const auto length = static_cast<size_t>(last - std::begin(buffer));
+  if (length < digits) {
+    text.append(digits - length, '0');
+  }
+  text.append(std::begin(buffer), last);
+}
+
+void AppendPadded(std::string& text, std::string_view field, size_t width) {
+  text += field;
+  if (field.size() < width) {
+    text.append(width - field.size(), ' ');
+  }
 }
 
 }  // namespace hd61700

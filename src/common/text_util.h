@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,14 @@ std::string CopyUpper(std::string_view text);
 // same folder.
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
-// printf-style formatting into a string, for the fixed output formats.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writers of the fixed output formats; each appends to `text` without
+// allocating once `text` has grown to its working size.
+
+// Upper-case hexadecimal with at least `digits` digits, zero-filled.
+void AppendHex(std::string& text, uint32_t value, size_t digits);
+// Decimal with at least `digits` digits, zero-filled.
+void AppendDecimal(std::string& text, uint32_t value, size_t digits = 1);
+// `field`, then blanks up to `width` characters; a longer field is kept whole.
+void AppendPadded(std::string& text, std::string_view field, size_t width);
 
 }  // namespace hd61700

@@ -261,9 +261,13 @@ void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
   listing_.Resume();
   listing_.ListStatement(result.line.number, result, processor_.CurrentStatement(), true);
   const std::string_view message = ErrorMessage(code);
-  const std::string line =
-      Format("LINE:%u ERROR CODE:%03d %.*s\n", result.line.number, static_cast<int>(code),
-             static_cast<int>(message.size()), message.data());
+  std::string line = "LINE:";
+  AppendDecimal(line, result.line.number);
+  line += " ERROR CODE:";
+  AppendDecimal(line, static_cast<uint32_t>(code), 3);
+  line += ' ';
+  line += message;
+  line += '\n';
   console_ << line;
   listing_.Write(line);
   Diagnose(

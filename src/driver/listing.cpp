@@ -1,5 +1,8 @@
 #include "driver/listing.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "common/text_util.h"
 #include "driver/banner.h"
 
@@ -20,13 +23,6 @@ struct Layout {
   bool alignComment = true;
 };
 
-std::string PadRight(std::string text, size_t width) {
-  if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
-}
-
 uint8_t ByteAt(const StatementResult& result, size_t index) {
   const std::span<const uint8_t> bytes = result.Bytes();
   return index < bytes.size() ? bytes[index] : 0;
@@ -38,50 +34,63 @@ bool ShowsBytesOnFirstLine(const StatementResult& result) {
 }
 
 // Tabs after a row of bytes: one more when a single byte stands in the row.
-std::string TabsAfterBytes(const StatementResult& result) {
+std::string_view TabsAfterBytes(const StatementResult& result) {
   return result.length % kBytesPerRow == 1 ? "\t\t" : "\t";
 }
 
-std::string CodeColumn(const StatementResult& result, const Layout& layout) {
-  if (!ShowsBytesOnFirstLine(result)) {
-    return layout.tabs ? "\t\t" : std::string(10, ' ');
-  }
-  std::string text;
-  for (size_t i = 0; i < kBytesPerRow; ++i) {
-    if (i < result.length) {
-      text += Format("%02X", ByteAt(result, i));
+// One row of up to four bytes from `first`; the plain layout fills the
+// missing ones with blanks.
+void AppendByteRow(std::string& text, const StatementResult& result, size_t first,
+                   const Layout& layout) {
+  for (size_t at = first; at < first + kBytesPerRow; ++at) {
+    if (at < result.length) {
+      AppendHex(text, ByteAt(result, at), 2);
     } else if (!layout.tabs) {
       text += "  ";
     }
   }
-  return text + (layout.tabs ? TabsAfterBytes(result) : "  ");
 }
 
-std::string LabelColumn(const Statement& statement, const Layout& layout) {
+void AppendCodeColumn(std::string& text, const StatementResult& result, const Layout& layout) {
+  if (!ShowsBytesOnFirstLine(result)) {
+    text += layout.tabs ? "\t\t" : "          ";
+    return;
+  }
+  AppendByteRow(text, result, 0, layout);
+  text += layout.tabs ? TabsAfterBytes(result) : "  ";
+}
+
+void AppendLabelColumn(std::string& text, const Statement& statement, const Layout& layout) {
   if (statement.label) {
-    const std::string label = *statement.label + ":";
+    const size_t start = text.size();
+    text += *statement.label;
+    text += ':';
+    const size_t width = text.size() - start;
     if (!layout.tabs) {
-      return PadRight(label, kLabelColumn);
+      text.append(width < kLabelColumn ? kLabelColumn - width : 0, ' ');
+    } else if (width < kTabWidth) {
+      text += '\t';
     }
-    return label.size() < kTabWidth ? label + "\t" : label;
+    return;
   }
   if (statement.HasField(0)) {
-    return layout.tabs ? "\t" : std::string(kLabelColumn, ' ');
+    text.append(layout.tabs ? 1 : kLabelColumn, layout.tabs ? '\t' : ' ');
   }
-  return {};
 }
 
 // The mnemonic, operands and comment; the comment is aligned by the column
 // count, which starts at 8 for any mnemonic, however long.
-std::string InstructionColumns(const Statement& statement, const Layout& layout) {
-  std::string text;
+void AppendInstructionColumns(std::string& text, const Statement& statement, const Layout& layout) {
   size_t column = 0;
   if (statement.HasField(0)) {
     const std::string& mnemonic = statement.fields[0];
     if (layout.tabs) {
-      text = mnemonic.size() < kMnemonicColumn ? mnemonic + "\t" : mnemonic;
+      text += mnemonic;
+      if (mnemonic.size() < kMnemonicColumn) {
+        text += '\t';
+      }
     } else {
-      text = PadRight(mnemonic, kMnemonicColumn);
+      AppendPadded(text, mnemonic, kMnemonicColumn);
     }
     column = kMnemonicColumn;
     for (size_t i = 1; i < statement.fields.size(); ++i) {
@@ -99,50 +108,60 @@ std::string InstructionColumns(const Statement& statement, const Layout& layout)
     }
     text += *statement.comment;
   }
-  return text;
 }
 
-// Rows of the bytes the first line could not show.
-std::string ContinuationLines(const StatementResult& result, const Layout& layout) {
+// Rows of the bytes the first line could not show; an #INCBIN row also
+// spells its bytes as a DB line.
+void AppendContinuationLines(std::string& text, const StatementResult& result,
+                             const Layout& layout) {
   const bool incbin = result.kind == StatementKind::Incbin;
-  size_t next = incbin ? 0 : (ShowsBytesOnFirstLine(result) ? kBytesPerRow : result.length);
-  std::string text;
-  while (next < result.length) {
-    const size_t rowStart = next;
-    text += std::string(12, ' ');
-    for (size_t i = 0; i < kBytesPerRow; ++i, ++next) {
-      if (next < result.length) {
-        text += Format("%02X", ByteAt(result, next));
-      } else if (!layout.tabs) {
-        text += "  ";
-      }
-    }
+  size_t rowStart = incbin ? 0 : (ShowsBytesOnFirstLine(result) ? kBytesPerRow : result.length);
+  for (; rowStart < result.length; rowStart += kBytesPerRow) {
+    text.append(12, ' ');
+    AppendByteRow(text, result, rowStart, layout);
     if (layout.tabs) {
       text += TabsAfterBytes(result);
     }
     if (incbin) {
       text += layout.tabs ? "\tDB\t" : "               DB      ";
-      for (size_t k = rowStart; k < next && k < result.length; ++k) {
-        text += Format(k == rowStart ? "&H%02X" : ",&H%02X", ByteAt(result, k));
+      const size_t rowEnd = std::min<size_t>(rowStart + kBytesPerRow, result.length);
+      for (size_t k = rowStart; k < rowEnd; ++k) {
+        text += k == rowStart ? "&H" : ",&H";
+        AppendHex(text, ByteAt(result, k), 2);
       }
     }
-    text += "\n";
+    text += '\n';
   }
-  return text;
 }
 
-std::string StatementLines(uint32_t lineNumber, const StatementResult& result,
-                           const Statement& statement, const Layout& layout) {
-  return Format("%05u:%04X  ", lineNumber, result.address) + CodeColumn(result, layout) +
-         LabelColumn(statement, layout) + InstructionColumns(statement, layout) + "\n" +
-         ContinuationLines(result, layout);
+void AppendStatementLines(std::string& text, uint32_t lineNumber, const StatementResult& result,
+                          const Statement& statement, const Layout& layout) {
+  AppendDecimal(text, lineNumber, 5);
+  text += ':';
+  AppendHex(text, result.address, 4);
+  text += "  ";
+  AppendCodeColumn(text, result, layout);
+  AppendLabelColumn(text, statement, layout);
+  AppendInstructionColumns(text, statement, layout);
+  text += '\n';
+  AppendContinuationLines(text, result, layout);
 }
 
 }  // namespace
 
 void Listing::WriteHeader() {
-  file_.Write(
-      Format("%s%s - ASSEMBLY LIST OF [%s]\n", kBannerName, kBannerRevision, sourceName_.c_str()));
+  WriteTitle("", " - ASSEMBLY LIST OF [");
+}
+
+void Listing::WriteTitle(std::string_view before, std::string_view title) {
+  line_.clear();
+  line_ += before;
+  line_ += kBannerName;
+  line_ += kBannerRevision;
+  line_ += title;
+  line_ += sourceName_;
+  line_ += "]\n";
+  file_.Write(line_);
 }
 
 void Listing::ApplyControl(StatementKind kind) {
@@ -171,9 +190,13 @@ void Listing::ListStatement(uint32_t lineNumber, const StatementResult& result,
   if (suppressed_) {
     return;
   }
-  file_.Write(StatementLines(lineNumber, result, statement, Layout{tabLayout_, true}));
+  line_.clear();
+  AppendStatementLines(line_, lineNumber, result, statement, Layout{tabLayout_, true});
+  file_.Write(line_);
   if (echo) {
-    console_ << StatementLines(lineNumber, result, statement, Layout{false, false});
+    line_.clear();
+    AppendStatementLines(line_, lineNumber, result, statement, Layout{false, false});
+    console_ << line_;
   }
   if (ejectPending_) {
     file_.Write("\f");
@@ -186,16 +209,24 @@ void Listing::WriteCompletion() {
   file_.Write("\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
 }
 
+// Two symbols a line, each name padded to 16 characters; an Address is
+// marked "A".
 void Listing::WriteMapList(const SymbolList& symbols) {
-  file_.Write(
-      Format("\n%s%s - MAP LIST OF [%s]\n", kBannerName, kBannerRevision, sourceName_.c_str()));
+  WriteTitle("\n", " - MAP LIST OF [");
   file_.Write(" LABEL           : ADDRESS(hex)  | LABEL           : ADDRESS(hex)\n");
   file_.Write(std::string(67, '-') + "\n");
   size_t count = 0;
   for (const Symbol& symbol : symbols.Symbols()) {
-    const char* mark = symbol.type == Address ? "A" : " ";
-    const char* format = count % 2 == 0 ? " %-16s:   %04Xh     %s |" : " %-16s:   %04Xh      %s\n";
-    file_.Write(Format(format, symbol.name.c_str(), symbol.value, mark));
+    const bool leftColumn = count % 2 == 0;
+    line_.clear();
+    line_ += ' ';
+    AppendPadded(line_, symbol.name, 16);
+    line_ += ":   ";
+    AppendHex(line_, symbol.value, 4);
+    line_ += leftColumn ? "h     " : "h      ";
+    line_ += symbol.type == Address ? 'A' : ' ';
+    line_ += leftColumn ? " |" : "\n";
+    file_.Write(line_);
     ++count;
   }
   if (count % 2 == 1) {
@@ -205,9 +236,18 @@ void Listing::WriteMapList(const SymbolList& symbols) {
 
 void Listing::WriteAddressSummary(uint32_t startAddress, uint32_t endAddress,
                                   uint32_t executeAddress) {
-  file_.Write(Format("\n START ADDRESS   = %04Xh\n", startAddress));
-  file_.Write(Format(" END ADDRESS     = %04Xh\n", endAddress));
-  file_.Write(Format(" EXECUTE ADDRESS = %04Xh\n", executeAddress));
+  const std::pair<std::string_view, uint32_t> lines[] = {
+      {"\n START ADDRESS   = ", startAddress},
+      {" END ADDRESS     = ", endAddress},
+      {" EXECUTE ADDRESS = ", executeAddress},
+  };
+  for (const auto& [title, address] : lines) {
+    line_.clear();
+    line_ += title;
+    AppendHex(line_, address, 4);
+    line_ += "h\n";
+    file_.Write(line_);
+  }
 }
 
 }  // namespace hd61700

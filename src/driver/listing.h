@@ -43,12 +43,16 @@ class Listing {
   void WriteAddressSummary(uint32_t startAddress, uint32_t endAddress, uint32_t executeAddress);
 
  private:
+  // A header line: `before`, the banner, `title`, the source name and "]".
+  void WriteTitle(std::string_view before, std::string_view title);
+
   std::string sourceName_;
   bool tabLayout_;
   std::ostream& console_;
   TextFile file_;
   bool suppressed_ = false;
   bool ejectPending_ = false;
+  std::string line_;  // the text being written, kept for its capacity
 };
 
 }  // namespace hd61700

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/error_code.h"
@@ -14,7 +14,7 @@ namespace hd61700 {
 enum SymbolType : uint8_t { Constant = 0, Address = 1 };
 
 struct Symbol {
-  std::string name;
+  std::string_view name;  // kept by the SymbolList that holds the symbol
   uint16_t value = 0;
   uint8_t type = Constant;
 };
@@ -26,7 +26,9 @@ struct PredefinedSymbol {
 };
 
 // The symbols of one run in definition order (the order of the map list),
-// with a hash index beside it so that large programs stay fast.
+// with an open-addressing hash index beside it and every name stored once in
+// blocks that never move, so that neither a lookup nor an insertion builds a
+// string and large programs stay fast.
 class SymbolList {
  public:
   ErrorCode InsertSymbol(std::string_view name, uint16_t value, uint8_t type);
@@ -40,8 +42,22 @@ class SymbolList {
   void Clear();
 
  private:
+  // One place of the index: the symbol's number plus one (0 while the place
+  // is free) and the hash of its name, compared before the name itself.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t symbol = 0;
+  };
+
+  // The slot that holds `name`, or the free slot where it would go.
+  Slot& FindSlot(std::string_view name, uint32_t hash);
+  void GrowIndex();
+  std::string_view StoreName(std::string_view name);
+
   std::vector<Symbol> symbols_;
-  std::unordered_map<std::string, size_t> index_;
+  std::vector<Slot> index_;  // a power of two in size, at most half full
+  std::vector<std::unique_ptr<char[]>> nameBlocks_;
+  size_t nameBlockUsed_ = 0;
 };
 
 // Form check of a name from the source or the command line: 9 empty, 4 over

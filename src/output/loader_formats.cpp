@@ -1,6 +1,7 @@
 #include "output/loader_formats.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/text_util.h"
 
@@ -8,15 +9,30 @@ namespace hd61700 {
 
 namespace {
 
-constexpr int kBasHeaderLine = 999;
-constexpr int kQlHeaderLine = 1000;
+constexpr uint32_t kBasHeaderLine = 999;
+constexpr uint32_t kQlHeaderLine = 1000;
 
-std::string HexBytes(std::span<const uint8_t> bytes) {
-  std::string text;
+void AppendHexBytes(std::string& text, std::span<const uint8_t> bytes) {
   for (const uint8_t byte : bytes) {
-    text += Format("%02X", byte);
+    AppendHex(text, byte, 2);
   }
-  return text;
+}
+
+// The start, end and execute addresses of a header line, separated by
+// commas: in hexadecimal after `hexPrefix`, or in decimal without one.
+void AppendAddresses(std::string& text, const LoaderImage& image, std::string_view hexPrefix) {
+  const uint32_t addresses[] = {image.startAddress, image.endAddress, image.executeAddress};
+  for (size_t i = 0; i < std::size(addresses); ++i) {
+    if (i != 0) {
+      text += ',';
+    }
+    if (hexPrefix.empty()) {
+      AppendDecimal(text, addresses[i]);
+    } else {
+      text += hexPrefix;
+      AppendHex(text, addresses[i], 1);
+    }
+  }
 }
 
 // Splits the image into consecutive lines of `lineBytes` (the last may be
@@ -29,40 +45,54 @@ void ForEachLine(std::span<const uint8_t> bytes, size_t lineBytes, WriteLine wri
 }
 
 std::string BasText(const LoaderImage& image) {
-  std::string text =
-      Format("%d DATA %s,&H%X,&H%X,&H%X\n", kBasHeaderLine, image.programName.c_str(),
-             image.startAddress, image.endAddress, image.executeAddress);
+  std::string text;
+  AppendDecimal(text, kBasHeaderLine);
+  text += " DATA ";
+  text += image.programName;
+  text += ',';
+  AppendAddresses(text, image, "&H");
+  text += '\n';
   ForEachLine(image.bytes, kBasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
-    text += std::to_string(kBasHeaderLine + 1 + index) + " DATA " + HexBytes(line) + "," +
-            Format("%02X", LineChecksum(line) & 0xFF) + "\n";
+    AppendDecimal(text, static_cast<uint32_t>(kBasHeaderLine + 1 + index));
+    text += " DATA ";
+    AppendHexBytes(text, line);
+    text += ',';
+    AppendHex(text, LineChecksum(line) & 0xFF, 2);
+    text += '\n';
   });
   return text;
 }
 
 std::string PbfText(const LoaderImage& image) {
-  std::string text = image.programName + "," + std::to_string(image.startAddress) + "," +
-                     std::to_string(image.endAddress) + "," + std::to_string(image.executeAddress) +
-                     "\n";
+  std::string text = image.programName + ",";
+  AppendAddresses(text, image, "");
+  text += '\n';
   ForEachLine(image.bytes, kPbfLineBytes, [&](std::span<const uint8_t> line, size_t) {
-    text += HexBytes(line) + "," + std::to_string(LineChecksum(line)) + "\n";
+    AppendHexBytes(text, line);
+    text += ',';
+    AppendDecimal(text, LineChecksum(line));
+    text += '\n';
   });
   return text;
 }
 
 // Every ".ql" line holds 24 entries; a short last line is filled with "00".
 std::string QlText(const LoaderImage& image) {
-  std::string text = std::to_string(kQlHeaderLine) + " DATA " + std::to_string(image.startAddress) +
-                     "," + std::to_string(image.endAddress) + "," +
-                     std::to_string(image.executeAddress) + "\n";
+  std::string text;
+  AppendDecimal(text, kQlHeaderLine);
+  text += " DATA ";
+  AppendAddresses(text, image, "");
+  text += '\n';
   ForEachLine(image.bytes, kQlLineBytes, [&](std::span<const uint8_t> line, size_t index) {
-    text += std::to_string(kQlHeaderLine + 1 + index) + " DATA ";
+    AppendDecimal(text, static_cast<uint32_t>(kQlHeaderLine + 1 + index));
+    text += " DATA ";
     for (size_t entry = 0; entry < kQlLineBytes; ++entry) {
       if (entry != 0 && entry % kQlGroupBytes == 0) {
-        text += ",";
+        text += ',';
       }
-      text += entry < line.size() ? Format("%02X", line[entry]) : "00";
+      AppendHex(text, entry < line.size() ? line[entry] : 0, 2);
     }
-    text += "\n";
+    text += '\n';
   });
   return text;
 }
@@ -73,7 +103,8 @@ std::string PasText(const LoaderImage& image) {
   ForEachLine(image.bytes, kPasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
     text += "\t";
     for (size_t entry = 0; entry < line.size(); ++entry) {
-      text += Format(entry != 0 ? ",$%02X" : "$%02X", line[entry]);
+      text += entry != 0 ? ",$" : "$";
+      AppendHex(text, line[entry], 2);
     }
     text += index != lastLine ? ",\n" : "\n";
   });

@@ -10,13 +10,11 @@ constexpr uint32_t kOpeningBytes = 4;
 constexpr uint32_t kPairBytes = 4;
 constexpr uint32_t kClosingWordBytes = 2;
 
-// "%04X": at least four digits; the 32-bit closing value may need more.
-std::string Hex4Digits(uint32_t value) {
-  return Format("%04X", value);
-}
-
+// At least four digits; the 32-bit closing value may need more.
 std::string SingleLine(uint32_t value) {
-  return "DW &H" + Hex4Digits(value) + "\n";
+  std::string line = "DW &H";
+  AppendHex(line, value, 4);
+  return line + "\n";
 }
 
 // The end is not truncated to 16 bits, so a program reaching 0xFFFF keeps
@@ -47,7 +45,11 @@ void RelocationList::WriteRelocationEntries(std::span<const AddressReference> fi
     }
     const auto position = static_cast<uint16_t>(field.fieldAddress - startAddress);
     const auto target = static_cast<uint16_t>(field.value - startAddress);
-    file_.Write("DW &H" + Hex4Digits(position) + ",&H" + Hex4Digits(target) + "\n");
+    std::string line = "DW &H";
+    AppendHex(line, position, 4);
+    line += ",&H";
+    AppendHex(line, target, 4);
+    file_.Write(line + "\n");
     byteCount_ += kPairBytes;
   }
 }

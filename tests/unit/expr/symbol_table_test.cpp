@@ -143,6 +143,54 @@ TEST(SymbolList, ClearEmptiesTheList) {
   EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, Constant)), 0);
 }
 
+// Enough names to grow the index several times and to fill more than one
+// block of stored names: each keeps its value, its place in the list and
+// its spelling, and stays a duplicate for later insertions.
+TEST(SymbolList, ManySymbolsSurviveTheIndexGrowing) {
+  constexpr int kCount = 20000;
+  const auto nameOf = [](int i) { return "SYMBOL_" + std::to_string(i) + "_@"; };
+  SymbolList symbols;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(Code(symbols.InsertSymbol(nameOf(i), static_cast<uint16_t>(i), Constant)), 0);
+  }
+  ASSERT_EQ(symbols.count(), static_cast<size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(nameOf(i));
+    EXPECT_EQ(symbols.Symbols()[i].name, nameOf(i));
+    uint16_t value = 0;
+    bool flag = false;
+    ASSERT_EQ(Code(symbols.LookupSymbol(nameOf(i), value, false, flag)), 0);
+    EXPECT_EQ(value, static_cast<uint16_t>(i));
+    EXPECT_EQ(Code(symbols.InsertSymbol(nameOf(i), 0, Address)),
+              Code(ErrorCode::LabelAlreadyDefined));
+  }
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol(nameOf(kCount), value, false, flag)),
+            Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol("SYMBOL_1", value, false, flag)),
+            Code(ErrorCode::UndefinedLabel));
+}
+
+// A prefix or an extension of a known name is another name, also when the
+// shorter one is looked up in an empty list.
+TEST(SymbolList, OnlyTheWholeNameMatches) {
+  SymbolList symbols;
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol("A", value, false, flag)), Code(ErrorCode::UndefinedLabel));
+  ASSERT_EQ(Code(symbols.InsertSymbol("AB", 1, Constant)), 0);
+  for (const char* other : {"A", "ABC", "", "ab", "BA"}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(Code(symbols.LookupSymbol(other, value, false, flag)),
+              Code(ErrorCode::UndefinedLabel));
+  }
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, Constant)), 0);
+  EXPECT_EQ(Code(symbols.InsertSymbol("ABC", 3, Constant)), 0);
+  ASSERT_EQ(Code(symbols.LookupSymbol("AB", value, false, flag)), 0);
+  EXPECT_EQ(value, 1);
+}
+
 TEST(SymbolName, FormCheck) {
   const struct {
     std::string name;

@@ -55,5 +55,65 @@ TEST(ReplaceExtension, LastDotOfTheFileName) {
   }
 }
 
+// Each appender adds to the text already there ("@" below); the widths are
+// minimums, as in printf's "%0NX", "%0Nu" and "%-Ns".
+TEST(AppendHex, UpperCaseDigitsZeroFilledToTheWidth) {
+  const struct {
+    uint32_t value;
+    size_t digits;
+    const char* expected;
+  } cases[] = {
+      {0, 1, "@0"},
+      {0, 2, "@00"},
+      {0xAB, 2, "@AB"},
+      {0x7, 4, "@0007"},
+      {0xC0DE, 1, "@C0DE"},
+      {0x1FFFF, 4, "@1FFFF"},
+      {0xFFFFFFFF, 4, "@FFFFFFFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string text = "@";
+    AppendHex(text, c.value, c.digits);
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
+TEST(AppendDecimal, DigitsZeroFilledToTheWidth) {
+  const struct {
+    uint32_t value;
+    size_t digits;
+    const char* expected;
+  } cases[] = {
+      {0, 1, "@0"},           {1001, 1, "@1001"}, {12, 5, "@00012"},
+      {123456, 5, "@123456"}, {9, 3, "@009"},     {0xFFFFFFFF, 1, "@4294967295"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string text = "@";
+    AppendDecimal(text, c.value, c.digits);
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
+TEST(AppendPadded, BlanksUpToTheWidthAndLongerFieldsWhole) {
+  const struct {
+    const char* field;
+    size_t width;
+    const char* expected;
+  } cases[] = {
+      {"LOOP", 8, "@LOOP    "},
+      {"ABCDEFGH", 8, "@ABCDEFGH"},
+      {"ABCDEFGHIJ", 8, "@ABCDEFGHIJ"},
+      {"", 3, "@   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string text = "@";
+    AppendPadded(text, c.field, c.width);
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -1,6 +1,8 @@
 #include "common/text_util.h"
 
 #include <charconv>
+#include <cstdarg>
+#include <cstdio>
 #include <iterator>
 
 namespace hd61700 {
@@ -29,6 +31,21 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension) 
   std::string result(name.substr(0, end));
   result += extension;
   return result;
+}
+
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) {
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+  }
+  va_end(args);
+  return text;
 }
 
 void AppendHex(std::string& text, uint32_t value, size_t digits) {

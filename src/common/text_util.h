@@ -18,6 +18,9 @@ std::string CopyUpper(std::string_view text);
 // same folder.
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
+// printf-style formatting into a string, for messages.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Writers of the fixed output formats; each appends to `text` without
 // allocating once `text` has grown to its working size.
 

@@ -45,7 +45,8 @@ IncludeStack::Line IncludeStack::ReadLine() {
     return line;
   }
   Frame& frame = frames_.back();
-  line.result = frame.reader->FetchLine(line.text);
+  line.result = frame.reader->FetchLine(lineText_);
+  line.text = lineText_;
   line.where = {frame.file, ++frame.linesRead};
   ++linesThisPass_;
   return line;

@@ -43,11 +43,12 @@ class IncludeStack {
 
   struct Line {
     SourceReader::Result result = SourceReader::EndOfFile;
-    std::string text;
+    std::string_view text;  // valid until the next ReadLine
     SourceLine where;
   };
   // Reads and counts the next line of the innermost file; its end counts as
-  // a line too (the listing shows it).
+  // a line too (the listing shows it). Every line is read into the same
+  // buffer, which keeps its room from line to line.
   Line ReadLine();
 
   // Lines read in this pass, from every file.
@@ -67,6 +68,7 @@ class IncludeStack {
   std::vector<Frame> frames_;
   std::vector<std::string> fileNames_;
   uint64_t linesThisPass_ = 0;
+  std::string lineText_;
 };
 
 }  // namespace hd61700

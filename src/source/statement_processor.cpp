@@ -50,7 +50,7 @@ ListingNeed StatementProcessor::TakeListingNeed() {
 }
 
 ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
-  statement_ = Statement{};
+  statement_.Clear();
   const IncludeStack::Line line = includes_.ReadLine();
   result.line = line.where;
   if (includes_.LinesThisPass() > settings_.maxLinesPerPass) {

@@ -185,7 +185,7 @@ class LineSplitter {
       current_ += ';';
       return Step::Continue;
     }
-    out_.comment = std::string(line_.substr(pos_ - 1, EndOfText() - (pos_ - 1)));
+    out_.comment = line_.substr(pos_ - 1, EndOfText() - (pos_ - 1));
     EndField();
     return StopWith(ErrorCode::Ok);
   }

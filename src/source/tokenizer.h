@@ -18,8 +18,18 @@ constexpr size_t kMaxFields = 128;
 struct Statement {
   std::optional<std::string> label;  // without its colon; may be empty
   std::vector<std::string> fields;
-  std::optional<std::string> comment;  // from the ";" on
+  // From the ";" on: a view of the line that was split, so it is valid as
+  // long as that line's text.
+  std::optional<std::string_view> comment;
   bool parenSplit = false;
+
+  // Empties the statement for the next line; the fields keep their room.
+  void Clear() {
+    label.reset();
+    fields.clear();
+    comment.reset();
+    parenSplit = false;
+  }
 
   bool HasField(size_t index) const { return index < fields.size(); }
   std::string_view Field(size_t index) const {
@@ -27,7 +37,8 @@ struct Statement {
   }
 };
 
-// Splits `line` into `statement`, which must be empty. Returns 0, or 4 (a
+// Splits `line` into `statement`, which must be empty; its comment refers to
+// `line`, which must outlive it. Returns 0, or 4 (a
 // field of 256 characters), 5 (label over 16), 9 (colon in an operand), 12
 // (quote or parenthesis left open, or a stray ")") or 14 (second label).
 ErrorCode SplitStatement(std::string_view line, Statement& statement);

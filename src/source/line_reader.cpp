@@ -8,6 +8,7 @@ namespace hd61700 {
 namespace {
 constexpr int kMaxLineBytes = 256;
 constexpr int kEndOfFileByte = 26;
+constexpr size_t kBlockBytes = 16 * 1024;
 }  // namespace
 
 // Only a regular file is read: a directory reads as empty on some systems,
@@ -22,11 +23,17 @@ bool SourceReader::Open(const std::string& path) {
     return false;
   }
   file_ = OpenFile(path, "rb");
-  return file_ != nullptr;
+  if (!file_) {
+    return false;
+  }
+  block_ = std::make_unique<char[]>(kBlockBytes);
+  next_ = filled_ = 0;
+  return true;
 }
 
 bool SourceReader::Rewind() {
   ended_ = false;
+  next_ = filled_ = 0;
   return file_ && std::fseek(file_.get(), 0, SEEK_SET) == 0;
 }
 
@@ -36,7 +43,7 @@ SourceReader::Result SourceReader::FetchLine(std::string& line) {
     return EndOfFile;
   }
   for (int count = 0; count < kMaxLineBytes; ++count) {
-    const int byte = std::getc(file_.get());
+    const int byte = TakeByte();
     if (byte == '\n' || (byte == '\r' && !LineFeedFollows())) {
       return LineRead;
     }
@@ -54,12 +61,10 @@ SourceReader::Result SourceReader::FetchLine(std::string& line) {
   return LineTooLong;
 }
 
-bool SourceReader::LineFeedFollows() {
-  const int next = std::getc(file_.get());
-  if (next != EOF) {
-    std::ungetc(next, file_.get());
-  }
-  return next == '\n';
+bool SourceReader::ReadBlock() {
+  next_ = 0;
+  filled_ = std::fread(block_.get(), 1, kBlockBytes, file_.get());
+  return filled_ != 0;
 }
 
 }  // namespace hd61700

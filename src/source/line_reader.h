@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "common/file_handle.h"
 
 namespace hd61700 {
 
-// A source or include file read as untranslated bytes. Once the end of the
-// file or a Ctrl-Z byte has been met, every further read reports the end.
+// A source or include file read as untranslated bytes, a block at a time.
+// Once the end of the file or a Ctrl-Z byte has been met, every further read
+// reports the end.
 class SourceReader {
  public:
   // False unless `path` names a regular file that opens for reading.
@@ -27,11 +30,19 @@ class SourceReader {
   Result FetchLine(std::string& line);
 
  private:
+  // The next byte, or EOF at the end of the file (or when it cannot be read).
+  int TakeByte() { return HasByte() ? static_cast<unsigned char>(block_[next_++]) : EOF; }
+  // True when a byte is left in the block or a new block could be read.
+  bool HasByte() { return next_ < filled_ || ReadBlock(); }
+  bool ReadBlock();
   // Looks at the next byte without taking it.
-  bool LineFeedFollows();
+  bool LineFeedFollows() { return HasByte() && block_[next_] == '\n'; }
 
   FileHandle file_;
   bool ended_ = false;
+  std::unique_ptr<char[]> block_;
+  size_t next_ = 0;    // the next byte to take from the block
+  size_t filled_ = 0;  // the bytes the block holds
 };
 
 }  // namespace hd61700

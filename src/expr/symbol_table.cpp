@@ -7,7 +7,7 @@ namespace hd61700 {
 namespace {
 
 constexpr size_t kMaxNameLength = 16;
-constexpr size_t kFirstIndexSize = 256;
+constexpr size_t kFirstIndexSize = 1024;
 constexpr size_t kNameBlockSize = 64 * 1024;
 
 bool IsNameCharacter(char c) {
@@ -66,7 +66,7 @@ std::string_view SymbolList::StoreName(std::string_view name) {
 }
 
 ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, uint8_t type) {
-  if ((symbols_.size() + 1) * 2 > index_.size()) {
+  if ((symbols_.size() + 1) * 4 > index_.size() * 3) {
     GrowIndex();
   }
   const uint32_t hash = HashName(name);

@@ -55,7 +55,7 @@ class SymbolList {
   std::string_view StoreName(std::string_view name);
 
   std::vector<Symbol> symbols_;
-  std::vector<Slot> index_;  // a power of two in size, at most half full
+  std::vector<Slot> index_;  // a power of two in size, at most 3/4 full
   std::vector<std::unique_ptr<char[]>> nameBlocks_;
   size_t nameBlockUsed_ = 0;
 };

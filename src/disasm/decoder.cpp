@@ -48,8 +48,11 @@ uint16_t ImpliedRegister(uint16_t kind) {
 // the inverse of the encoder's emitter.
 class OperandReader {
  public:
-  OperandReader(const InstructionEntry& entry, std::span<const uint8_t> bytes, uint16_t address)
-      : entry_(entry), bytes_(bytes), address_(address) {}
+  // `bytes` in the byte-addressed layout; `last` is the address of the
+  // instruction's last byte (its last word in word mode), where relative
+  // jumps count from.
+  OperandReader(const InstructionEntry& entry, std::span<const uint8_t> bytes, uint16_t last)
+      : entry_(entry), bytes_(bytes), last_(last) {}
 
   std::array<uint16_t, kMaxOperands> Read() {
     for (size_t i = 0; i < kMaxOperands; ++i) {
@@ -69,10 +72,10 @@ class OperandReader {
 
   // The target that displacement byte `index` reaches from this instruction.
   uint16_t Target(int index) const {
-    const uint16_t last = static_cast<uint16_t>(address_ + entry_.length - 1);
     const uint8_t displacement = B(index);
-    return static_cast<uint16_t>((displacement & kBackward) != 0 ? last - (displacement & kDistance)
-                                                                 : last + displacement);
+    return static_cast<uint16_t>((displacement & kBackward) != 0
+                                     ? last_ - (displacement & kDistance)
+                                     : last_ + displacement);
   }
 
   // The register field of byte 2 in the multi-byte forms names operand 2
@@ -190,7 +193,7 @@ class OperandReader {
 
   const InstructionEntry& entry_;
   std::span<const uint8_t> bytes_;
-  uint16_t address_;
+  uint16_t last_;
   std::array<uint16_t, kMaxOperands> values_{};
 };
 
@@ -204,11 +207,16 @@ bool RegistersInRange(const InstructionEntry& entry,
   return true;
 }
 
+// Where an instruction is read: its address and how addresses count.
+struct Site {
+  uint16_t address = 0;
+  bool wordMode = false;
+};
+
 bool EncodesTo(const DecodedInstruction& instruction, std::span<const uint8_t> bytes,
-               uint16_t address) {
-  const EncodeInput input{instruction.entryIndex, instruction.values,
-                          instruction.jumpSign,   address,
-                          instruction.length,     false};
+               const Site& site) {
+  const EncodeInput input{instruction.entryIndex, instruction.values, instruction.jumpSign,
+                          site.address,           instruction.length, site.wordMode};
   const EncodedInstruction encoded = EncodeInstruction(input);
   return encoded.error == ErrorCode::Ok &&
          std::equal(bytes.begin(), bytes.begin() + instruction.length, encoded.bytes.begin());
@@ -229,21 +237,44 @@ DecodedInstruction AsExplicitDisplacement(DecodedInstruction instruction, uint8_
   return instruction;
 }
 
+// The entry's bytes in the byte-addressed layout, where the operands are
+// read from: word mode moves the last byte of some three-byte forms behind a
+// 0 (the encoding then checks that 0 and every padding byte).
+std::array<uint8_t, kMaxInstructionLength> ByteLayout(const InstructionEntry& entry,
+                                                      std::span<const uint8_t> bytes,
+                                                      bool wordMode) {
+  std::array<uint8_t, kMaxInstructionLength> layout{};
+  std::copy_n(bytes.begin(), entry.length, layout.begin());
+  if (wordMode && entry.length == 3 && MovesLastByteInWordMode(entry.encodingClass)) {
+    layout[2] = bytes[3];
+  }
+  return layout;
+}
+
+// The address of the instruction's last byte, or its last word in word
+// mode: relative jumps count from there.
+uint16_t LastAddress(uint8_t occupied, const Site& site) {
+  return static_cast<uint16_t>(site.address + (site.wordMode ? occupied / 2 : occupied) - 1);
+}
+
 // The instruction that `entry` makes of the bytes, when it makes exactly them.
 std::optional<DecodedInstruction> DecodeAs(uint16_t index, std::span<const uint8_t> bytes,
-                                           uint16_t address) {
+                                           const Site& site) {
   const InstructionEntry& entry = InstructionTable[index];
-  DecodedInstruction instruction{index, entry.length, OperandReader(entry, bytes, address).Read(),
+  const uint8_t occupied = OccupiedLength(entry.length, site.wordMode);
+  const std::array<uint8_t, kMaxInstructionLength> layout = ByteLayout(entry, bytes, site.wordMode);
+  DecodedInstruction instruction{index, occupied,
+                                 OperandReader(entry, layout, LastAddress(occupied, site)).Read(),
                                  JumpSign::None};
   if (!RegistersInRange(entry, instruction.values)) {
     return std::nullopt;
   }
-  if (EncodesTo(instruction, bytes, address)) {
+  if (EncodesTo(instruction, bytes, site)) {
     return instruction;
   }
   if (WritesExplicitDisplacement(entry)) {
     instruction = AsExplicitDisplacement(instruction, bytes[1]);
-    if (EncodesTo(instruction, bytes, address)) {
+    if (EncodesTo(instruction, bytes, site)) {
       return instruction;
     }
   }
@@ -287,17 +318,17 @@ std::span<const InstructionEntry> EntriesWithOpcode(uint8_t opcode) {
 
 }  // namespace
 
-DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, uint16_t address) {
+DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, uint16_t address, bool wordMode) {
   DecodeResult result;
   bool cutOff = bytes.empty();
   bool formFits = false;
   for (const InstructionEntry& entry : EntriesWithOpcode(bytes.empty() ? 0 : bytes[0])) {
-    if (bytes.empty() || entry.length > bytes.size()) {
+    if (bytes.empty() || OccupiedLength(entry.length, wordMode) > bytes.size()) {
       cutOff = cutOff || bytes.size() < 2 || SecondByteFits(entry, bytes);
       continue;
     }
     const auto index = static_cast<uint16_t>(&entry - InstructionTable.data());
-    result.instruction = DecodeAs(index, bytes, address);
+    result.instruction = DecodeAs(index, bytes, {address, wordMode});
     if (result.instruction) {
       return result;
     }

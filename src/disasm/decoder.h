@@ -15,7 +15,7 @@ namespace hd61700 {
 // written as +n or -n.
 struct DecodedInstruction {
   uint16_t entryIndex = 0;
-  uint8_t length = 0;
+  uint8_t length = 0;                           // bytes in the image: whole words in word mode
   std::array<uint16_t, kMaxOperands> values{};  // index 0 for operand 1
   JumpSign jumpSign = JumpSign::None;
 };
@@ -39,8 +39,17 @@ struct DecodeResult {
 
 // Reads the instruction that starts at `bytes[0]`, placed at `address`; the
 // span runs to the end of the image. The result encodes back to exactly the
-// bytes it was read from.
-DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, uint16_t address);
+// bytes it was read from. In word mode (the assembler's /w) addresses count
+// 16-bit words and an instruction fills whole words, a three-byte one laid
+// out as the assembler's word mode lays it.
+DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, uint16_t address,
+                               bool wordMode = false);
+
+// The bytes an instruction of `length` bytes fills: rounded up to whole
+// words in word mode.
+constexpr uint8_t OccupiedLength(uint8_t length, bool wordMode) {
+  return wordMode ? static_cast<uint8_t>((length + 1) & ~1) : length;
+}
 
 // The address an instruction branches to: the address of JP and CAL, or the
 // target of a relative jump written as a target.

@@ -60,7 +60,8 @@ bool Disassembler::ReadInput() {
     Fail(content.error);
     return false;
   }
-  ProgramInput input = ReadProgramImage(*content.bytes, options_.inputName, options_.org);
+  ProgramInput input =
+      ReadProgramImage(*content.bytes, options_.inputName, {options_.org, options_.wordMode});
   if (!input.image) {
     Fail(options_.inputName + ": " + input.error);
     return false;

@@ -89,6 +89,10 @@ class ArgumentReader {
       options.listing = true;
       return true;
     }
+    if (argument == "--word") {
+      options.wordMode = true;
+      return true;
+    }
     if (const OptionValue org = ValueOf(argument, "--org"); org.matched) {
       options.org = org.value ? ParseAddress(*org.value) : std::nullopt;
       return options.org || Fail("--org needs an address from 0 to 65535 (decimal, 0x or &H)");
@@ -147,10 +151,14 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 }
 
 std::string_view DisassemblerUsage() {
-  return "usage: hd61700dis [--org ADDR] [--data FIRST-LAST]... [-o FILE] [--listing] INPUT\n"
+  return "usage: hd61700dis [--org ADDR] [--word] [--data FIRST-LAST]... [-o FILE] [--listing]"
+         " INPUT\n"
          "  INPUT              a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
          "  --org ADDR         load address of a raw binary or a .pas block (default 0);\n"
          "                     decimal, or hexadecimal after 0x or &H\n"
+         "  --word             addresses, --org's too, count 16-bit words (programs\n"
+         "                     assembled with /w); a loader header that counts words\n"
+         "                     is read so without it\n"
          "  --data FIRST-LAST  hexadecimal addresses to write as DB (repeatable)\n"
          "  -o FILE            write the source to FILE instead of standard output\n"
          "  --listing          show the assembler's listing columns instead of comments\n";

@@ -18,6 +18,7 @@ struct DisassemblerOptions {
   std::vector<AddressRange> dataRanges;
   std::optional<std::string> outputName;
   bool listing = false;
+  bool wordMode = false;  // --word: addresses count 16-bit words
   bool help = false;
 };
 

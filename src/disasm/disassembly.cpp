@@ -11,10 +11,11 @@ namespace {
 
 constexpr size_t kDataLineBytes = 8;
 
-// One step of the sweep: an instruction, or one byte of data.
+// One step of the sweep: an instruction, or one address of data (a byte,
+// or a word in word mode).
 struct Unit {
   uint16_t address = 0;
-  uint16_t length = 1;
+  uint16_t length = 1;  // in bytes
   LineContent content = LineContent::Instruction;
   DecodedInstruction instruction;
 };
@@ -47,8 +48,6 @@ class ImageSweep {
   }
 
  private:
-  uint16_t AddressOf(size_t offset) const { return static_cast<uint16_t>(image_.start + offset); }
-
   bool Forced(uint32_t first, uint32_t last) const {
     return std::any_of(data_.begin(), data_.end(), [&](const AddressRange& range) {
       return range.first <= last && first <= range.last;
@@ -56,18 +55,20 @@ class ImageSweep {
   }
 
   Unit UnitAt(size_t offset) const {
-    const uint16_t address = AddressOf(offset);
+    const uint16_t address = image_.AddressOf(offset);
+    const auto dataLength = static_cast<uint16_t>(image_.BytesPerAddress());
     if (Forced(address, address)) {
-      return {address, 1, LineContent::ForcedData, {}};
+      return {address, dataLength, LineContent::ForcedData, {}};
     }
-    const DecodeResult decoded =
-        DecodeInstruction(std::span<const uint8_t>(image_.bytes).subspan(offset), address);
+    const DecodeResult decoded = DecodeInstruction(
+        std::span<const uint8_t>(image_.bytes).subspan(offset), address, image_.wordMode);
     if (!decoded.instruction) {
-      return {address, 1, ContentOf(decoded.failure), {}};
+      return {address, dataLength, ContentOf(decoded.failure), {}};
     }
     // An instruction may not reach into a data range: it is cut off there.
-    if (Forced(address, static_cast<uint32_t>(address) + decoded.instruction->length - 1)) {
-      return {address, 1, LineContent::CutOff, {}};
+    const uint32_t last = address + decoded.instruction->length / image_.BytesPerAddress() - 1;
+    if (Forced(address, last)) {
+      return {address, dataLength, LineContent::CutOff, {}};
     }
     return {address, decoded.instruction->length, LineContent::Instruction, *decoded.instruction};
   }
@@ -77,7 +78,7 @@ class ImageSweep {
 };
 
 std::vector<uint16_t> TargetsInside(const ProgramImage& image, const std::vector<Unit>& units) {
-  const uint32_t end = image.start + static_cast<uint32_t>(image.bytes.size());
+  const uint32_t end = image.EndAddress();
   std::vector<uint16_t> targets;
   const auto keep = [&](uint16_t target) {
     if (target >= image.start && target < end) {
@@ -99,8 +100,8 @@ std::vector<uint16_t> TargetsInside(const ProgramImage& image, const std::vector
   return targets;
 }
 
-// Gathers the data bytes into DB lines of up to eight bytes of one kind; a
-// branch target starts a new line, so that it can carry the label.
+// Gathers the data into DB lines of up to eight bytes of one kind; a branch
+// target starts a new line, so that it can carry the label.
 std::vector<DisassembledLine> GroupLines(const std::vector<Unit>& units,
                                          const std::vector<uint16_t>& targets) {
   std::vector<DisassembledLine> lines;
@@ -109,7 +110,7 @@ std::vector<DisassembledLine> GroupLines(const std::vector<Unit>& units,
     if (unit.content != LineContent::Instruction && !lines.empty() && !isTarget) {
       DisassembledLine& last = lines.back();
       if (last.content == unit.content && last.length < kDataLineBytes) {
-        ++last.length;
+        last.length = static_cast<uint16_t>(last.length + unit.length);
         continue;
       }
     }
@@ -163,11 +164,12 @@ class LineChecker {
   }
 
   bool Reassembles(const DisassembledLine& line, uint8_t level) {
-    return ReassemblesTo(InstructionLine(line), BytesOf(line), {labels_, line.address, level});
+    return ReassemblesTo(InstructionLine(line), BytesOf(line),
+                         {labels_, line.address, level, image_.wordMode});
   }
 
   std::span<const uint8_t> BytesOf(const DisassembledLine& line) const {
-    return std::span<const uint8_t>(image_.bytes).subspan(line.address - image_.start, line.length);
+    return image_.BytesAt(line.address, line.length);
   }
 
  private:
@@ -217,8 +219,7 @@ Disassembly DisassembleImage(const ProgramImage& image, std::span<const AddressR
       line.operands = std::move(text.operands);
     } else {
       line.mnemonic = "DB";
-      line.operands = DataOperands(
-          std::span<const uint8_t>(image.bytes).subspan(line.address - image.start, line.length));
+      line.operands = DataOperands(image.BytesAt(line.address, line.length));
     }
   }
   out.level = CheckLines(image, out.lines);

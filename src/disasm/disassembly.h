@@ -14,11 +14,30 @@ namespace hd61700 {
 // The bytes to disassemble and where they stand.
 struct ProgramImage {
   uint16_t start = 0;
-  std::vector<uint8_t> bytes;  // 1 to 0x10000 - start bytes
+  std::vector<uint8_t> bytes;  // 1 to 0x10000 - start bytes; whole words in word mode
   std::optional<uint16_t> execute;
+  // Addresses count 16-bit words, two bytes each (the assembler's /w).
+  bool wordMode = false;
+
+  // The bytes an address holds: 2 in word mode, else 1.
+  size_t BytesPerAddress() const { return wordMode ? 2 : 1; }
+  size_t OffsetOf(uint16_t address) const {
+    return static_cast<size_t>(address - start) * BytesPerAddress();
+  }
+  uint16_t AddressOf(size_t offset) const {
+    return static_cast<uint16_t>(start + offset / BytesPerAddress());
+  }
+  // The address after the last one the image fills.
+  uint32_t EndAddress() const {
+    return start + static_cast<uint32_t>(bytes.size() / BytesPerAddress());
+  }
+  // The bytes of `length` from `address` on.
+  std::span<const uint8_t> BytesAt(uint16_t address, size_t length) const {
+    return std::span<const uint8_t>(bytes).subspan(OffsetOf(address), length);
+  }
 };
 
-// Addresses `first` to `last`, both included.
+// Addresses `first` to `last`, both included (words in word mode).
 struct AddressRange {
   uint16_t first = 0;
   uint16_t last = 0;
@@ -36,7 +55,7 @@ enum class LineContent : uint8_t {
 
 struct DisassembledLine {
   uint16_t address = 0;
-  uint16_t length = 0;
+  uint16_t length = 0;  // in bytes
   LineContent content = LineContent::Instruction;
   std::string label;  // "L7012" when something branches here, else empty
   std::string mnemonic;

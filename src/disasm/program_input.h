@@ -15,10 +15,18 @@ struct ProgramInput {
   std::string error;  // when there is no image
 };
 
+// How the input's addresses are read.
+struct InputPlacement {
+  std::optional<uint16_t> org;  // a raw binary's or ".pas" block's address; 0 if not given
+  // Addresses count 16-bit words. A loader header whose addresses only fit
+  // word addressing says so itself; this makes a raw binary, a ".pas" block
+  // or a program at address 0 word-addressed too.
+  bool wordMode = false;
+};
+
 // The program in an input file, told by its content: a loader file (the
-// name only breaks a tie between formats; `org` places a ".pas" block), or
-// else a raw binary loaded at `org` (0 when not given).
+// name only breaks a tie between formats), or else a raw binary.
 ProgramInput ReadProgramImage(std::span<const uint8_t> content, std::string_view fileName,
-                              std::optional<uint16_t> org);
+                              const InputPlacement& placement);
 
 }  // namespace hd61700

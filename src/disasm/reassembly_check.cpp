@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "disasm/decoder.h"
 #include "isa/encoder.h"
 #include "isa/matcher.h"
 #include "source/tokenizer.h"
@@ -22,11 +23,12 @@ bool ReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
                                   context.level, context.address};
   const InstructionMatch match = MatchStatement(
       InstructionFields{statement.fields[0], operands, statement.parenSplit}, matchContext);
-  if (match.error != ErrorCode::Ok || match.length != bytes.size()) {
+  const uint8_t occupied = OccupiedLength(match.length, context.wordMode);
+  if (match.error != ErrorCode::Ok || occupied != bytes.size()) {
     return false;
   }
   const EncodeInput input{match.entryIndex, match.values, match.jumpSign,
-                          context.address,  match.length, false};
+                          context.address,  occupied,     context.wordMode};
   const EncodedInstruction encoded = EncodeInstruction(input);
   return encoded.error == ErrorCode::Ok &&
          std::equal(bytes.begin(), bytes.end(), encoded.bytes.begin());

@@ -13,6 +13,7 @@ struct CheckContext {
   SymbolList& labels;
   uint16_t address = 0;
   uint8_t level = 1;
+  bool wordMode = false;  // addresses count words; instructions fill whole words
 };
 
 // Assembles one instruction line the way the assembler's second pass does

@@ -94,15 +94,18 @@ std::string PadRight(std::string text, size_t width) {
 std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
                                               const Disassembly& disassembly) {
   std::vector<SourceStatement> out;
+  if (image.wordMode) {
+    out.push_back(
+        {{}, {}, {}, "addresses count 16-bit words: assemble with the /w option", image.start, {}});
+  }
   out.push_back({{}, "ORG", HexWord(image.start), {}, image.start, {}});
   AddStart(image, disassembly, out);
   if (disassembly.level == 0) {
     out.push_back({{}, "LEVEL", "0", {}, image.start, {}});
   }
-  const std::span<const uint8_t> bytes(image.bytes);
   for (const DisassembledLine& line : disassembly.lines) {
     out.push_back({line.label, line.mnemonic, line.operands, std::string(ReasonOf(line.content)),
-                   line.address, bytes.subspan(line.address - image.start, line.length)});
+                   line.address, image.BytesAt(line.address, line.length)});
   }
   return out;
 }

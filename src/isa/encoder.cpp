@@ -33,7 +33,8 @@ class InstructionEmitter {
   ErrorCode Emit() {
     emit_[0] = entry_.opcode;
     const ErrorCode result = EmitOperands();
-    if (result == ErrorCode::Ok && input_.wordMode && MovesLastByteInWordMode()) {
+    if (result == ErrorCode::Ok && input_.wordMode &&
+        MovesLastByteInWordMode(entry_.encodingClass)) {
       emit_[3] = emit_[2];
       emit_[2] = 0;
     }
@@ -49,21 +50,6 @@ class InstructionEmitter {
   // imply their register, the general form names it in operand 2.
   uint8_t MultiByteRegister() const {
     return (Template() & kSelectorMask) == kGeneralSelector ? Low(V(2)) : 0;
-  }
-
-  // The class of a three-byte instruction whose last byte is a displacement
-  // or an address high byte: in word mode that byte starts the second word.
-  bool MovesLastByteInWordMode() const {
-    switch (entry_.encodingClass) {
-      case ClassSelectV1JumpV2:
-      case ClassSelectV2JumpV3:
-      case ClassSelectV1JumpV3:
-      case ClassWordV2:
-      case ClassSelectWordV1:
-        return true;
-      default:
-        return false;
-    }
   }
 
   ErrorCode PutBelow(int byte, uint16_t value, uint16_t limit, uint8_t bits) {

@@ -67,4 +67,20 @@ constexpr std::optional<AddressField> AddressFieldOf(uint8_t encodingClass) {
   }
 }
 
+// The classes of a three-byte instruction whose last byte is a displacement
+// or an address high byte: in word mode that byte starts the second word,
+// after a 0.
+constexpr bool MovesLastByteInWordMode(uint8_t encodingClass) {
+  switch (encodingClass) {
+    case ClassSelectV1JumpV2:
+    case ClassSelectV2JumpV3:
+    case ClassSelectV1JumpV3:
+    case ClassWordV2:
+    case ClassSelectWordV1:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace hd61700

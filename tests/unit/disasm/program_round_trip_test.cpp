@@ -40,27 +40,27 @@ bool IsLoaderFile(const std::filesystem::path& path) {
 }
 
 // Every loader file that a whole-run case expects, read as hd61700dis reads
-// its input, disassembled and assembled again. A ".pas" block, which holds
-// no address, is placed at 0; word-addressed programs are refused.
+// its input, disassembled and assembled again (with /w where the header
+// counts words). A ".pas" block, which holds no address, is placed at 0.
 TEST_F(Reassembly, WholeRunLoaderFilesComeBackByteIdentical) {
   const std::filesystem::path cases = std::filesystem::path(HD61700_SOURCE_DIR) / "tests/cases";
   size_t files = 0;
+  size_t wordAddressed = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(cases)) {
     if (!IsLoaderFile(entry.path()) || entry.path().parent_path().filename() != "expected") {
       continue;
     }
     const std::string text = ReadText(entry.path());
     const std::vector<uint8_t> content(text.begin(), text.end());
-    const ProgramInput input = ReadProgramImage(content, entry.path().string(), std::nullopt);
-    if (!input.image) {
-      EXPECT_NE(input.error.find("word-addressed"), std::string::npos)
-          << entry.path() << ": " << input.error;
-      continue;
-    }
+    const ProgramInput input = ReadProgramImage(content, entry.path().string(), {});
+    ASSERT_TRUE(input.image) << entry.path() << ": " << input.error;
     ++files;
+    wordAddressed += input.image->wordMode ? 1 : 0;
     EXPECT_TRUE(RoundTrips(*input.image)) << entry.path();
   }
   EXPECT_NE(files, 0u);
+  // The cases assembled with /w (two when this was written) are among them.
+  EXPECT_NE(wordAddressed, 0u);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace hd61700 {
 
 namespace {
 
-// The ".pbf" loader: "NAME,START,END,EXECUTE", then lines "HEX,SUM".
-std::optional<AssembledImage> ParsePbf(const std::string& text) {
+// The ".pbf" loader: "NAME,START,END,EXECUTE", then lines "HEX,SUM". With
+// word addressing the start counts words and the end bytes.
+std::optional<AssembledImage> ParsePbf(const std::string& text, bool wordMode) {
   std::istringstream lines(text);
   std::string header;
   if (!std::getline(lines, header)) {
@@ -35,7 +36,7 @@ std::optional<AssembledImage> ParsePbf(const std::string& text) {
       image.bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     }
   }
-  image.bytes.resize(end - start + 1);
+  image.bytes.resize(end - (wordMode ? 2 * start : start) + 1);
   return image;
 }
 
@@ -59,25 +60,22 @@ std::string SourceAround(const std::string& source, uint32_t address) {
 
 }  // namespace
 
-std::optional<AssembledImage> Reassembly::Assemble(const std::string& source) {
-  return Assemble(source, Dialect::Ai, 1);
-}
-
-std::optional<AssembledImage> Reassembly::Assemble(const std::string& source, Dialect dialect,
-                                                   uint8_t level) {
+std::optional<AssembledImage> Reassembly::Assemble(const std::string& source,
+                                                   const AssemblySettings& settings) {
   WriteFile("prog.asm", source);
   Options options;
   options.SourceName = PathOf("prog.asm");
   options.Format = OutputFormat::FormatPbf;
-  options.DefaultDialect = dialect;
-  options.DefaultLevel = level;
+  options.DefaultDialect = settings.dialect;
+  options.DefaultLevel = settings.level;
+  options.WordMode = settings.wordMode;
   std::ostringstream out;
   const int status = Assembler(options, out).RunAssembly();
   console = out.str();
   if (status != 0) {
     return std::nullopt;
   }
-  return ParsePbf(ReadFile("prog.pbf"));
+  return ParsePbf(ReadFile("prog.pbf"), settings.wordMode);
 }
 
 ::testing::AssertionResult Reassembly::RoundTrips(const ProgramImage& image,
@@ -93,7 +91,8 @@ std::optional<AssembledImage> Reassembly::Assemble(const std::string& source, Di
              << SourceAround(lastSource, line.address);
     }
   }
-  const std::optional<AssembledImage> again = Assemble(lastSource);
+  const std::optional<AssembledImage> again =
+      Assemble(lastSource, {Dialect::Ai, 1, image.wordMode});
   if (!again) {
     return ::testing::AssertionFailure() << "the source does not assemble:\n"
                                          << console << "\n"

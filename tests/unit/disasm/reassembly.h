@@ -20,15 +20,22 @@ struct AssembledImage {
 
 // Runs the assembler on sources written into a scratch directory, as the
 // command line does, and reads back the bytes it placed.
+// The command line's starting dialect and level, and /w.
+struct AssemblySettings {
+  Dialect dialect = Dialect::Ai;
+  uint8_t level = 1;
+  bool wordMode = false;
+};
+
 class Reassembly : public ScratchDirectory {
  protected:
   // The image of `source`, or nothing when the run failed (`console` then
   // holds the assembler's report).
-  std::optional<AssembledImage> Assemble(const std::string& source);
-  // The same under the command line's starting dialect and level.
-  std::optional<AssembledImage> Assemble(const std::string& source, Dialect dialect, uint8_t level);
+  std::optional<AssembledImage> Assemble(const std::string& source,
+                                         const AssemblySettings& settings = {});
 
-  // Disassembles `image` and assembles the source again; true when the
+  // Disassembles `image` and assembles the source again (with /w for a
+  // word-addressed image); true when the
   // bytes come back at the same addresses and no decoded instruction had to
   // fall back to DB. Failures show the source around the fault.
   ::testing::AssertionResult RoundTrips(const ProgramImage& image,

@@ -171,11 +171,11 @@ TEST_F(Reassembly, SourceAssemblesTheSameInTheKcDialectAndAtLevelZero) {
   std::mt19937 random(1700);
   const ProgramImage image{0x4000, RandomBytes(random, 0x1000), std::nullopt};
   const std::string source = FormatSource(image, DisassembleImage(image, {}));
-  const std::pair<Dialect, uint8_t> settings[] = {{Dialect::Kc, 1}, {Dialect::Ai, 0}};
-  for (const auto& [dialect, level] : settings) {
-    const std::optional<AssembledImage> again = Assemble(source, dialect, level);
+  const AssemblySettings settings[] = {{Dialect::Kc, 1}, {Dialect::Ai, 0}};
+  for (const AssemblySettings& setting : settings) {
+    const std::optional<AssembledImage> again = Assemble(source, setting);
     ASSERT_TRUE(again) << console;
-    EXPECT_EQ(again->bytes, image.bytes) << "level " << int{level};
+    EXPECT_EQ(again->bytes, image.bytes) << "level " << int{setting.level};
   }
 }
 

@@ -70,7 +70,7 @@ ParsedArguments Parse(const std::vector<std::string_view>& arguments) {
 
 TEST(DisassemblerOptions, ReadsEveryOptionInBothSpellings) {
   const ParsedArguments parsed = Parse({"--org", "&H7000", "--data=7100-71FF", "--data", "7300",
-                                        "-o", "out.asm", "--listing", "prog.bin"});
+                                        "-o", "out.asm", "--listing", "--word", "prog.bin"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const DisassemblerOptions& options = *parsed.options;
   EXPECT_EQ(options.inputName, "prog.bin");
@@ -79,6 +79,8 @@ TEST(DisassemblerOptions, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(options.dataRanges[1].first, 0x7300);
   EXPECT_EQ(options.outputName, "out.asm");
   EXPECT_TRUE(options.listing);
+  EXPECT_TRUE(options.wordMode);
+  EXPECT_FALSE(Parse({"p.bin"}).options->wordMode);
   EXPECT_EQ(Parse({"--org=100", "p.bin"}).options->org, 100);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
 
 #include "test_support.h"
@@ -47,6 +48,19 @@ TEST_F(DisassemblerRun, RawBinaryLoadsAtTheGivenOrigin) {
   EXPECT_EQ(diagnostics, "");
 }
 
+TEST_F(DisassemblerRun, WordOptionCountsTheOriginAndTheAddressesInWords) {
+  WriteFile("p.bin", std::vector<uint8_t>{0xF8, 0x00, 0xB7, 0x80});
+  DisassemblerOptions options = OptionsFor("p.bin");
+  options.org = 0x7000;
+  options.wordMode = true;
+  ASSERT_EQ(Run(options), 0) << diagnostics;
+  EXPECT_EQ(output,
+            "; addresses count 16-bit words: assemble with the /w option\n"
+            "        ORG     &H7000\n"
+            "        NOP                             ; 7000: F8 00\n"
+            "L7001:  JR      L7001                   ; 7001: B7 80\n");
+}
+
 TEST_F(DisassemblerRun, OutputFileGetsTheSourceWithCrLf) {
   WriteFile("p.bin", std::vector<uint8_t>{0xF8});
   DisassemblerOptions options = OptionsFor("p.bin");
@@ -63,13 +77,32 @@ struct InputFault {
   std::vector<uint8_t> content;  // not written when empty and `name` is "missing"
   std::optional<uint16_t> org;
   std::string message;  // after "hd61700dis: " and the input path
+  bool wordMode = false;
 };
+
+std::vector<uint8_t> Text(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
   const InputFault faults[] = {
       {"missing.bin", {}, std::nullopt, ""},
       {"empty.bin", {}, std::nullopt, ": the input is empty"},
       {"top.bin", std::vector<uint8_t>(0x11, 0xF8), 0xFFF0, ": 17 bytes at &HFFF0 run past &HFFFF"},
+      {"odd.bin",
+       {0xF8, 0x00, 0xF7},
+       std::nullopt,
+       ": 3 bytes are no whole number of 16-bit words",
+       true},
+      // 0x7FF8 words and 0x8010 bytes: the assembler's image would pass 0x10000.
+      {"wordtop.bin", std::vector<uint8_t>(0x8010, 0xF8), 0x7FF8,
+       ": 32784 bytes at word &H7FF8 do not fit: the start word and the byte count may add up "
+       "to &H10000 at most",
+       true},
+      // The end &H101 fits two bytes from &H100; counted in words it would
+      // lie below the start.
+      {"bytes.bas", Text("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8F7,EF\n"), std::nullopt,
+       ": --word: the header's addresses count bytes, not words", true},
   };
   for (const InputFault& fault : faults) {
     if (fault.name != "missing.bin") {
@@ -77,6 +110,7 @@ TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
     }
     DisassemblerOptions options = OptionsFor(fault.name);
     options.org = fault.org;
+    options.wordMode = fault.wordMode;
     options.outputName = PathOf("out.asm");
     EXPECT_EQ(Run(options), 1) << fault.name;
     const std::string expected = fault.name == "missing.bin"

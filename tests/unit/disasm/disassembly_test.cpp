@@ -14,6 +14,7 @@ struct LineCase {
   std::vector<uint8_t> bytes;  // placed at kOrigin
   std::string text;            // mnemonic and operands of the first line
   LineContent content = LineContent::Instruction;
+  bool wordMode = false;
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) {
@@ -24,7 +25,7 @@ class FirstLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(FirstLine, IsWrittenAsTheFormTheBytesCameFrom) {
   const LineCase& c = GetParam();
-  const ProgramImage image{kOrigin, c.bytes, std::nullopt};
+  const ProgramImage image{kOrigin, c.bytes, std::nullopt, c.wordMode};
   const Disassembly disassembly = DisassembleImage(image, {});
   ASSERT_FALSE(disassembly.lines.empty());
   const DisassembledLine& line = disassembly.lines.front();
@@ -76,6 +77,41 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{0x00, 0xE1, 0x02, 0x80}, "DB &H00", LineContent::NotReproducible},
         LineCase{{0x00, 0x61}, "DB &H00,&H61", LineContent::CutOff}));
 
+LineCase Word(std::vector<uint8_t> bytes, std::string text,
+              LineContent content = LineContent::Instruction) {
+  return {std::move(bytes), std::move(text), content, true};
+}
+
+// Word mode: addresses count words, every instruction fills whole words
+// (padded with 0), and a three-byte form whose last byte is a displacement
+// or an address high byte puts a 0 before it. Relative jumps reach from the
+// instruction's last word.
+INSTANTIATE_TEST_SUITE_P(
+    WordMode, FirstLine,
+    testing::Values(Word({0x37, 0x34, 0x00, 0x12}, "JP &H1234"),
+                    Word({0x30, 0x34, 0x00, 0x12}, "JP Z,&H1234"),
+                    Word({0x77, 0x00, 0x00, 0x20}, "CAL &H2000"), Word({0xF8, 0x00}, "NOP"),
+                    Word({0x42, 0x05, 0x64, 0x00}, "LD $5,&H64"),
+                    Word({0xD1, 0x02, 0x34, 0x12}, "LDW $2,&H1234"),
+                    Word({0x00, 0x01}, "ADC $1,$SX"),
+                    // A JP into its own second word.
+                    Word({0x37, 0x01, 0x00, 0x10}, "JP L1000+1"),
+                    // JR reaches from its only word: to itself 80, to the next word 01.
+                    Word({0xB7, 0x80}, "JR L1000"), Word({0xB7, 0x01, 0xF8, 0x00}, "JR L1001"),
+                    Word({0xB7, 0x81}, "JR &H0FFF"),
+                    // A forward 0 would reach the JR itself, which the assembler writes
+                    // backward: only the displacement written out gives it.
+                    Word({0xB7, 0x00}, "JR +0"),
+                    // The last word of a three- or four-byte jump form is A + 1.
+                    Word({0x00, 0x81, 0x00, 0x88}, "ADC $1,$SX,&H0FF9"),
+                    Word({0x00, 0xE1, 0x02, 0x83}, "ADC $1,$2,&H0FFE"),
+                    // Padding or the moved byte's 0 not where word mode puts them.
+                    Word({0x37, 0x34, 0x12, 0x00}, "DB &H37,&H34", LineContent::NotReproducible),
+                    Word({0xF8, 0x01}, "DB &HF8,&H01", LineContent::NotReproducible),
+                    Word({0x42, 0x05, 0x64, 0x01}, "DB &H42,&H05", LineContent::NotReproducible),
+                    Word({0x37, 0x34}, "DB &H37,&H34", LineContent::CutOff),
+                    Word({0x19, 0x00}, "DB &H19,&H00", LineContent::NotInTable)));
+
 TEST(Disassembly, LevelZeroOnlyWhenAGeneralFormNamesAShortFormRegister) {
   const ProgramImage plain{kOrigin, {0x00, 0x01, 0x00, 0x61, 0x02}, std::nullopt};
   EXPECT_EQ(DisassembleImage(plain, {}).level, 1);
@@ -106,6 +142,19 @@ TEST(Disassembly, DataRangesAndLabelsSplitTheDbLines) {
   EXPECT_EQ(disassembly.lines[1].label, "L1004");
   EXPECT_EQ(disassembly.lines[1].length, 6);
   EXPECT_EQ(disassembly.lines[2].operands, "L1004");
+}
+
+TEST(Disassembly, DataRangesCountWordsInWordMode) {
+  // Three NOPs of a word each; the range names the middle word.
+  const ProgramImage image{kOrigin, {0xF8, 0x00, 0xF8, 0x00, 0xF8, 0x00}, std::nullopt, true};
+  const std::vector<AddressRange> data{{0x1001, 0x1001}};
+  const Disassembly disassembly = DisassembleImage(image, data);
+  ASSERT_EQ(disassembly.lines.size(), 3u);
+  EXPECT_EQ(disassembly.lines[1].address, 0x1001);
+  EXPECT_EQ(disassembly.lines[1].operands, "&HF8,&H00");
+  EXPECT_EQ(disassembly.lines[1].content, LineContent::ForcedData);
+  EXPECT_EQ(disassembly.lines[2].address, 0x1002);
+  EXPECT_EQ(disassembly.lines[2].mnemonic, "NOP");
 }
 
 TEST(Disassembly, AnInstructionDoesNotReachIntoData) {

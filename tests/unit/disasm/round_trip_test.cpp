@@ -19,10 +19,11 @@ constexpr uint16_t kFormMask = 0xFF00;
 // Which register numbers a general register operand is sampled at.
 enum class Registers { All, AvoidShortFormNumbers };
 
-// Samples of one operand of an entry placed at `address`: the edges of its
-// range and a value between. A jump target is sampled at the ends of its
-// reach: from the last byte E forward to E + 127, backward to E - 127.
-std::vector<uint16_t> SamplesOf(const InstructionEntry& entry, uint16_t kind, uint16_t address,
+// Samples of one operand of an entry whose last byte (last word in word
+// mode) E lies at `last`: the edges of its range and a value between. A jump
+// target is sampled at the ends of its reach: from E forward to E + 127,
+// backward to E - 127, and the instruction's own address.
+std::vector<uint16_t> SamplesOf(uint16_t kind, uint16_t address, uint16_t last,
                                 Registers registers) {
   if ((kind & OperandReg) != 0 || (kind & kFormMask) == OperandInd) {
     if ((kind & SubKindMask) != SubKindGeneral) {
@@ -34,7 +35,6 @@ std::vector<uint16_t> SamplesOf(const InstructionEntry& entry, uint16_t kind, ui
   if ((kind & kFormMask) != 0 && (kind & kFormMask) < OperandPe) {
     return {0, 1, 0x80, 0xFF};  // an index offset
   }
-  const uint16_t last = static_cast<uint16_t>(address + entry.length - 1);
   switch (kind) {
     case OperandCount:
       return {2, 5, 8};
@@ -56,13 +56,13 @@ std::vector<uint16_t> SamplesOf(const InstructionEntry& entry, uint16_t kind, ui
 // Operand value sets of an entry: each operand in turn over its samples,
 // the others at a sample between their edges.
 std::vector<std::array<uint16_t, kMaxOperands>> SampleValues(const InstructionEntry& entry,
-                                                             uint16_t address,
+                                                             uint16_t address, uint16_t last,
                                                              Registers registers) {
   std::array<std::vector<uint16_t>, kMaxOperands> samples;
   std::array<uint16_t, kMaxOperands> middle{};
   for (size_t i = 0; i < kMaxOperands; ++i) {
     if (entry.operandKinds[i] != OperandNone) {
-      samples[i] = SamplesOf(entry, entry.operandKinds[i], address, registers);
+      samples[i] = SamplesOf(entry.operandKinds[i], address, last, registers);
       middle[i] = samples[i][samples[i].size() / 2];
     }
   }
@@ -81,20 +81,23 @@ class TableRoundTrip : public Reassembly {
  protected:
   // Encodes samples of every entry one after another from `origin`; each
   // must read back as its own entry and the same bytes.
-  ProgramImage EncodeEverySample(uint16_t origin, Registers registers) {
+  ProgramImage EncodeEverySample(uint16_t origin, Registers registers, bool wordMode = false) {
     ProgramImage image;
     image.start = origin;
+    image.wordMode = wordMode;
     for (uint16_t index = 0; index < kInstructionCount; ++index) {
       const InstructionEntry& entry = InstructionTable[index];
+      const uint8_t occupied = OccupiedLength(entry.length, wordMode);
       const uint16_t base = Address(image);
-      for (auto values : SampleValues(entry, base, registers)) {
+      const auto last = static_cast<uint16_t>(base + occupied / image.BytesPerAddress() - 1);
+      for (auto values : SampleValues(entry, base, last, registers)) {
         const uint16_t address = Address(image);
         MoveTargets(entry, values, static_cast<uint16_t>(address - base));
         const EncodedInstruction encoded =
-            EncodeInstruction({index, values, JumpSign::None, address, entry.length, false});
+            EncodeInstruction({index, values, JumpSign::None, address, occupied, wordMode});
         EXPECT_EQ(encoded.error, ErrorCode::Ok) << "entry " << index;
-        const std::span<const uint8_t> bytes(encoded.bytes.data(), entry.length);
-        const DecodeResult decoded = DecodeInstruction(bytes, address);
+        const std::span<const uint8_t> bytes(encoded.bytes.data(), occupied);
+        const DecodeResult decoded = DecodeInstruction(bytes, address, wordMode);
         EXPECT_TRUE(decoded.instruction && decoded.instruction->entryIndex == index)
             << "entry " << index << " " << entry.Mnemonic() << " at " << address;
         image.bytes.insert(image.bytes.end(), bytes.begin(), bytes.end());
@@ -115,7 +118,7 @@ class TableRoundTrip : public Reassembly {
   }
 
   static uint16_t Address(const ProgramImage& image) {
-    return static_cast<uint16_t>(image.start + image.bytes.size());
+    return static_cast<uint16_t>(image.EndAddress());
   }
 };
 
@@ -124,6 +127,16 @@ TEST_F(TableRoundTrip, EveryEntryAtItsEdgesAssemblesBackFromItsText) {
   ASSERT_LE(image.start + image.bytes.size(), 0x10000u);
   const Disassembly disassembly = DisassembleImage(image, {});
   EXPECT_EQ(disassembly.level, 0);  // general forms name $0, $30 and $31
+  EXPECT_TRUE(std::all_of(
+      disassembly.lines.begin(), disassembly.lines.end(),
+      [](const DisassembledLine& line) { return line.content == LineContent::Instruction; }));
+  EXPECT_TRUE(RoundTrips(image));
+}
+
+TEST_F(TableRoundTrip, EveryEntryAtItsEdgesAssemblesBackInWordMode) {
+  const ProgramImage image = EncodeEverySample(0x0100, Registers::All, true);
+  ASSERT_LE(image.start + image.bytes.size(), 0x10000u);
+  const Disassembly disassembly = DisassembleImage(image, {});
   EXPECT_TRUE(std::all_of(
       disassembly.lines.begin(), disassembly.lines.end(),
       [](const DisassembledLine& line) { return line.content == LineContent::Instruction; }));
@@ -144,24 +157,31 @@ std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t count) {
   return bytes;
 }
 
+// In word mode the last origin's image also reaches the top: the start word
+// plus the byte count is 0x10000, the most the assembler holds.
 TEST_F(Reassembly, RandomBytesAssembleBackIdentically) {
   std::mt19937 random(61700);
   const uint16_t origins[] = {0x0000, 0x0001, 0x4000, 0x7FC0, 0x8000, 0xC123, 0xFE00};
-  for (const uint16_t origin : origins) {
-    ProgramImage image{origin, RandomBytes(random, 0x200), std::nullopt};
-    EXPECT_TRUE(RoundTrips(image)) << "origin " << origin;
+  for (const bool wordMode : {false, true}) {
+    for (const uint16_t origin : origins) {
+      const ProgramImage image{origin, RandomBytes(random, 0x200), std::nullopt, wordMode};
+      EXPECT_TRUE(RoundTrips(image)) << "origin " << origin << (wordMode ? " in word mode" : "");
+    }
   }
 }
 
 TEST_F(Reassembly, EveryFirstByteFollowedByRandomBytesAssemblesBackIdentically) {
   std::mt19937 random(700);
-  for (int opcode = 0; opcode < 256; ++opcode) {
-    // The origins spread over the address space, up to an image that ends
-    // at the very top.
-    const auto origin = static_cast<uint16_t>(std::min(opcode * 0x101, 0x10000 - 8));
-    ProgramImage image{origin, RandomBytes(random, 8), std::nullopt};
-    image.bytes[0] = static_cast<uint8_t>(opcode);
-    EXPECT_TRUE(RoundTrips(image)) << "first byte " << opcode;
+  for (const bool wordMode : {false, true}) {
+    for (int opcode = 0; opcode < 256; ++opcode) {
+      // The origins spread over the address space, up to an image that ends
+      // at the very top.
+      const auto origin = static_cast<uint16_t>(std::min(opcode * 0x101, 0x10000 - 8));
+      ProgramImage image{origin, RandomBytes(random, 8), std::nullopt, wordMode};
+      image.bytes[0] = static_cast<uint8_t>(opcode);
+      EXPECT_TRUE(RoundTrips(image))
+          << "first byte " << opcode << (wordMode ? " in word mode" : "");
+    }
   }
 }
 

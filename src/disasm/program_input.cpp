@@ -48,7 +48,8 @@ ProgramInput ImageAt(uint32_t start, std::vector<uint8_t> bytes, std::optional<u
 
 ProgramInput LoaderProgram(std::string_view text, std::string_view fileName,
                            const InputPlacement& placement) {
-  LoaderReadResult read = ReadLoaderImage(text, placement.org.value_or(0), FormatOfName(fileName));
+  LoaderReadResult read =
+      ReadLoaderImage(text, placement.org.value_or(0), FormatOfName(fileName), placement.wordMode);
   if (!read.image) {
     return Failed(Format("line %zu: %s", read.error.line, read.error.message.c_str()));
   }

@@ -197,7 +197,7 @@ LoadedImage MakeImage(OutputFormat format, const Header& header, std::vector<uin
 // the header: then the loader data simply ended there.
 DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
                        std::optional<uint32_t> lineNumber, OutputFormat format,
-                       const Header& header, const DataLayout& layout) {
+                       const Header& header, const DataLayout& layout, bool preferWords) {
   const std::vector<ImageExtent> extents = ImageExtents(header);
   if (extents.empty()) {
     return {{}, ErrorAt(headerIndex, "the end address is beyond the address space")};
@@ -205,13 +205,17 @@ DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
   const size_t wanted = PaddedCount(extents.front().count, layout);
   DataRead read;
   std::vector<uint8_t> bytes;
+  // Where both readings fit (a ".ql" pads its last line, which can hide the
+  // difference), the preferred one.
   const auto fitting = [&]() -> std::optional<ImageExtent> {
+    std::optional<ImageExtent> found;
     for (const ImageExtent& extent : extents) {
-      if (PaddedCount(extent.count, layout) == bytes.size()) {
-        return extent;
+      if (PaddedCount(extent.count, layout) == bytes.size() &&
+          (!found || extent.wordAddressing == preferWords)) {
+        found = extent;
       }
     }
-    return std::nullopt;
+    return found;
   };
   const auto stop = [&](size_t index, std::string message) {
     if (const std::optional<ImageExtent> extent = fitting()) {
@@ -270,7 +274,7 @@ DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
 
 // A ".pbf" file: the header is the first line, the data lines follow, and
 // nothing comes after them.
-LoaderReadResult ReadPbf(const TextLines& lines) {
+LoaderReadResult ReadPbf(const TextLines& lines, bool preferWords) {
   const std::optional<size_t> headerIndex = FirstNonBlank(lines);
   if (!headerIndex || !IsPbfHeader(lines[*headerIndex])) {
     return {{}, ErrorAt(headerIndex.value_or(0), "no header line (name,start,end,execute)")};
@@ -281,7 +285,7 @@ LoaderReadResult ReadPbf(const TextLines& lines) {
     return {{}, ErrorAt(*headerIndex, header.error)};
   }
   DataRead read = ReadDataLines(lines, *headerIndex, std::nullopt, OutputFormat::FormatPbf,
-                                header.value, kPbfLayout);
+                                header.value, kPbfLayout, preferWords);
   if (!read.image) {
     return {{}, read.error};
   }
@@ -307,7 +311,7 @@ Parsed<Header> ParseBasicHeader(OutputFormat format, std::string_view line,
 // so every line shaped like the header is tried; the first whose data reads
 // completely wins. Otherwise the error of the candidate whose data got
 // furthest is reported.
-LoaderReadResult ReadBasic(const TextLines& lines, OutputFormat format) {
+LoaderReadResult ReadBasic(const TextLines& lines, OutputFormat format, bool preferWords) {
   const DataLayout& layout = format == OutputFormat::FormatBas ? kBasLayout : kQlLayout;
   std::optional<DataRead> best;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -316,9 +320,9 @@ LoaderReadResult ReadBasic(const TextLines& lines, OutputFormat format) {
       continue;
     }
     const Parsed<Header> header = ParseBasicHeader(format, lines[i], data->fields);
-    DataRead read = header.ok()
-                        ? ReadDataLines(lines, i, data->number, format, header.value, layout)
-                        : DataRead{{}, ErrorAt(i, header.error)};
+    DataRead read = header.ok() ? ReadDataLines(lines, i, data->number, format, header.value,
+                                                layout, preferWords)
+                                : DataRead{{}, ErrorAt(i, header.error)};
     if (read.image) {
       return {std::move(read.image), {}};
     }
@@ -457,7 +461,7 @@ bool LooksLikeLoaderFile(std::string_view text) {
 }
 
 LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin,
-                                 std::optional<OutputFormat> formatHint) {
+                                 std::optional<OutputFormat> formatHint, bool preferWords) {
   const TextLines lines = SplitLines(text);
   std::optional<OutputFormat> format =
       formatHint && HasHeader(lines, *formatHint) ? formatHint : RecognizeLines(lines);
@@ -470,9 +474,9 @@ LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin,
   switch (*format) {
     case OutputFormat::FormatBas:
     case OutputFormat::FormatQl:
-      return ReadBasic(lines, *format);
+      return ReadBasic(lines, *format, preferWords);
     case OutputFormat::FormatPbf:
-      return ReadPbf(lines);
+      return ReadPbf(lines, preferWords);
     case OutputFormat::FormatPas:
       break;
   }

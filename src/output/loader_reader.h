@@ -55,8 +55,11 @@ bool LooksLikeLoaderFile(std::string_view text);
 // "\n" line ends, verifying every line and checksum. The content decides the
 // format; `formatHint` (from the file name) only breaks a tie and chooses
 // the format to report against when the content shows none. `pasOrigin` is
-// the load address of a ".pas" block, which holds none.
+// the load address of a ".pas" block, which holds none. `preferWords` reads
+// a header that fits the data both ways (a ".ql" whose padding hides the
+// difference) as word addressing.
 LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin = 0,
-                                 std::optional<OutputFormat> formatHint = std::nullopt);
+                                 std::optional<OutputFormat> formatHint = std::nullopt,
+                                 bool preferWords = false);
 
 }  // namespace hd61700

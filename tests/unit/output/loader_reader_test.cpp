@@ -129,6 +129,28 @@ TEST(LoaderReader, KeepsTheProgramNameAsWritten) {
   }
 }
 
+// A ".ql" pads its last line, so a small start fits both readings: bytes
+// &H10 to &H23 (20 bytes), or words from &H10 with the end at byte &H23
+// (4 bytes). Bytes come first unless words are preferred.
+TEST(LoaderReader, PreferredWordAddressingSettlesAPaddedQlHeader) {
+  const std::string text =
+      "1000 DATA 16,35,0\n"
+      "1001 DATA F800F7000000,000000000000,000000000000,000000000000\n";
+  const LoaderReadResult bytes = ReadLoaderImage(text);
+  ASSERT_TRUE(bytes.image) << Describe(bytes);
+  EXPECT_FALSE(bytes.image->wordAddressing);
+  EXPECT_EQ(bytes.image->bytes.size(), 20U);
+  const LoaderReadResult words = ReadLoaderImage(text, 0, std::nullopt, true);
+  ASSERT_TRUE(words.image) << Describe(words);
+  EXPECT_TRUE(words.image->wordAddressing);
+  EXPECT_EQ(words.image->bytes, (std::vector<uint8_t>{0xF8, 0x00, 0xF7, 0x00}));
+  // Where the data fits one reading only, the preference does not matter.
+  const LoaderReadResult exact =
+      ReadLoaderImage("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8F7,EF\n", 0, std::nullopt, true);
+  ASSERT_TRUE(exact.image) << Describe(exact);
+  EXPECT_FALSE(exact.image->wordAddressing);
+}
+
 // With word addressing the header's start and execute addresses count words
 // and its end address bytes: six bytes at word &H100 end at byte &H205.
 TEST(LoaderReader, RecognisesWordAddressingByTheEndAddress) {

@@ -45,7 +45,9 @@ constexpr OptionSet kOptionSets[] = {
 };
 
 constexpr std::string_view kSourceName = "fuzz";
-constexpr std::string_view kCompletion = "ASSEMBLY COMPLETE, NO ERRORS FOUND";
+// The last console line of a complete run. An error report may echo a source
+// line holding these words, but never ends with them.
+constexpr std::string_view kCompletion = "\nASSEMBLY COMPLETE, NO ERRORS FOUND\n";
 
 Options MakeOptions(const OptionSet& set) {
   Options options;
@@ -118,12 +120,12 @@ bool WriteFile(const std::string& name, std::string_view contents) {
 }
 
 // What every run must show: a message, an exit status the process can
-// report, the completion message exactly when the status is 0, a listing
+// report, the completion message last exactly when the status is 0, a listing
 // after a complete run and no loader file after a failed one.
 std::string CheckRunOutcome(int status, const std::string& console, const OptionSet& set) {
   const std::string loaderName =
       std::string(kSourceName) + std::string(LoaderExtension(set.format));
-  const bool complete = console.find(kCompletion) != std::string::npos;
+  const bool complete = console.ends_with(kCompletion);
   if (console.empty()) {
     return "the run printed nothing";
   }

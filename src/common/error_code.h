@@ -34,6 +34,8 @@ enum class ErrorCode : uint16_t {
   IllegalRegisterNumber = 26,
   IllegalBinaryFileFormat = 27,
   IllegalBitmapFileFormat = 28,
+  NulByteInLine = 29,
+  TooManySourceLines = 31,
   OperationTypeMismatch = 128,
 };
 

@@ -23,8 +23,10 @@ std::string CopyUpper(std::string_view text) {
 }
 
 std::string ReplaceExtension(std::string_view name, std::string_view extension) {
+  const size_t nameStart = name.find_last_of("\\/") + 1;  // npos + 1 is 0
   const size_t dot = name.rfind('.');
-  std::string result(name.substr(0, dot == std::string_view::npos ? name.size() : dot));
+  const size_t end = dot == std::string_view::npos || dot < nameStart ? name.size() : dot;
+  std::string result(name.substr(0, end));
   result += extension;
   return result;
 }

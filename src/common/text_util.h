@@ -10,8 +10,10 @@ namespace hd61700 {
 // texts (more than 256 characters) give an empty copy.
 std::string CopyUpper(std::string_view text);
 
-// Replaces the text from the last "." to the end by `extension`, or appends
-// it when the name holds no "." (a dot in a directory part counts too).
+// Replaces the text from the last "." of the file name (after the last "\"
+// or "/") to the end by `extension`, or appends it when the file name holds
+// no ".". A dot in a folder name never counts, so the result stays in the
+// same folder.
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
 // printf-style formatting into a string, for the fixed output formats.

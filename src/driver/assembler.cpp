@@ -18,6 +18,19 @@ Assembler::Assembler(Options options, std::ostream& console)
       listing_(options_.SourceName, options_.TabListing, console) {}
 
 int Assembler::RunAssembly() {
+  int status = AssembleSource();
+  // The listing is closed on every path, and its failure fails the run.
+  if (listing_.IsOpen() && !listing_.Close()) {
+    ReportWriteFailure(names_.ListingName);
+    status = status != 0 ? status : 1;
+  }
+  if (status == 0) {
+    console_ << "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";
+  }
+  return status;
+}
+
+int Assembler::AssembleSource() {
   if (!OpenSource()) {
     return 1;
   }
@@ -41,7 +54,10 @@ int Assembler::RunAssembly() {
     return 1;
   }
   result = RunPass();
-  return result == ErrorCode::Ok ? FinishAssembly() : static_cast<int>(result);
+  if (result != ErrorCode::Ok) {
+    return static_cast<int>(result);
+  }
+  return FinishAssembly();
 }
 
 bool Assembler::OpenSource() {
@@ -195,37 +211,71 @@ void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
   listing_.Write(line);
 }
 
+// Every output is written in full before any of them replaces an earlier
+// file; the completion message waits for the listing to close.
 int Assembler::FinishAssembly() {
-  console_ << " PASS 2 END\n"
-           << "ASSEMBLY COMPLETE, NO ERRORS FOUND\n";
+  console_ << " PASS 2 END\n";
+  TextFile loader;
+  const int prepared = PrepareOutputFiles(loader);
+  if (prepared != 0) {
+    return prepared;
+  }
   listing_.WriteCompletion();
   if (symbols_.count() != 0) {
     listing_.WriteMapList(symbols_);
   }
   const ProgramAddresses& program = processor_.Program();
   listing_.WriteAddressSummary(program.start, processor_.Counter().Value() - 1, program.execute);
-  if (options_.RelocationList) {
-    relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
+  if (!listing_.Flush()) {
+    return 1;  // reported when the listing is closed
   }
-  if (imageOffset_ != 0 && !WriteLoaderFile()) {
-    return 1;
+  if (options_.RelocationList && !relocations_.Close()) {
+    return ReportWriteFailure(names_.RelocationName);
+  }
+  if (loader.IsOpen() && !loader.Close()) {
+    return ReportWriteFailure(names_.LoaderName);
   }
   return 0;
 }
 
-bool Assembler::WriteLoaderFile() {
-  TextFile loader;
+// The relocation list and the loader file, complete under their temporary
+// names; no loader file when the image is empty.
+int Assembler::PrepareOutputFiles(TextFile& loader) {
+  if (options_.RelocationList) {
+    const ProgramAddresses& program = processor_.Program();
+    relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
+    if (!relocations_.Flush()) {
+      return ReportWriteFailure(names_.RelocationName);
+    }
+  }
+  if (imageOffset_ == 0) {
+    return 0;
+  }
   if (!loader.Create(names_.LoaderName)) {
     console_ << "File Create Error.\n";
-    return false;
+    return 1;
   }
+  WriteLoaderFile(loader);
+  return loader.Flush() ? 0 : ReportWriteFailure(names_.LoaderName);
+}
+
+void Assembler::WriteLoaderFile(TextFile& loader) {
   const ProgramAddresses& program = processor_.Program();
   const LoaderImage image{
       std::span<const uint8_t>(image_.data(), imageOffset_), program.start,
       processor_.Counter().ByteEnd() - 1, program.execute,
       CompleteProgramName(names_.ProgramName, options_.ProgramNameGiven, program.startGiven)};
   loader.Write(FormatLoaderFile(options_.Format, image));
-  return true;
+}
+
+// The listing, while it can still take text, records the failure as well.
+int Assembler::ReportWriteFailure(const std::string& fileName) {
+  const std::string line = "File Write Error: " + fileName + "\n";
+  console_ << line;
+  if (fileName != names_.ListingName) {
+    listing_.Write(line);
+  }
+  return 1;
 }
 
 }  // namespace hd61700

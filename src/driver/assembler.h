@@ -27,6 +27,7 @@ class Assembler {
   int RunAssembly();
 
  private:
+  int AssembleSource();
   bool OpenSource();
   ErrorCode DefinePredefinedSymbols();
   bool StartPass(Pass pass);
@@ -40,7 +41,9 @@ class Assembler {
   void ListWithKcFormWarning(const StatementResult& result);
   void ReportError(const StatementResult& result, ErrorCode code);
   int FinishAssembly();
-  bool WriteLoaderFile();
+  int PrepareOutputFiles(TextFile& loader);
+  void WriteLoaderFile(TextFile& loader);
+  int ReportWriteFailure(const std::string& fileName);
 
   Options options_;
   std::ostream& console_;

@@ -56,6 +56,10 @@ std::string_view ErrorMessage(ErrorCode code) {
       return "Illegal Binary File Format";
     case ErrorCode::IllegalBitmapFileFormat:
       return "Illegal Bitmap File Format";
+    case ErrorCode::NulByteInLine:
+      return "Illegal NUL Byte in Line";
+    case ErrorCode::TooManySourceLines:
+      return "Too Many Source Lines (over 10000000 in one pass)";
     case ErrorCode::OperationTypeMismatch:
       return "Operation Type Mismatch";
     case ErrorCode::Ok:

@@ -1,5 +1,7 @@
 #include "driver/file_names.h"
 
+#include <algorithm>
+
 #include "common/text_util.h"
 
 namespace hd61700 {
@@ -7,6 +9,16 @@ namespace hd61700 {
 namespace {
 
 constexpr size_t kMaxProgramStem = 8;
+
+// The program name is a field of the loader file's header line: a comma
+// would add a field, a quote would open a string and a control character
+// (a line end above all) would forge a line.
+bool IsUsableProgramName(const std::string& name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == ',' || c == '"' || c == '\'';
+  });
+}
 
 }  // namespace
 
@@ -27,6 +39,10 @@ bool DeriveOutputNames(const Options& options, OutputNames& names, std::ostream&
   if (names.LoaderName == source || names.ListingName == source ||
       (options.RelocationList && names.RelocationName == source)) {
     console << "Invalid Source File Name.\n";
+    return false;
+  }
+  if (!IsUsableProgramName(names.ProgramName)) {
+    console << "Invalid Program Name. Commas, quotes and control characters are not allowed.\n";
     return false;
   }
   return true;

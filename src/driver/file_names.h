@@ -14,8 +14,9 @@ struct OutputNames {
   std::string ProgramName;
 };
 
-// Derives the output names from the source name. Returns false (after
-// "Invalid Source File Name.\n") when an output would overwrite the source.
+// Derives the output names from the source name. Returns false, after its
+// message, when an output would overwrite the source or the program name
+// holds a comma, a quote or a control character.
 bool DeriveOutputNames(const Options& options, OutputNames& names, std::ostream& console);
 
 // The name of the program on the target: the source name without its

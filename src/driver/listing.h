@@ -20,7 +20,12 @@ class Listing {
   Listing(const std::string& sourceName, bool tabLayout, std::ostream& console)
       : sourceName_(sourceName), tabLayout_(tabLayout), console_(console) {}
 
-  bool Create(const std::string& path) { return file_.Create(path); }
+  // Written in place, so that a failed run leaves the listing that shows
+  // the failing line.
+  bool Create(const std::string& path) { return file_.Create(path, WriteMode::InPlace); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  bool Flush() { return file_.Flush(); }
+  bool Close() { return file_.Close(); }
   void Write(std::string_view text) { file_.Write(text); }
   void WriteHeader();
 

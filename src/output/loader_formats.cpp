@@ -8,13 +8,8 @@ namespace hd61700 {
 
 namespace {
 
-constexpr size_t kBasLineBytes = 8;
 constexpr int kBasHeaderLine = 999;
-constexpr size_t kPbfLineBytes = 120;
-constexpr size_t kQlLineBytes = 24;
-constexpr size_t kQlGroupBytes = 6;
 constexpr int kQlHeaderLine = 1000;
-constexpr size_t kPasLineBytes = 16;
 
 std::string HexBytes(std::span<const uint8_t> bytes) {
   std::string text;
@@ -22,15 +17,6 @@ std::string HexBytes(std::span<const uint8_t> bytes) {
     text += Format("%02X", byte);
   }
   return text;
-}
-
-// The byte sum of a line kept in 16 bits; ".bas" writes only its low byte.
-uint16_t Checksum(std::span<const uint8_t> bytes) {
-  uint16_t sum = 0;
-  for (const uint8_t byte : bytes) {
-    sum = static_cast<uint16_t>(sum + byte);
-  }
-  return sum;
 }
 
 // Splits the image into consecutive lines of `lineBytes` (the last may be
@@ -48,7 +34,7 @@ std::string BasText(const LoaderImage& image) {
              image.startAddress, image.endAddress, image.executeAddress);
   ForEachLine(image.bytes, kBasLineBytes, [&](std::span<const uint8_t> line, size_t index) {
     text += std::to_string(kBasHeaderLine + 1 + index) + " DATA " + HexBytes(line) + "," +
-            Format("%02X", Checksum(line) & 0xFF) + "\n";
+            Format("%02X", LineChecksum(line) & 0xFF) + "\n";
   });
   return text;
 }
@@ -58,7 +44,7 @@ std::string PbfText(const LoaderImage& image) {
                      std::to_string(image.endAddress) + "," + std::to_string(image.executeAddress) +
                      "\n";
   ForEachLine(image.bytes, kPbfLineBytes, [&](std::span<const uint8_t> line, size_t) {
-    text += HexBytes(line) + "," + std::to_string(Checksum(line)) + "\n";
+    text += HexBytes(line) + "," + std::to_string(LineChecksum(line)) + "\n";
   });
   return text;
 }
@@ -96,6 +82,14 @@ std::string PasText(const LoaderImage& image) {
 }
 
 }  // namespace
+
+uint16_t LineChecksum(std::span<const uint8_t> bytes) {
+  uint16_t sum = 0;
+  for (const uint8_t byte : bytes) {
+    sum = static_cast<uint16_t>(sum + byte);
+  }
+  return sum;
+}
 
 std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image) {
   switch (format) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,6 +24,18 @@ constexpr std::string_view LoaderExtension(OutputFormat format) {
   }
   return ".bas";
 }
+
+// Bytes a full data line holds in each format, and the ".ql" group size; the
+// reader checks the lines against the same numbers.
+constexpr size_t kBasLineBytes = 8;
+constexpr size_t kPbfLineBytes = 120;
+constexpr size_t kQlLineBytes = 24;
+constexpr size_t kQlGroupBytes = 6;
+constexpr size_t kPasLineBytes = 16;
+
+// The byte sum of a data line kept in 16 bits; ".bas" writes only its low
+// byte, ".pbf" all of it.
+uint16_t LineChecksum(std::span<const uint8_t> bytes);
 
 struct LoaderImage {
   std::span<const uint8_t> bytes;  // at least one byte

@@ -21,7 +21,10 @@ class RelocationList {
   // Writes the closing size line and rewrites the first line.
   void Finish(uint32_t imageOffset, bool startGiven, uint32_t executeAddress,
               uint32_t startAddress);
-  void Close() { file_.Close(); }
+  // True when every line written so far has reached the file.
+  bool Flush() { return file_.Flush(); }
+  // Puts the finished list in place of any earlier one; false on a failure.
+  bool Close() { return file_.Close(); }
 
  private:
   TextFile file_;

@@ -25,6 +25,7 @@ bool IncludeStack::Rewind() {
   frames_.resize(1);
   fileNames_.resize(1);
   frames_.front().linesRead = 0;
+  linesThisPass_ = 0;
   return frames_.front().reader->Rewind();
 }
 
@@ -46,6 +47,7 @@ IncludeStack::Line IncludeStack::ReadLine() {
   Frame& frame = frames_.back();
   line.result = frame.reader->FetchLine(line.text);
   line.where = {frame.file, ++frame.linesRead};
+  ++linesThisPass_;
   return line;
 }
 

@@ -46,6 +46,9 @@ class IncludeStack {
   // a line too (the listing shows it).
   Line ReadLine();
 
+  // Lines read in this pass, from every file.
+  uint64_t LinesThisPass() const { return linesThisPass_; }
+
   // Every file opened in this pass, in order; SourceLine::file indexes it.
   const std::vector<std::string>& FileNames() const { return fileNames_; }
 
@@ -59,6 +62,7 @@ class IncludeStack {
 
   std::vector<Frame> frames_;
   std::vector<std::string> fileNames_;
+  uint64_t linesThisPass_ = 0;
 };
 
 }  // namespace hd61700

@@ -44,8 +44,14 @@ ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
   statement_ = Statement{};
   const IncludeStack::Line line = includes_.ReadLine();
   result.line = line.where;
+  if (includes_.LinesThisPass() > settings_.maxLinesPerPass) {
+    return ErrorCode::TooManySourceLines;
+  }
   if (line.result == SourceReader::LineTooLong) {
     return ErrorCode::LineTooLong;
+  }
+  if (line.result == SourceReader::NulByte) {
+    return ErrorCode::NulByteInLine;
   }
   if (line.result == SourceReader::EndOfFile && line.text.empty()) {
     if (includes_.Depth() > 0) {

@@ -27,6 +27,9 @@ struct ProcessorSettings {
   Dialect defaultDialect = Dialect::Ai;
   uint8_t defaultLevel = 1;
   std::span<const PredefinedSymbol> definitions;
+  // Includes that include each other more than once multiply the lines of
+  // a pass; past this many lines the pass stops.
+  uint64_t maxLinesPerPass = 10'000'000;
 };
 
 // The program's addresses as the directives set them.

@@ -1,6 +1,7 @@
 #include "source/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,9 @@ class LineReader : public ::testing::Test {
       SCOPED_TRACE("read " + std::to_string(i));
       const Read actual = Fetch();
       EXPECT_EQ(actual.first, reads[i].first);
-      if (reads[i].first != SourceReader::LineTooLong) {  // that text is never used
+      const bool textUsed =
+          reads[i].first != SourceReader::LineTooLong && reads[i].first != SourceReader::NulByte;
+      if (textUsed) {
         EXPECT_EQ(actual.second, reads[i].second);
       }
     }
@@ -72,6 +75,7 @@ class LineReader : public ::testing::Test {
 constexpr SourceReader::Result kLine = SourceReader::LineRead;
 constexpr SourceReader::Result kEnd = SourceReader::EndOfFile;
 constexpr SourceReader::Result kTooLong = SourceReader::LineTooLong;
+constexpr SourceReader::Result kNul = SourceReader::NulByte;
 
 TEST_F(LineReader, LinesAndTheirEnds) {
   const FileCase cases[] = {
@@ -79,8 +83,17 @@ TEST_F(LineReader, LinesAndTheirEnds) {
       {"LF lines", "A\nBC\n", {{kLine, "A"}, {kLine, "BC"}, {kEnd, ""}}},
       {"empty lines", "\n\r\n", {{kLine, ""}, {kLine, ""}, {kEnd, ""}}},
       {"CR LF lines", "A\r\nB\r\n", {{kLine, "A"}, {kLine, "B"}, {kEnd, ""}}},
-      {"CR anywhere", "\rA\rB\r\r\nC\r", {{kLine, "AB"}, {kEnd, "C"}, {kEnd, ""}}},
-      {"CR alone ends nothing", "A\rB\n", {{kLine, "AB"}, {kEnd, ""}}},
+      {"CR-only lines", "A\rBC\r", {{kLine, "A"}, {kLine, "BC"}, {kEnd, ""}}},
+      {"CR alone ends a line wherever it is",
+       "\rA\rB\r\r\nC\r",
+       {{kLine, ""}, {kLine, "A"}, {kLine, "B"}, {kLine, ""}, {kLine, "C"}, {kEnd, ""}}},
+      {"CR, LF and CR LF ends mixed",
+       "A\rB\nC\r\nD",
+       {{kLine, "A"}, {kLine, "B"}, {kLine, "C"}, {kEnd, "D"}}},
+      {"CR before Ctrl-Z",
+       "A\r\x1A"
+       "B\r",
+       {{kLine, "A"}, {kEnd, ""}, {kEnd, ""}}},
       {"last line without LF", "X\nlast", {{kLine, "X"}, {kEnd, "last"}, {kEnd, ""}}},
       {"Ctrl-Z ends the file",
        "A\nB\x1A"
@@ -107,10 +120,26 @@ TEST_F(LineReader, EveryByteCountsTowardTheLimit) {
       {"256 + LF", s256 + "\n", {{kTooLong, {}}}},
       {"256 at the end of the file", s256, {{kTooLong, {}}}},
       {"255 at the end of the file", s255, {{kEnd, s255}}},
-      {"carriage returns count", std::string(250, 'e') + "\r\r\r\r\r\r\n", {{kTooLong, {}}}},
+      {"255 + CR alone", s255 + "\rX\r", {{kLine, s255}, {kLine, "X"}}},
+      {"256 + CR alone", s256 + "\r", {{kTooLong, {}}}},
       {"the rest of the line stays unread",
        s300 + "\nX\n",
        {{kTooLong, {}}, {kLine, std::string(44, 'd')}, {kLine, "X"}, {kEnd, ""}}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expect(c.bytes, c.reads);
+  }
+}
+
+// A NUL byte is never dropped or taken as the end of the line's text.
+TEST_F(LineReader, NulByteStopsTheRead) {
+  const FileCase cases[] = {
+      {"inside a line",
+       std::string("DB 1\0,2,3\nNOP\n", 14),
+       {{kNul, {}}, {kLine, ",2,3"}, {kLine, "NOP"}, {kEnd, ""}}},
+      {"at a line start", std::string("\0\n", 2), {{kNul, {}}, {kLine, ""}, {kEnd, ""}}},
+      {"in a CR-only file", std::string("A\rB\0\r", 5), {{kLine, "A"}, {kNul, {}}, {kLine, ""}}},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,12 +160,35 @@ TEST_F(LineReader, RewindStartsAgainAfterTheEnd) {
   EXPECT_EQ(Fetch(), Read(kEnd, "two"));
 }
 
-TEST_F(LineReader, MissingFileDoesNotOpen) {
-  SourceReader reader;
-  EXPECT_FALSE(reader.Open(
-      (std::filesystem::temp_directory_path() / "line_reader_no_such_directory" / "missing.asm")
-          .string()));
-  EXPECT_FALSE(reader.IsOpen());
+// Only a regular file opens: a pipe would block or be read only once, and a
+// folder would read as an empty source.
+TEST_F(LineReader, OnlyRegularFilesOpen) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "line_reader_not_regular";
+  std::filesystem::create_directories(folder);
+  const std::string fifo = (folder / "pipe.asm").string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string regular = (folder / "prog.asm").string();
+  std::ofstream(regular) << "NOP\n";
+  const struct {
+    const char* name;
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {"regular file", regular, true},
+      {"missing file", (folder / "missing" / "missing.asm").string(), false},
+      {"folder", folder.string(), false},
+      {"pipe", fifo, false},
+      {"name with a NUL byte", regular + std::string(1, '\0') + "x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceReader reader;
+    EXPECT_EQ(reader.Open(c.path), c.opens);
+    EXPECT_EQ(reader.IsOpen(), c.opens);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(CopyUpper, OnlyLettersAToZChange) {
   }
 }
 
-TEST(ReplaceExtension, LastDotOfTheWholeName) {
+TEST(ReplaceExtension, LastDotOfTheFileName) {
   const struct {
     const char* name;
     const char* extension;
@@ -39,8 +39,13 @@ TEST(ReplaceExtension, LastDotOfTheWholeName) {
       {"prog.", ".roc", "prog.roc"},
       {"a.b.c", ".ql", "a.b.ql"},
       {".asm", ".pas", ".pas"},
-      {"dir.x/prog", ".lst", "dir.lst"},
-      {"dir.x\\prog", ".lst", "dir.lst"},
+      {"dir.x/prog", ".lst", "dir.x/prog.lst"},
+      {"dir.x\\prog", ".lst", "dir.x\\prog.lst"},
+      {"v1.2/prog.asm", ".bas", "v1.2/prog.bas"},
+      {"./prog", ".lst", "./prog.lst"},
+      {"../prog", ".lst", "../prog.lst"},
+      {"a.b/c.d\\e", ".roc", "a.b/c.d\\e.roc"},
+      {"sub/.asm", ".lst", "sub/.lst"},
       {"PROG.BAS", ".EXE", "PROG.EXE"},
       {"", ".lst", ".lst"},
   };

@@ -1,0 +1,482 @@
+#include "output/loader_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "common/text_util.h"
+#include "output/loader_text.h"
+
+namespace hd61700 {
+
+namespace {
+
+constexpr uint32_t kTopAddress = 0xFFFF;
+// The last byte a word-addressed program can reach: word &HFFFF, high byte.
+constexpr uint32_t kTopWordByte = 0x1FFFF;
+
+// The load information of a header line.
+struct Header {
+  std::string programName;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  uint32_t execute = 0;
+};
+
+// One way the header's addresses can be read: the image size they give.
+struct ImageExtent {
+  size_t count = 0;
+  bool wordAddressing = false;
+};
+
+// How a format's data lines are laid out and checked.
+struct DataLayout {
+  size_t lineBytes;  // bytes of a full line
+  // ".bas" and ".pbf": the line ends in the sum of its bytes, written in this
+  // base and kept to this mask. ".ql" (base 0): no sum; every line is full,
+  // in groups, and the last one's tail is padding.
+  unsigned checksumBase;
+  uint32_t checksumMask;
+};
+
+constexpr DataLayout kBasLayout{kBasLineBytes, 16, 0xFF};
+constexpr DataLayout kPbfLayout{kPbfLineBytes, 10, 0xFFFF};
+constexpr DataLayout kQlLayout{kQlLineBytes, 0, 0};
+
+// What reading the data lines after one header gave.
+struct DataRead {
+  std::optional<LoadedImage> image;
+  LoaderReadError error;
+  size_t linesRead = 0;  // how far the data got, to rank candidate headers
+};
+
+LoaderReadError ErrorAt(size_t index, std::string message) {
+  return {index + 1, std::move(message)};
+}
+
+// A ".bas" or ".pbf" line: the bytes, then their checksum.
+Parsed<std::vector<uint8_t>> DecodeSummedLine(std::span<const std::string_view> fields,
+                                              const DataLayout& layout) {
+  if (fields.size() != 2) {
+    return {{}, "a data line holds its bytes and a checksum, separated by ','"};
+  }
+  Parsed<std::vector<uint8_t>> bytes = ParseHexBytes(fields[0]);
+  if (bytes.ok() && bytes.value.size() > layout.lineBytes) {
+    bytes.error =
+        Format("%zu bytes where a line holds at most %zu", bytes.value.size(), layout.lineBytes);
+  }
+  if (!bytes.ok()) {
+    return bytes;
+  }
+  const Parsed<uint32_t> checksum =
+      ParseNumber(fields[1], layout.checksumBase, layout.checksumMask, "checksum");
+  if (!checksum.ok()) {
+    return {{}, checksum.error};
+  }
+  const uint32_t sum = LineChecksum(bytes.value) & layout.checksumMask;
+  if (checksum.value != sum) {
+    return {
+        {},
+        layout.checksumBase == 16
+            ? Format("checksum %02X does not match the bytes, which sum to %02X", checksum.value,
+                     sum)
+            : Format("checksum %u does not match the bytes, which sum to %u", checksum.value, sum)};
+  }
+  return bytes;
+}
+
+// A ".ql" line: four groups of six bytes, no checksum.
+Parsed<std::vector<uint8_t>> DecodeQlLine(std::span<const std::string_view> fields) {
+  constexpr size_t kGroups = kQlLineBytes / kQlGroupBytes;
+  if (fields.size() != kGroups) {
+    return {{},
+            Format("a data line holds %zu groups of %zu hexadecimal digits", kGroups,
+                   kQlGroupBytes * 2)};
+  }
+  std::vector<uint8_t> line;
+  for (size_t group = 0; group < kGroups; ++group) {
+    const Parsed<std::vector<uint8_t>> bytes = ParseHexBytes(fields[group]);
+    if (!bytes.ok()) {
+      return bytes;
+    }
+    if (bytes.value.size() != kQlGroupBytes) {
+      return {{},
+              Format("%sgroup %zu holds %zu hexadecimal digits where it needs %zu",
+                     bytes.value.size() < kQlGroupBytes ? "short line: " : "", group + 1,
+                     fields[group].size(), kQlGroupBytes * 2)};
+    }
+    line.insert(line.end(), bytes.value.begin(), bytes.value.end());
+  }
+  return {line, {}};
+}
+
+Parsed<std::vector<uint8_t>> DecodeDataLine(std::span<const std::string_view> fields,
+                                            const DataLayout& layout) {
+  return layout.checksumBase != 0 ? DecodeSummedLine(fields, layout) : DecodeQlLine(fields);
+}
+
+// The three addresses that end a header line; `base` 0 lets each field say
+// its base ("&H" hexadecimal, else decimal).
+Parsed<Header> ParseAddresses(std::span<const std::string_view> fields, unsigned base) {
+  constexpr std::array<const char*, 3> kNames = {"start address", "end address", "execute address"};
+  constexpr std::array<uint32_t, 3> kLimits = {kTopAddress, kTopWordByte, kTopAddress};
+  std::array<uint32_t, 3> values{};
+  for (size_t k = 0; k < values.size(); ++k) {
+    const Parsed<uint32_t> number = base == 0 ? ParseBasicNumber(fields[k], kLimits[k], kNames[k])
+                                              : ParseNumber(fields[k], base, kLimits[k], kNames[k]);
+    if (!number.ok()) {
+      return {{}, number.error};
+    }
+    values[k] = number.value;
+  }
+  if (values[1] < values[0]) {
+    return {{}, "the end address is below the start address"};
+  }
+  return {{{}, values[0], values[1], values[2]}, {}};
+}
+
+// The name takes every field before the three addresses.
+Parsed<Header> ParseNamedHeader(std::string_view line, std::span<const std::string_view> fields,
+                                unsigned base) {
+  const size_t nameFields = fields.size() - 3;
+  Parsed<Header> header = ParseAddresses(fields.subspan(nameFields), base);
+  const std::string_view first = fields.front();
+  const std::string_view last = fields[nameFields - 1];
+  header.value.programName =
+      std::string(line.substr(static_cast<size_t>(first.data() - line.data()),
+                              static_cast<size_t>(last.data() + last.size() - first.data())));
+  return header;
+}
+
+// The sizes the header allows: its addresses counted in bytes, or (the
+// assembler's word addressing) a start counted in words with the end in
+// bytes, which needs an even count. Byte addressing comes first.
+std::vector<ImageExtent> ImageExtents(const Header& header) {
+  std::vector<ImageExtent> extents;
+  if (header.end <= kTopAddress) {
+    extents.push_back({size_t{header.end} - header.start + 1, false});
+  }
+  const uint64_t wordStartByte = uint64_t{header.start} * 2;
+  if (header.start != 0 && header.end >= wordStartByte) {
+    const uint64_t count = header.end - wordStartByte + 1;
+    if (count % 2 == 0) {
+      extents.push_back({static_cast<size_t>(count), true});
+    }
+  }
+  return extents;
+}
+
+size_t PaddedCount(size_t count, const DataLayout& layout) {
+  return layout.checksumBase == 0
+             ? (count + layout.lineBytes - 1) / layout.lineBytes * layout.lineBytes
+             : count;
+}
+
+bool ExecuteNamed(const Header& header) {
+  const std::string_view name = header.programName;
+  const bool exeName = name.size() >= 4 && StartsWithNoCase(name.substr(name.size() - 4), ".EXE");
+  return (header.execute != 0 || exeName) && header.execute >= header.start;
+}
+
+LoadedImage MakeImage(OutputFormat format, const Header& header, std::vector<uint8_t> bytes,
+                      const ImageExtent& extent) {
+  bytes.resize(extent.count);
+  return {format,
+          header.start,
+          header.end,
+          header.execute,
+          ExecuteNamed(header),
+          extent.wordAddressing,
+          header.programName,
+          std::move(bytes)};
+}
+
+// Reads the data lines that follow the header at `headerIndex` until the
+// header's size is reached. A break in the lines (a missing number, a line
+// that fails) is an error unless the bytes so far already fit one reading of
+// the header: then the loader data simply ended there.
+DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
+                       std::optional<uint32_t> lineNumber, OutputFormat format,
+                       const Header& header, const DataLayout& layout) {
+  const std::vector<ImageExtent> extents = ImageExtents(header);
+  if (extents.empty()) {
+    return {{}, ErrorAt(headerIndex, "the end address is beyond the address space")};
+  }
+  const size_t wanted = PaddedCount(extents.front().count, layout);
+  DataRead read;
+  std::vector<uint8_t> bytes;
+  const auto fitting = [&]() -> std::optional<ImageExtent> {
+    for (const ImageExtent& extent : extents) {
+      if (PaddedCount(extent.count, layout) == bytes.size()) {
+        return extent;
+      }
+    }
+    return std::nullopt;
+  };
+  const auto stop = [&](size_t index, std::string message) {
+    if (const std::optional<ImageExtent> extent = fitting()) {
+      read.image = MakeImage(format, header, std::move(bytes), *extent);
+    } else {
+      read.error = ErrorAt(index, std::move(message));
+    }
+    return read;
+  };
+  uint32_t step = 0;
+  std::optional<size_t> shortLine;
+  size_t lastIndex = headerIndex;
+  for (size_t i = headerIndex + 1; i < lines.size() && bytes.size() < wanted; ++i) {
+    if (IsBlank(lines[i])) {
+      continue;
+    }
+    std::vector<std::string_view> fields;
+    if (lineNumber) {
+      const std::optional<BasicData> data = ParseBasicData(lines[i]);
+      if (!data) {
+        break;
+      }
+      if (step == 0 && data->number <= *lineNumber) {
+        return stop(
+            i, Format("line number %u does not follow the header's %u", data->number, *lineNumber));
+      }
+      if (step != 0 && data->number != *lineNumber + step) {
+        return stop(i, Format("address gap: line number %u follows %u, a data line is missing",
+                              data->number, *lineNumber));
+      }
+      step = data->number - *lineNumber;
+      lineNumber = data->number;
+      fields = data->fields;
+    } else {
+      fields = SplitFields(lines[i]);
+    }
+    if (shortLine) {
+      return stop(*shortLine, Format("short line: %zu bytes where a full line holds %zu",
+                                     bytes.size() % layout.lineBytes, layout.lineBytes));
+    }
+    Parsed<std::vector<uint8_t>> line = DecodeDataLine(fields, layout);
+    if (!line.ok()) {
+      return stop(i, std::move(line.error));
+    }
+    if (line.value.size() < layout.lineBytes) {
+      shortLine = i;
+    }
+    bytes.insert(bytes.end(), line.value.begin(), line.value.end());
+    lastIndex = i;
+    ++read.linesRead;
+  }
+  return stop(lastIndex, Format("the data holds %zu bytes where the header's start and end "
+                                "addresses need %zu",
+                                bytes.size(), extents.front().count));
+}
+
+// A ".pbf" file: the header is the first line, the data lines follow, and
+// nothing comes after them.
+LoaderReadResult ReadPbf(const TextLines& lines) {
+  const std::optional<size_t> headerIndex = FirstNonBlank(lines);
+  if (!headerIndex || !IsPbfHeader(lines[*headerIndex])) {
+    return {{}, ErrorAt(headerIndex.value_or(0), "no header line (name,start,end,execute)")};
+  }
+  const std::vector<std::string_view> fields = SplitFields(lines[*headerIndex]);
+  const Parsed<Header> header = ParseNamedHeader(lines[*headerIndex], fields, 10);
+  if (!header.ok()) {
+    return {{}, ErrorAt(*headerIndex, header.error)};
+  }
+  DataRead read = ReadDataLines(lines, *headerIndex, std::nullopt, OutputFormat::FormatPbf,
+                                header.value, kPbfLayout);
+  if (!read.image) {
+    return {{}, read.error};
+  }
+  // Any text after the data means the header's end address is wrong.
+  size_t dataLines = 0;
+  for (size_t i = *headerIndex + 1; i < lines.size(); ++i) {
+    if (!IsBlank(lines[i]) && ++dataLines > read.linesRead) {
+      return {{}, ErrorAt(i, "text after the data lines that the end address covers")};
+    }
+  }
+  return {std::move(read.image), {}};
+}
+
+Parsed<Header> ParseBasicHeader(OutputFormat format, std::string_view line,
+                                std::span<const std::string_view> fields) {
+  if (format == OutputFormat::FormatBas) {
+    return ParseNamedHeader(line, fields, 0);
+  }
+  return ParseAddresses(fields, 10);
+}
+
+// ".bas" and ".ql": the loader lines may sit inside a larger BASIC program,
+// so every line shaped like the header is tried; the first whose data reads
+// completely wins. Otherwise the error of the candidate whose data got
+// furthest is reported.
+LoaderReadResult ReadBasic(const TextLines& lines, OutputFormat format) {
+  const DataLayout& layout = format == OutputFormat::FormatBas ? kBasLayout : kQlLayout;
+  std::optional<DataRead> best;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<BasicData> data = ParseBasicData(lines[i]);
+    if (!data || !IsBasicHeader(format, *data)) {
+      continue;
+    }
+    const Parsed<Header> header = ParseBasicHeader(format, lines[i], data->fields);
+    DataRead read = header.ok()
+                        ? ReadDataLines(lines, i, data->number, format, header.value, layout)
+                        : DataRead{{}, ErrorAt(i, header.error)};
+    if (read.image) {
+      return {std::move(read.image), {}};
+    }
+    if (!best || read.linesRead > best->linesRead) {
+      best = std::move(read);
+    }
+  }
+  if (!best) {
+    const char* shape = format == OutputFormat::FormatBas
+                            ? "no header line (DATA name,&Hstart,&Hend,&Hexecute)"
+                            : "no header line (DATA start,end,execute)";
+    return {{}, ErrorAt(FirstNonBlank(lines).value_or(0), shape)};
+  }
+  return {{}, best->error};
+}
+
+Parsed<std::vector<uint8_t>> ParsePasByte(std::string_view entry) {
+  if (entry.size() != 3 || entry.front() != '$') {
+    return {{},
+            Format("'%.*s' is not a byte: a byte is written $ and two hexadecimal digits",
+                   static_cast<int>(entry.size()), entry.data())};
+  }
+  return ParseHexBytes(entry.substr(1));
+}
+
+// ".pas": an "inline(" line, lines of "$XX" bytes joined by commas, and ");".
+LoaderReadResult ReadPas(const TextLines& lines, uint32_t origin) {
+  const auto opening = std::find_if(lines.begin(), lines.end(), IsPasOpening);
+  if (opening == lines.end()) {
+    return {{}, ErrorAt(FirstNonBlank(lines).value_or(0), "no 'inline(' line before the bytes")};
+  }
+  std::vector<uint8_t> bytes;
+  std::optional<size_t> shortLine;
+  bool continued = true;  // the last data line ended with ','
+  size_t lastIndex = static_cast<size_t>(opening - lines.begin());
+  for (size_t i = lastIndex + 1; i < lines.size(); ++i) {
+    const std::string_view text = Trim(lines[i]);
+    if (text.empty()) {
+      continue;
+    }
+    if (text == ");") {
+      if (bytes.empty()) {
+        return {{}, ErrorAt(i, "the inline( block holds no bytes")};
+      }
+      if (continued) {
+        return {{}, ErrorAt(lastIndex, "',' after the last byte of the block")};
+      }
+      LoadedImage image;
+      image.format = OutputFormat::FormatPas;
+      image.startAddress = origin;
+      image.endAddress = origin + static_cast<uint32_t>(bytes.size()) - 1;
+      image.bytes = std::move(bytes);
+      return {std::move(image), {}};
+    }
+    if (!continued) {
+      return {{}, ErrorAt(lastIndex, "no ',' after the last byte, though more lines follow")};
+    }
+    if (shortLine) {
+      return {{},
+              ErrorAt(*shortLine, Format("short line: %zu bytes where a full line holds %zu",
+                                         bytes.size() % kPasLineBytes, kPasLineBytes))};
+    }
+    std::vector<std::string_view> entries = SplitFields(text);
+    continued = entries.back().empty();
+    if (continued) {
+      entries.pop_back();
+    }
+    if (entries.size() > kPasLineBytes) {
+      return {{},
+              ErrorAt(i, Format("%zu bytes where a line holds at most %zu", entries.size(),
+                                kPasLineBytes))};
+    }
+    for (const std::string_view entry : entries) {
+      const Parsed<std::vector<uint8_t>> byte = ParsePasByte(entry);
+      if (!byte.ok()) {
+        return {{}, ErrorAt(i, byte.error)};
+      }
+      bytes.push_back(byte.value.front());
+    }
+    if (entries.size() < kPasLineBytes) {
+      shortLine = i;
+    }
+    lastIndex = i;
+  }
+  return {{}, ErrorAt(lastIndex, "the inline( block is not closed by ');'")};
+}
+
+// The format whose header the text holds, in the order: ".pbf" (its first
+// line), ".bas", ".ql", ".pas".
+std::optional<OutputFormat> FormatByHeader(const TextLines& lines) {
+  const std::optional<size_t> first = FirstNonBlank(lines);
+  if (first && IsPbfHeader(lines[*first])) {
+    return OutputFormat::FormatPbf;
+  }
+  for (const OutputFormat format : {OutputFormat::FormatBas, OutputFormat::FormatQl}) {
+    if (HasBasicHeader(lines, format)) {
+      return format;
+    }
+  }
+  if (std::any_of(lines.begin(), lines.end(), IsPasOpening)) {
+    return OutputFormat::FormatPas;
+  }
+  return std::nullopt;
+}
+
+bool HasHeader(const TextLines& lines, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::FormatBas:
+    case OutputFormat::FormatQl:
+      return HasBasicHeader(lines, format);
+    case OutputFormat::FormatPbf:
+      break;
+    case OutputFormat::FormatPas:
+      return std::any_of(lines.begin(), lines.end(), IsPasOpening);
+  }
+  const std::optional<size_t> first = FirstNonBlank(lines);
+  return first && IsPbfHeader(lines[*first]);
+}
+
+std::optional<OutputFormat> RecognizeLines(const TextLines& lines) {
+  if (const std::optional<OutputFormat> format = FormatByHeader(lines)) {
+    return format;
+  }
+  const std::optional<size_t> first = FirstNonBlank(lines);
+  return first ? FormatByDataLine(lines[*first]) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OutputFormat> RecognizeLoaderFormat(std::string_view text) {
+  return RecognizeLines(SplitLines(text));
+}
+
+bool LooksLikeLoaderFile(std::string_view text) {
+  return IsPlainText(text) && RecognizeLoaderFormat(text).has_value();
+}
+
+LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin,
+                                 std::optional<OutputFormat> formatHint) {
+  const TextLines lines = SplitLines(text);
+  std::optional<OutputFormat> format =
+      formatHint && HasHeader(lines, *formatHint) ? formatHint : RecognizeLines(lines);
+  if (!format) {
+    format = formatHint;
+  }
+  if (!format) {
+    return {{}, {1, "not a loader file: no .bas, .pbf, .ql or .pas header line"}};
+  }
+  switch (*format) {
+    case OutputFormat::FormatBas:
+    case OutputFormat::FormatQl:
+      return ReadBasic(lines, *format);
+    case OutputFormat::FormatPbf:
+      return ReadPbf(lines);
+    case OutputFormat::FormatPas:
+      break;
+  }
+  return ReadPas(lines, pasOrigin);
+}
+
+}  // namespace hd61700

@@ -1,0 +1,3 @@
+	ORG	&H100
+	#INCLUDE	(sub)
+	DB	1

@@ -1,0 +1,3 @@
+        ORG     0
+#INCLUDE (l1.inc)
+#INCLUDE (l1.inc)

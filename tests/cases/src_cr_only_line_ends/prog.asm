@@ -1,0 +1,1 @@
+; old editor	ORG	&H100	DB	1,2

@@ -1,0 +1,266 @@
+#include "source/statement_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace hd61700 {
+namespace {
+
+// What a second pass makes of each line of a source, or the first error of
+// either pass.
+struct Processed {
+  ErrorCode error = ErrorCode::Ok;
+  Pass failedIn = Pass::First;
+  std::vector<StatementResult> lines;  // second pass, up to the error
+
+  const StatementResult& Last() const { return lines.back(); }
+};
+
+class ProcessorRun : public ScratchDirectory {
+ protected:
+  Processed Process(const std::string& source, ProcessorSettings settings = {}) {
+    WriteFile("prog.asm", source);
+    SymbolList symbols;
+    StatementProcessor processor(symbols, settings);
+    EXPECT_TRUE(processor.OpenSource(PathOf("prog.asm")));
+    Processed processed;
+    for (const Pass pass : {Pass::First, Pass::Second}) {
+      EXPECT_TRUE(processor.StartPass(pass));
+      processed.failedIn = pass;
+      for (StatementResult result = processor.ProcessStatement(); !result.endOfSource;
+           result = processor.ProcessStatement()) {
+        processed.error = result.error;
+        if (pass == Pass::Second) {
+          processed.lines.push_back(result);
+        }
+        if (result.error != ErrorCode::Ok) {
+          return processed;
+        }
+      }
+    }
+    return processed;
+  }
+};
+
+// One directive after "ORG &H7000": its kind, address, length and bytes.
+struct DirectiveCase {
+  const char* name;
+  const char* line;
+  StatementKind kind;
+  uint16_t address;
+  uint32_t length;
+  std::vector<uint8_t> bytes;
+};
+
+class Directives : public ProcessorRun, public testing::WithParamInterface<DirectiveCase> {};
+
+TEST_P(Directives, GiveKindAddressLengthAndBytes) {
+  const DirectiveCase& c = GetParam();
+  const Processed processed = Process(std::string("        ORG &H7000\n") + c.line + "\n");
+  ASSERT_EQ(processed.error, ErrorCode::Ok);
+  const StatementResult& result = processed.Last();
+  EXPECT_EQ(result.kind, c.kind);
+  EXPECT_EQ(result.address, c.address);
+  EXPECT_EQ(result.length, c.length);
+  EXPECT_EQ(std::vector<uint8_t>(result.Bytes().begin(), result.Bytes().end()), c.bytes);
+}
+
+const DirectiveCase kDirectiveCases[] = {
+    {"StringsAndValues",
+     " DB 'AB','C',0,255",
+     StatementKind::Db,
+     0x7000,
+     5,
+     {0x41, 0x42, 0x43, 0x00, 0xFF}},
+    {"BlanksInsideAnOperandVanish", " DB 1 2", StatementKind::Db, 0x7000, 1, {12}},
+    {"QuotedCharacterPlusOneIsAnExpression", " DB 'A'+1", StatementKind::Db, 0x7000, 1, {0x42}},
+    {"WordsLowByteFirst", " DW &H1234,-1", StatementKind::Dw, 0x7000, 4, {0x34, 0x12, 0xFF, 0xFF}},
+    {"SpaceIsReservedNotBuilt", " DS 10", StatementKind::Ds, 0x7000, 10, {}},
+    {"LaterOrgLengthIsTheGap", " DS 8\n ORG &H7010", StatementKind::Org, 0x7010, 8, {}},
+    {"SecondOrgAtTheCounterLeavesNoGap", " ORG &H7000", StatementKind::Org, 0x7000, 0, {}},
+    {"StartTakesAForwardLabel", " START L1\nL1: DB 1", StatementKind::Db, 0x7000, 1, {1}},
+    {"DataMayEndAtTheTopOfMemory", " ORG &HFFFE\n DW 1", StatementKind::Dw, 0xFFFE, 2, {1, 0}},
+    {"ListingControlsBuildNothing", " #EJECT", StatementKind::Eject, 0x7000, 0, {}},
+    {"DialectSwitch", " #KC", StatementKind::Kc, 0x7000, 0, {}},
+    {"InstructionAfterData",
+     " DB 1\n JP &H1234",
+     StatementKind::Instruction,
+     0x7001,
+     3,
+     {0x37, 0x34, 0x12}},
+    {"EmptyOperandEndsTheOperands",
+     " JP &H1234,",
+     StatementKind::Instruction,
+     0x7000,
+     3,
+     {0x37, 0x34, 0x12}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Processor, Directives, testing::ValuesIn(kDirectiveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A source whose last line fails, and the error and pass it fails in.
+struct FailureCase {
+  const char* name;
+  const char* source;
+  ErrorCode error;
+  Pass pass;
+};
+
+class Failures : public ProcessorRun, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, StopAtTheFailingLine) {
+  const FailureCase& c = GetParam();
+  const Processed processed = Process(c.source);
+  EXPECT_EQ(processed.error, c.error);
+  EXPECT_EQ(processed.failedIn, c.pass);
+}
+
+const FailureCase kFailureCases[] = {
+    {"OrgBelowTheCounter", " ORG &H7000\n DS 2\n ORG &H7001\n", ErrorCode::OperandRangeOver,
+     Pass::First},
+    {"DataBeforeOrg", " DB 1\n", ErrorCode::OrgNotEntry, Pass::First},
+    {"LabelOnTheFirstOrg", "L1: ORG &H7000\n", ErrorCode::OrgNotEntry, Pass::First},
+    {"ByteValueOver255", " ORG 0\n DB 256\n", ErrorCode::OperandRangeOver, Pass::First},
+    {"NegativeByteValue", " ORG 0\n DB -1\n", ErrorCode::OperandRangeOver, Pass::First},
+    {"EmptyString", " ORG 0\n DB ''\n", ErrorCode::IllegalOperand, Pass::First},
+    {"DataFieldWithoutComma", " ORG 0\n DB 1(2)\n", ErrorCode::IllegalComma, Pass::First},
+    {"TrailingCommaInData", " ORG 0\n DB 1,\n", ErrorCode::IllegalOperand, Pass::First},
+    {"DataPastTheTopOfMemory", " ORG &HFFFF\n DW 1\n", ErrorCode::AssembleAddressOverflow,
+     Pass::First},
+    {"SpacePastTheTopOfMemory", " ORG &HFFF0\n DS 17\n", ErrorCode::AssembleAddressOverflow,
+     Pass::First},
+    {"SpaceWithTwoOperands", " ORG 0\n DS 1,2\n", ErrorCode::IllegalOperand, Pass::First},
+    {"SpaceWithForwardSymbol", " ORG 0\n DS N\nN: EQU 1\n", ErrorCode::UndefinedLabel, Pass::First},
+    {"EquWithoutLabel", " EQU 5\n", ErrorCode::EquWithoutLabel, Pass::First},
+    {"SecondStart", " ORG 0\n START 0\n START 0\n", ErrorCode::StartAlreadyDefined, Pass::First},
+    {"StartBelowTheFirstOrg", " ORG &H100\n START &H50\n", ErrorCode::ExecuteAddressIllegal,
+     Pass::Second},
+    {"OperandOnAListingControl", " #LIST 1\n", ErrorCode::IllegalOperand, Pass::First},
+    {"SixCharacterMnemonicBeforeOrg", " NOPXYZ\n", ErrorCode::OperationTypeMismatch, Pass::First},
+    {"FiveOperands", " ORG 0\n LD $0,$1,$2,$3,$4\n", ErrorCode::IllegalOperand, Pass::First},
+    {"ForwardEquChain", " ORG 0\nX: EQU Y\nY: EQU Z\nZ: EQU 5\n", ErrorCode::UndefinedLabel,
+     Pass::Second},
+    {"UseBeforeADeferredEqu", " ORG 0\n DB X\nX: EQU Y\nY: EQU 5\n", ErrorCode::UndefinedLabel,
+     Pass::Second},
+};
+
+INSTANTIATE_TEST_SUITE_P(Processor, Failures, testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The address references of the last line, after "ORG &H7000" and
+// "L1: DB 0" (so the line starts at 0x7001).
+struct ReferenceCase {
+  const char* name;
+  const char* line;
+  std::vector<AddressReference> references;
+};
+
+class References : public ProcessorRun, public testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(References, PointAtTheFieldThatHoldsAnAddress) {
+  const ReferenceCase& c = GetParam();
+  const Processed processed =
+      Process(std::string(" ORG &H7000\nL1: DB 0\nK: EQU 5\nA: EQU L1+2\n") + c.line + "\n");
+  ASSERT_EQ(processed.error, ErrorCode::Ok);
+  const std::vector<AddressReference>& actual = processed.Last().addressReferences;
+  ASSERT_EQ(actual.size(), c.references.size());
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].fieldAddress, c.references[i].fieldAddress) << i;
+    EXPECT_EQ(actual[i].value, c.references[i].value) << i;
+  }
+}
+
+const ReferenceCase kReferenceCases[] = {
+    {"Jump", " JP L1", {{0x7002, 0x7000}}},
+    {"ConditionalJump", " JP Z,L1", {{0x7002, 0x7000}}},
+    {"Call", " CAL L1", {{0x7002, 0x7000}}},
+    {"WordLoad", " LDW $2,L1", {{0x7003, 0x7000}}},
+    {"IndexRegisterPreset", " PRE IX,L1", {{0x7003, 0x7000}}},
+    {"EquOverAnAddress", " JP A", {{0x7002, 0x7002}}},
+    {"JumpPrefix", " JP J.L1", {{0x7002, 0x7000}}},
+    {"DataWords", " DW 1,L1,K,L1+1", {{0x7003, 0x7000}, {0x7007, 0x7001}}},
+    {"NumberIsNotAnAddress", " JP &H7000", {}},
+    {"ConstantIsNotAnAddress", " JP K", {}},
+    {"RelativeJumpIsNotAbsolute", " JR L1", {}},
+    {"BytesAreNotAddresses", " DB L1-&H7000", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Processor, References, testing::ValuesIn(kReferenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How the second pass lists each line of a conditional block.
+struct ConditionCase {
+  const char* name;
+  const char* source;
+  std::vector<ListingNeed> needs;
+};
+
+class Conditions : public ProcessorRun, public testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(Conditions, ListTheLineThatStartsSkippingOnly) {
+  const ConditionCase& c = GetParam();
+  const Processed processed = Process(std::string(" ORG 0\n") + c.source);
+  ASSERT_EQ(processed.error, ErrorCode::Ok);
+  std::vector<ListingNeed> needs;
+  for (size_t i = 1; i < processed.lines.size(); ++i) {
+    needs.push_back(processed.lines[i].listing);
+  }
+  EXPECT_EQ(needs, c.needs);
+}
+
+constexpr ListingNeed A = ListingNeed::Assembled;
+constexpr ListingNeed S = ListingNeed::SkipStart;
+constexpr ListingNeed Q = ListingNeed::Skipped;
+
+const ConditionCase kConditionCases[] = {
+    {"FalseBlock", "#IF 0\n DB 1\n DB 2\n#ENDIF\n DB 3\n", {S, Q, Q, A, A}},
+    {"TrueBlockWithElse", "#IF 1\n DB 1\n#ELSE\n DB 2\n#ENDIF\n", {A, A, S, Q, A}},
+    {"ElseSwitchesAssemblyOn", "#IF 0\n DB 1\n#ELSE\n DB 2\n#ENDIF\n", {S, Q, A, A, A}},
+    {"LowerCaseDirectives", "#if 0\n DB 1\n#Else\n DB 2\n#endif\n", {S, Q, A, A, A}},
+    {"SecondElseSwitchesBack", "#IF 1\n#ELSE\n DB 1\n#ELSE\n DB 2\n#ENDIF\n", {A, S, Q, A, A, A}},
+    {"InnerBlockOfASkippedBlockStaysSkipped",
+     "#IF 0\n#IF 1\n DB 1\n#ELSE\n DB 2\n#ENDIF\n#ENDIF\n",
+     {S, Q, Q, Q, Q, Q, A}},
+    {"NestedFalseBlockInsideATrueOne",
+     "#IF 1\n#IF 0\n DB 1\n#ENDIF\n DB 2\n#ENDIF\n",
+     {A, S, Q, A, A, A}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Processor, Conditions, testing::ValuesIn(kConditionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProcessorRun, SkippedLinesDefineNoLabels) {
+  const Processed processed = Process(" ORG 0\n#IF 0\nL1: DB 1\n#ENDIF\n DB L1\n");
+  EXPECT_EQ(processed.error, ErrorCode::UndefinedLabel);
+}
+
+ProcessorSettings LineBound(uint64_t lines) {
+  ProcessorSettings settings;
+  settings.maxLinesPerPass = lines;
+  return settings;
+}
+
+TEST_F(ProcessorRun, IncludesThatMultiplyStopAtTheLineBound) {
+  WriteFile("twice.inc",
+            "#INCLUDE (" + PathOf("leaf.inc") + ")\n#INCLUDE (" + PathOf("leaf.inc") + ")\n");
+  WriteFile("leaf.inc", " DB 1\n DB 2\n");
+  const std::string twice = "#INCLUDE (" + PathOf("twice.inc") + ")\n";
+  const Processed processed = Process(" ORG 0\n" + twice + twice + twice, LineBound(20));
+  EXPECT_EQ(processed.error, ErrorCode::TooManySourceLines);
+  EXPECT_EQ(processed.failedIn, Pass::First);
+}
+
+TEST_F(ProcessorRun, EachPassCountsItsOwnLines) {
+  const Processed processed = Process(" ORG 0\n DB 1\n DB 2\n", LineBound(4));
+  EXPECT_EQ(processed.error, ErrorCode::Ok);
+  EXPECT_EQ(processed.lines.size(), 3U);
+}
+
+}  // namespace
+}  // namespace hd61700

@@ -99,7 +99,10 @@ class ExpressionParser {
         return nullptr;
       case Level::Multiplicative:
         if (c == '*')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a * b; });
+          // Multiplied unsigned: promoted to int, 65535 * 65535 would overflow.
+          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t {
+            return static_cast<uint16_t>(uint32_t{a} * b);
+          });
         if (c == '/')
           return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a / b; });
         if (c == '%')

@@ -115,15 +115,16 @@ TEST_F(Evaluator, ComparisonSpellings) {
 
 TEST_F(Evaluator, ArithmeticIsUnsignedAndWraps) {
   const Case cases[] = {
-      {"-1", ErrorCode::Ok, 65535},      {"+5", ErrorCode::Ok, 5},
-      {"-A", ErrorCode::Ok, 0xEDCC},     {"0-1", ErrorCode::Ok, 65535},
-      {"65535+1", ErrorCode::Ok, 0},     {"65535*2", ErrorCode::Ok, 65534},
-      {"256*256", ErrorCode::Ok, 0},     {"7/2", ErrorCode::Ok, 3},
-      {"7%2", ErrorCode::Ok, 1},         {"&H8000/2", ErrorCode::Ok, 0x4000},
+      {"-1", ErrorCode::Ok, 65535},        {"+5", ErrorCode::Ok, 5},
+      {"-A", ErrorCode::Ok, 0xEDCC},       {"0-1", ErrorCode::Ok, 65535},
+      {"65535+1", ErrorCode::Ok, 0},       {"65535*2", ErrorCode::Ok, 65534},
+      {"256*256", ErrorCode::Ok, 0},       {"7/2", ErrorCode::Ok, 3},
+      {"7%2", ErrorCode::Ok, 1},           {"&H8000/2", ErrorCode::Ok, 0x4000},
       {"-1/2", ErrorCode::Ok, 0},  // 0-(1/2)
-      {"65535/2", ErrorCode::Ok, 32767}, {"65535%10", ErrorCode::Ok, 5},
-      {"-1>0", ErrorCode::Ok, 1},        {"&H8000>&H7FFF", ErrorCode::Ok, 1},
-      {"-1<1", ErrorCode::Ok, 0},
+      {"65535/2", ErrorCode::Ok, 32767},   {"65535%10", ErrorCode::Ok, 5},
+      {"-1>0", ErrorCode::Ok, 1},          {"&H8000>&H7FFF", ErrorCode::Ok, 1},
+      {"-1<1", ErrorCode::Ok, 0},          {"65535*65535", ErrorCode::Ok, 1},
+      {"&HFFF8*&HFFFF", ErrorCode::Ok, 8},  // products beyond the range of int
   };
   CheckAll(cases);
 }

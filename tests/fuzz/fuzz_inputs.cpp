@@ -1,0 +1,238 @@
+#include "fuzz_inputs.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "common/address_space.h"
+#include "driver/assembler.h"
+#include "incbin/bitmap.h"
+
+namespace hd61700 {
+namespace {
+
+// The command-line settings a whole-run input can pick, covering every
+// dialect, loader format and listing layout, both starting levels, word
+// mode, the relocation list, a given program name and predefined symbols.
+struct OptionSet {
+  Dialect dialect;
+  uint8_t level;
+  OutputFormat format;
+  bool relocationList;
+  bool wordMode;
+  bool tabListing;
+  std::string_view programName;  // empty: derived from the source name
+  std::string_view definedName;  // empty: no predefined symbol
+  std::string_view definedValue;
+};
+
+constexpr OptionSet kOptionSets[] = {
+    {Dialect::Ai, 1, OutputFormat::FormatBas, false, false, false, "", "", ""},
+    {Dialect::Kc, 1, OutputFormat::FormatPbf, false, false, true, "", "", ""},
+    {Dialect::Eu, 0, OutputFormat::FormatQl, false, false, false, "", "", ""},
+    {Dialect::Ai, 1, OutputFormat::FormatPas, true, false, false, "", "", ""},
+    {Dialect::Ai, 1, OutputFormat::FormatBas, false, true, false, "", "", ""},
+    {Dialect::Ai, 0, OutputFormat::FormatBas, true, false, true, "FUZZPROG", "X", "&H10"},
+    {Dialect::Kc, 1, OutputFormat::FormatQl, false, false, false, "", "N", "COUNT"},
+    {Dialect::Eu, 1, OutputFormat::FormatPbf, true, false, true, "LONGPROGNAME", "", ""},
+};
+
+constexpr std::string_view kSourceName = "fuzz";
+// The last console line of a complete run. An error report may echo a source
+// line holding these words, but never ends with them.
+constexpr std::string_view kCompletion = "\nASSEMBLY COMPLETE, NO ERRORS FOUND\n";
+
+Options MakeOptions(const OptionSet& set) {
+  Options options;
+  options.SourceName = std::string(kSourceName) + ".asm";
+  options.DefaultDialect = set.dialect;
+  options.DefaultLevel = set.level;
+  options.Format = set.format;
+  options.RelocationList = set.relocationList;
+  options.WordMode = set.wordMode;
+  options.TabListing = set.tabListing;
+  options.ProgramNameGiven = !set.programName.empty();
+  options.ProgramName = std::string(set.programName);
+  if (!set.definedName.empty()) {
+    options.Definitions.push_back({std::string(set.definedName), std::string(set.definedValue)});
+  }
+  return options;
+}
+
+// The source, the include file and the binary file; missing parts are empty.
+std::array<std::string_view, 3> SplitParts(std::string_view text) {
+  std::array<std::string_view, 3> parts{};
+  size_t part = 0;
+  for (; part + 1 < parts.size(); ++part) {
+    const size_t end = text.find(kPartSeparator);
+    if (end == std::string_view::npos) {
+      break;
+    }
+    parts[part] = text.substr(0, end);
+    text.remove_prefix(end + kPartSeparator.size());
+  }
+  parts[part] = text;
+  return parts;
+}
+
+// A fresh directory of this process for one input, the working directory
+// while it exists. Each input starts without the files of the one before.
+class ScratchWorkingDirectory {
+ public:
+  ScratchWorkingDirectory() {
+    std::error_code error;
+    path_ = std::filesystem::temp_directory_path(error) /
+            ("hd61700_fuzz_" + std::to_string(::getpid()));
+    previous_ = std::filesystem::current_path(error);
+    std::filesystem::remove_all(path_, error);
+    if (std::filesystem::create_directory(path_, error)) {
+      std::filesystem::current_path(path_, error);
+      ready_ = !error;
+    }
+  }
+  ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
+  ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
+  ~ScratchWorkingDirectory() {
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+    std::filesystem::remove_all(path_, error);
+  }
+
+  bool Ready() const { return ready_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+  bool ready_ = false;
+};
+
+bool WriteFile(const std::string& name, std::string_view contents) {
+  std::ofstream file(name, std::ios::binary);
+  file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  return static_cast<bool>(file);
+}
+
+// What every run must show: a message, an exit status the process can
+// report, the completion message last exactly when the status is 0, a listing
+// after a complete run and no loader file after a failed one.
+std::string CheckRunOutcome(int status, const std::string& console, const OptionSet& set) {
+  const std::string loaderName =
+      std::string(kSourceName) + std::string(LoaderExtension(set.format));
+  const bool complete = console.ends_with(kCompletion);
+  if (console.empty()) {
+    return "the run printed nothing";
+  }
+  if (status < 0 || status > 255) {
+    return "exit status " + std::to_string(status) + " cannot be reported by a process";
+  }
+  if (complete != (status == 0)) {
+    return "exit status " + std::to_string(status) +
+           (complete ? " after the completion message" : " without the completion message");
+  }
+  if (status == 0 && !std::filesystem::is_regular_file(std::string(kSourceName) + ".lst")) {
+    return "no listing after a complete run";
+  }
+  if (status != 0 && std::filesystem::exists(loaderName)) {
+    return "a loader file after a failed run";
+  }
+  return {};
+}
+
+// Closes a file opened by fmemopen or tmpfile.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+OwnedFile OpenAsFile(std::span<const uint8_t> bytes) {
+  OwnedFile file(std::tmpfile());
+  if (file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()) {
+    std::rewind(file.get());
+    return file;
+  }
+  return nullptr;
+}
+
+std::string CheckFailedLoad(const BinaryInclude& load, std::string_view what) {
+  if (load.error != ErrorCode::Ok && (load.count != 0 || !load.data.empty())) {
+    return std::string(what) + ": bytes from a failed load";
+  }
+  return {};
+}
+
+// The picture measured at `count` bytes must fit exactly below the top of the
+// address space and no higher.
+std::string CheckAddressRoom(std::FILE* file, uint32_t count) {
+  if (LoadBitmap(file, kAddressSpace - count, Pass::First).error != ErrorCode::Ok) {
+    return "refused at the highest location counter it fits at";
+  }
+  if (LoadBitmap(file, kAddressSpace - count + 1, Pass::First).error !=
+      ErrorCode::AssembleAddressOverflow) {
+    return "not refused one byte above the highest location counter it fits at";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string AssembleFuzzInput(std::span<const uint8_t> input) {
+  if (input.empty()) {
+    return {};
+  }
+  const OptionSet& set = kOptionSets[input[0] % std::size(kOptionSets)];
+  const std::array<std::string_view, 3> parts = SplitParts(
+      std::string_view(reinterpret_cast<const char*>(input.data()) + 1, input.size() - 1));
+  const ScratchWorkingDirectory directory;
+  if (!directory.Ready() || !WriteFile(std::string(kSourceName) + ".asm", parts[0]) ||
+      !WriteFile("inc.asm", parts[1]) || !WriteFile("data.bin", parts[2]) ||
+      !WriteFile("pic.bmp", parts[2])) {
+    return "the input files could not be written";
+  }
+  std::ostringstream console;
+  const int status = Assembler(MakeOptions(set), console).RunAssembly();
+  return CheckRunOutcome(status, console.str(), set);
+}
+
+std::string LoadBitmapFuzzInput(std::span<const uint8_t> input) {
+  const OwnedFile file = OpenAsFile(input);
+  if (!file) {
+    return "the input could not be opened as a file";
+  }
+  const BinaryInclude measured = LoadBitmap(file.get(), 0, Pass::First);
+  const BinaryInclude converted = LoadBitmap(file.get(), 0, Pass::Second);
+  for (const std::string& fault :
+       {CheckFailedLoad(measured, "first pass"), CheckFailedLoad(converted, "second pass")}) {
+    if (!fault.empty()) {
+      return fault;
+    }
+  }
+  if (measured.error != ErrorCode::Ok) {
+    return converted.error == measured.error ? std::string()
+                                             : "the second pass differs on a bad header";
+  }
+  if (measured.count > kAddressSpace) {
+    return "a picture of " + std::to_string(measured.count) + " bytes";
+  }
+  if (converted.error == ErrorCode::Ok &&
+      (converted.count != measured.count || converted.data.size() != converted.count)) {
+    return "the second pass converts another size than the first measures";
+  }
+  return CheckAddressRoom(file.get(), measured.count);
+}
+
+int AbortOnFault(const std::string& fault) {
+  if (!fault.empty()) {
+    std::fprintf(stderr, "fuzz fault: %s\n", fault.c_str());
+    std::abort();
+  }
+  return 0;
+}
+
+}  // namespace hd61700

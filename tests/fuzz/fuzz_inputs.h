@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace hd61700 {
+
+// The entry functions of the fuzz targets, apart from libFuzzer so that the
+// normal test run replays saved inputs through them. Each returns what the
+// input showed to be wrong, or an empty string when it was handled as it
+// should be; crashes, leaks and undefined behaviour are the sanitizers' part.
+
+// Separates the parts of a whole-run input.
+inline constexpr std::string_view kPartSeparator = "\n@@SPLIT@@\n";
+
+// One whole assembly run. Byte 0 picks one of the option sets; the rest is
+// split at kPartSeparator into the source ("fuzz.asm"), an include file
+// ("inc.asm") and a binary file, saved both as "data.bin" and as "pic.bmp".
+// The files live in a scratch directory of this process, which is the
+// working directory during the run so that the source can name them.
+std::string AssembleFuzzInput(std::span<const uint8_t> input);
+
+// The bitmap reader on the whole input as the file, in both passes and at the
+// highest location counters the picture fits at and does not.
+std::string LoadBitmapFuzzInput(std::span<const uint8_t> input);
+
+// Stops the fuzzer on a fault, so that it saves the input that showed it.
+int AbortOnFault(const std::string& fault);
+
+}  // namespace hd61700

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the seed corpus of each fuzz target from the whole-run cases and the
+# examples: OUT/whole_run/ and OUT/bitmap/.
+#
+#   tests/fuzz/gather_corpus.sh OUT
+#
+# A whole-run seed is one option-set byte, the case's source, the separator,
+# another source of the case as the include file, the separator and the
+# case's first binary or bitmap file. Include and binary names in the sources
+# are renamed to the files the whole-run target writes (inc.asm, data.bin,
+# pic.bmp).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:?usage: $0 OUT}"
+separator=$'\n@@SPLIT@@\n'
+option_sets=8
+
+mkdir -p "$out/whole_run" "$out/bitmap"
+
+rename_includes() {
+  sed -E -e 's/(#INCLUDE[[:space:]]*\()[^)]*\)/\1inc.asm)/I' \
+    -e 's/(#INCBIN[[:space:]]*\()[^)]*\.bmp\)/\1@PIC@)/I' \
+    -e 's/(#INCBIN[[:space:]]*\()[^@)][^)]*\)/\1data.bin)/I' \
+    -e 's/@PIC@/pic.bmp/' "$1"
+}
+
+seed=0
+add_whole_run_seed() {  # NAME SOURCE [INCLUDE] [BINARY]
+  local name="$1" source="$2" include="${3:-}" binary="${4:-}"
+  {
+    printf "\\x$(printf %02x $((seed % option_sets)))"
+    rename_includes "$source"
+    printf '%s' "$separator"
+    [[ -n "$include" ]] && rename_includes "$include"
+    printf '%s' "$separator"
+    [[ -n "$binary" ]] && cat "$binary"
+  } >"$out/whole_run/$name"
+  seed=$((seed + 1))
+}
+
+for case_dir in "$root"/tests/cases/*/; do
+  name="$(basename "$case_dir")"
+  read -r source_name _ <"$case_dir/cmd" || true
+  source="$case_dir$source_name"
+  [[ -f "$source" ]] || continue
+  include=""
+  binary=""
+  for file in "$case_dir"*; do
+    [[ -f "$file" && "$file" != "$source" && "$(basename "$file")" != cmd ]] || continue
+    case "${file,,}" in
+      *.asm) [[ -n "$include" ]] || include="$file" ;;
+      *.bmp | *.bin) [[ -n "$binary" ]] || binary="$file" ;;
+    esac
+    case "${file,,}" in
+      *.bmp | *.bm) cp "$file" "$out/bitmap/${name}_$(basename "$file")" ;;
+    esac
+  done
+  add_whole_run_seed "$name" "$source" "$include" "$binary"
+done
+
+for example in "$root"/examples/*.asm; do
+  add_whole_run_seed "example_$(basename "$example" .asm)" "$example"
+done

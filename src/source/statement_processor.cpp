@@ -93,7 +93,7 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   }
   if (statement_.label) {
     bool lineDone = false;
-    const ErrorCode defined = DefineLabel(lineDone);
+    const ErrorCode defined = DefineLabel(mnemonic == "EQU", lineDone);
     if (defined != ErrorCode::Ok || lineDone) {
       return defined;
     }
@@ -105,9 +105,8 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   return CarryOutDirective(result);
 }
 
-ErrorCode StatementProcessor::DefineLabel(bool& lineDone) {
+ErrorCode StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
   const std::string& label = *statement_.label;
-  const bool isEqu = CopyUpper(statement_.Field(0)) == "EQU";
   if (pass_ == Pass::First) {
     return DefineLabelFirstPass(label, isEqu, lineDone);
   }

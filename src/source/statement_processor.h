@@ -73,7 +73,7 @@ class StatementProcessor {
   ErrorCode ReadStatement(StatementResult& result);
   ErrorCode ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
-  ErrorCode DefineLabel(bool& lineDone);
+  ErrorCode DefineLabel(bool isEqu, bool& lineDone);
   ErrorCode DefineLabelFirstPass(const std::string& label, bool isEqu, bool& lineDone);
   ErrorCode DefineDeferredEqu(const std::string& label);
 

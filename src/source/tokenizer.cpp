@@ -1,5 +1,7 @@
 #include "source/tokenizer.h"
 
+#include <array>
+
 namespace hd61700 {
 
 namespace {
@@ -9,6 +11,25 @@ constexpr size_t kMaxLabelLength = 16;
 constexpr std::string_view kOperatorChars = "!+-*/#|^%=<>,($&";
 constexpr unsigned char kWideBlankLead = 0x81;
 constexpr unsigned char kWideBlankTrail = 0x40;
+
+// Characters that the splitter treats specially: anything else is copied
+// into the current field as it stands.
+constexpr std::string_view kSpecialChars{" \t\"'(),:;$&+-\0\x81", 15};
+
+constexpr std::array<bool, 256> OrdinaryCharacters() {
+  std::array<bool, 256> ordinary{};
+  ordinary.fill(true);
+  for (const char c : kSpecialChars) {
+    ordinary[static_cast<unsigned char>(c)] = false;
+  }
+  return ordinary;
+}
+
+constexpr std::array<bool, 256> kOrdinary = OrdinaryCharacters();
+
+bool IsOrdinary(char c) {
+  return kOrdinary[static_cast<unsigned char>(c)];
+}
 
 // Working state of one split: the field being built and the quote and
 // parenthesis nesting around the current character.
@@ -31,9 +52,9 @@ class LineSplitter {
 
   ErrorCode Split() {
     while (pos_ < line_.size() && line_[pos_] != '\0') {
-      const char c = line_[pos_++];
-      const Step step = Take(c);
-      if (step == Step::Stop) {
+      if (IsOrdinary(line_[pos_])) {
+        TakeOrdinaryRun();
+      } else if (Take(line_[pos_++]) == Step::Stop) {
         return result_;
       }
       if (current_.size() >= kMaxFieldLength) {
@@ -41,6 +62,19 @@ class LineSplitter {
       }
     }
     return Finish();
+  }
+
+  // Copies the ordinary characters from here on in one go, no further than
+  // the field's length limit, so that the limit stops at the same character
+  // as it would one character at a time.
+  void TakeOrdinaryRun() {
+    const size_t room = kMaxFieldLength - current_.size();
+    size_t end = pos_;
+    while (end < line_.size() && end - pos_ < room && IsOrdinary(line_[end])) {
+      ++end;
+    }
+    current_.append(line_.substr(pos_, end - pos_));
+    pos_ = end;
   }
 
   bool InQuotes() const { return singleQuote_ || doubleQuote_; }

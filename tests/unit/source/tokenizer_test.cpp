@@ -185,5 +185,24 @@ TEST(Tokenizer, FieldOf255CharactersFits) {
   CheckSplit({std::string(255, 'N'), kNoLabel, {std::string(255, 'N')}});
 }
 
+// The error report lists the line as far as it was read: the field stops at
+// its 256th character, wherever a run of ordinary characters would go on.
+TEST(Tokenizer, OverlongFieldIsKeptUpToTheLimit) {
+  const struct {
+    std::string line;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"DB " + std::string(300, 'A'), {"DB", std::string(256, 'A')}},
+      {"DB X" + std::string(299, 'B') + ",1", {"DB", "X" + std::string(255, 'B')}},
+      {"DB 1+" + std::string(260, 'C'), {"DB", "1+" + std::string(254, 'C')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 8));
+    Statement statement;
+    EXPECT_EQ(Code(SplitStatement(c.line, statement)), Code(ErrorCode::OperandTooLong));
+    EXPECT_EQ(statement.fields, c.fields);
+  }
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -5,10 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "test_support.h"
 
 namespace hd61700 {
 namespace {
@@ -22,29 +23,14 @@ struct FileCase {
   std::vector<Read> reads;
 };
 
-class LineReader : public ::testing::Test {
+class LineReader : public ScratchDirectory {
  protected:
-  void TearDown() override {
-    reader_.Close();
-    if (!path_.empty()) {
-      std::filesystem::remove(path_);
-    }
-  }
+  void TearDown() override { reader_.Close(); }
 
-  // Writes `bytes` to a fresh temporary file and opens it.
+  // Writes `bytes` to a file of the scratch directory and opens it.
   void OpenWith(const std::string& bytes) {
     reader_.Close();
-    if (path_.empty()) {
-      const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      path_ = std::filesystem::temp_directory_path() /
-              (std::string("line_reader_") + info->name() + "_" +
-               std::to_string(std::random_device{}()) + ".asm");
-    }
-    {
-      std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    ASSERT_TRUE(reader_.Open(path_.string()));
+    ASSERT_TRUE(reader_.Open(WriteFile("source.asm", bytes)));
   }
 
   Read Fetch() {
@@ -68,7 +54,6 @@ class LineReader : public ::testing::Test {
     }
   }
 
-  std::filesystem::path path_;
   SourceReader reader_;
 };
 
@@ -163,11 +148,8 @@ TEST_F(LineReader, RewindStartsAgainAfterTheEnd) {
 // Only a regular file opens: a pipe would block or be read only once, and a
 // folder would read as an empty source.
 TEST_F(LineReader, OnlyRegularFilesOpen) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "line_reader_not_regular";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path& folder = Directory();
   const std::string fifo = (folder / "pipe.asm").string();
-  std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string regular = (folder / "prog.asm").string();
   std::ofstream(regular) << "NOP\n";

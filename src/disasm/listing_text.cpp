@@ -1,5 +1,6 @@
 #include "disasm/listing_text.h"
 
+#include "common/listing_columns.h"
 #include "common/text_util.h"
 #include "disasm/source_text.h"
 
@@ -7,17 +8,12 @@ namespace hd61700 {
 
 namespace {
 
-constexpr size_t kBytesPerRow = 4;
-constexpr size_t kCodeColumn = 10;
-constexpr size_t kLabelColumn = 13;
-constexpr size_t kMnemonicColumn = 8;
-constexpr size_t kCommentColumn = 30;
-constexpr size_t kContinuationIndent = 12;
+using Columns = ListingColumns;
 
 // Up to four bytes from `first`, each row padded to four.
 std::string ByteRow(std::span<const uint8_t> bytes, size_t first) {
   std::string text;
-  for (size_t i = first; i < first + kBytesPerRow; ++i) {
+  for (size_t i = first; i < first + Columns::kBytesPerRow; ++i) {
     text += i < bytes.size() ? Format("%02X", bytes[i]) : "  ";
   }
   return text;
@@ -25,19 +21,21 @@ std::string ByteRow(std::span<const uint8_t> bytes, size_t first) {
 
 std::string ListingLine(size_t lineNumber, const SourceStatement& statement) {
   std::string text = Format("%05zu:%04X  ", lineNumber, statement.address);
-  text +=
-      statement.bytes.empty() ? std::string(kCodeColumn, ' ') : ByteRow(statement.bytes, 0) + "  ";
+  text += statement.bytes.empty() ? std::string(Columns::kCodeWidth, ' ')
+                                  : ByteRow(statement.bytes, 0) + "  ";
   std::string columns;
   if (!statement.mnemonic.empty()) {
-    text += PadRight(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
-    columns = PadRight(statement.mnemonic, kMnemonicColumn) + statement.operands;
+    text += PadRight(statement.label.empty() ? "" : statement.label + ":", Columns::kLabelWidth);
+    columns = PadRight(statement.mnemonic, Columns::kMnemonicWidth) + statement.operands;
   }
   if (!statement.remark.empty()) {
-    columns = (columns.empty() ? "" : PadRight(columns, kCommentColumn)) + "; " + statement.remark;
+    columns = (columns.empty() ? "" : PadRight(columns, Columns::kCommentColumn)) + "; " +
+              statement.remark;
   }
   text += columns + "\n";
-  for (size_t row = kBytesPerRow; row < statement.bytes.size(); row += kBytesPerRow) {
-    text += std::string(kContinuationIndent, ' ') + ByteRow(statement.bytes, row) + "\n";
+  for (size_t row = Columns::kBytesPerRow; row < statement.bytes.size();
+       row += Columns::kBytesPerRow) {
+    text += std::string(Columns::kContinuationIndent, ' ') + ByteRow(statement.bytes, row) + "\n";
   }
   return text;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/listing_columns.h"
 #include "common/text_util.h"
 #include "driver/banner.h"
 
@@ -10,10 +11,10 @@ namespace hd61700 {
 
 namespace {
 
-constexpr size_t kBytesPerRow = 4;
-constexpr size_t kLabelColumn = 13;
-constexpr size_t kMnemonicColumn = 8;
-constexpr size_t kCommentColumn = 30;
+constexpr size_t kBytesPerRow = ListingColumns::kBytesPerRow;
+constexpr size_t kLabelColumn = ListingColumns::kLabelWidth;
+constexpr size_t kMnemonicColumn = ListingColumns::kMnemonicWidth;
+constexpr size_t kCommentColumn = ListingColumns::kCommentColumn;
 constexpr size_t kTabWidth = 8;
 
 // How one listing line is laid out: spaces or tabs, and whether the comment
@@ -53,7 +54,11 @@ void AppendByteRow(std::string& text, const StatementResult& result, size_t firs
 
 void AppendCodeColumn(std::string& text, const StatementResult& result, const Layout& layout) {
   if (!ShowsBytesOnFirstLine(result)) {
-    text += layout.tabs ? "\t\t" : "          ";
+    if (layout.tabs) {
+      text += "\t\t";
+    } else {
+      text.append(ListingColumns::kCodeWidth, ' ');
+    }
     return;
   }
   AppendByteRow(text, result, 0, layout);
@@ -117,7 +122,7 @@ void AppendContinuationLines(std::string& text, const StatementResult& result,
   const bool incbin = result.kind == StatementKind::Incbin;
   size_t rowStart = incbin ? 0 : (ShowsBytesOnFirstLine(result) ? kBytesPerRow : result.length);
   for (; rowStart < result.length; rowStart += kBytesPerRow) {
-    text.append(12, ' ');
+    text.append(ListingColumns::kContinuationIndent, ' ');
     AppendByteRow(text, result, rowStart, layout);
     if (layout.tabs) {
       text += TabsAfterBytes(result);

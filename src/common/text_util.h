@@ -12,6 +12,9 @@ namespace hd61700 {
 // texts (more than 256 characters) give an empty copy.
 std::string CopyUpper(std::string_view text);
 
+// True when `text` begins with `upperPrefix` in either case of its letters.
+bool StartsWithUpper(std::string_view text, std::string_view upperPrefix);
+
 // Replaces the text from the last "." of the file name (after the last "\"
 // or "/") to the end by `extension`, or appends it when the file name holds
 // no ".". A dot in a folder name never counts, so the result stays in the

@@ -225,7 +225,7 @@ void Listing::WriteMapList(const SymbolList& symbols) {
     const bool leftColumn = count % 2 == 0;
     line_.clear();
     line_ += ' ';
-    AppendPadded(line_, symbol.name, 16);
+    AppendPadded(line_, symbol.Name(), 16);
     line_ += ":   ";
     AppendHex(line_, symbol.value, 4);
     line_ += leftColumn ? "h     " : "h      ";

@@ -1,5 +1,6 @@
 #include "expr/evaluator.h"
 
+#include <array>
 #include <string>
 
 #include "expr/literal.h"
@@ -8,7 +9,16 @@ namespace hd61700 {
 
 namespace {
 
-constexpr std::string_view kPrimaryStops = "+-*/#|^%().<>=";
+// The characters that end a literal or name outside quotes.
+constexpr std::array<bool, 256> PrimaryStops() {
+  std::array<bool, 256> stops{};
+  for (const char c : std::string_view("+-*/#|^%().<>=")) {
+    stops[static_cast<unsigned char>(c)] = true;
+  }
+  return stops;
+}
+
+constexpr std::array<bool, 256> kPrimaryStop = PrimaryStops();
 
 // One evaluation: a working copy of the text and a read position, shared by
 // the recursive-descent levels below.
@@ -226,9 +236,10 @@ class ExpressionParser {
   }
 
   // Cuts the next literal or name out of the text: it ends at an operator,
-  // at an "&" that follows other characters, or after a closing quote.
-  std::string CutToken() {
-    std::string token;
+  // at an "&" that follows other characters, or after a closing quote. The
+  // view is valid as long as the parser.
+  std::string_view CutToken() {
+    const size_t start = pos_;
     char quote = '\0';
     bool quoteOpen = false;
     for (;;) {
@@ -244,23 +255,22 @@ class ExpressionParser {
       if (c == '\0') {
         break;
       }
-      if (quote == '\0' && kPrimaryStops.find(c) != std::string_view::npos) {
+      if (quote == '\0' && kPrimaryStop[static_cast<unsigned char>(c)]) {
         break;
       }
-      if (quote == '\0' && c == '&' && !token.empty()) {
+      if (quote == '\0' && c == '&' && pos_ != start) {
         break;
       }
-      token += c;
       ++pos_;
       if (closed) {
         break;
       }
     }
-    return token;
+    return std::string_view(buffer_).substr(start, pos_ - start);
   }
 
   ErrorCode ParsePrimary(uint16_t& value) {
-    const std::string token = CutToken();
+    const std::string_view token = CutToken();
     const ErrorCode literal = ParseLiteral(token, value);
     if (literal != ErrorCode::IllegalOperand) {
       return literal;

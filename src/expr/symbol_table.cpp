@@ -1,36 +1,45 @@
 #include "expr/symbol_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace hd61700 {
 
 namespace {
 
-constexpr size_t kMaxNameLength = 16;
 constexpr size_t kFirstIndexSize = 1024;
-constexpr size_t kNameBlockSize = 64 * 1024;
 
 bool IsNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||
          c == '_';
 }
 
-// FNV-1a: short names spread well and cost a few cycles a byte.
-uint32_t HashName(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (const char c : name) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-  return hash;
-}
-
 }  // namespace
 
-SymbolList::Slot& SymbolList::FindSlot(std::string_view name, uint32_t hash) {
+Symbol::Symbol(std::string_view name, uint16_t value, uint8_t type)
+    : value(value), type(type), length_(static_cast<uint8_t>(name.size())) {
+  std::copy(name.begin(), name.end(), name_.begin());
+}
+
+// The padded name read as two words and mixed so that every character moves
+// the low bits the index uses (names often differ in one digit only).
+uint32_t Symbol::NameHash() const {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  std::memcpy(&low, name_.data(), sizeof low);
+  std::memcpy(&high, name_.data() + sizeof low, sizeof high);
+  uint64_t mixed = (low * 0x9E3779B97F4A7C15u) ^ high;
+  mixed ^= mixed >> 32;
+  mixed *= 0xD6E8FEB86659FD93u;
+  mixed ^= mixed >> 32;
+  return static_cast<uint32_t>(mixed);
+}
+
+SymbolList::Slot& SymbolList::FindSlot(const Symbol& probe, uint32_t hash) {
   const size_t mask = index_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = index_[at];
-    if (slot.symbol == 0 || (slot.hash == hash && symbols_[slot.symbol - 1].name == name)) {
+    if (slot.symbol == 0 || (slot.hash == hash && symbols_[slot.symbol - 1].SameName(probe))) {
       return slot;
     }
   }
@@ -52,39 +61,31 @@ void SymbolList::GrowIndex() {
   }
 }
 
-// Copies `name` into the current block, or a new one when it does not fit;
-// a name longer than a block gets a block of its own.
-std::string_view SymbolList::StoreName(std::string_view name) {
-  if (nameBlocks_.empty() || nameBlockUsed_ + name.size() > kNameBlockSize) {
-    nameBlocks_.push_back(std::make_unique<char[]>(std::max(kNameBlockSize, name.size())));
-    nameBlockUsed_ = 0;
-  }
-  char* stored = nameBlocks_.back().get() + nameBlockUsed_;
-  std::copy(name.begin(), name.end(), stored);
-  nameBlockUsed_ += name.size();
-  return {stored, name.size()};
-}
-
 ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, uint8_t type) {
+  if (name.size() > kMaxSymbolName) {
+    return ErrorCode::OperandTooLong;
+  }
   if ((symbols_.size() + 1) * 4 > index_.size() * 3) {
     GrowIndex();
   }
-  const uint32_t hash = HashName(name);
-  Slot& slot = FindSlot(name, hash);
+  const Symbol symbol(name, value, type);
+  const uint32_t hash = symbol.NameHash();
+  Slot& slot = FindSlot(symbol, hash);
   if (slot.symbol != 0) {
     return ErrorCode::LabelAlreadyDefined;
   }
-  symbols_.push_back(Symbol{StoreName(name), value, type});
+  symbols_.push_back(symbol);
   slot = {hash, static_cast<uint32_t>(symbols_.size())};
   return ErrorCode::Ok;
 }
 
 ErrorCode SymbolList::LookupSymbol(std::string_view name, uint16_t& value, bool orgOperand,
                                    bool& relocatableFlag) {
-  if (index_.empty()) {
+  if (index_.empty() || name.size() > kMaxSymbolName) {
     return ErrorCode::UndefinedLabel;
   }
-  const Slot& slot = FindSlot(name, HashName(name));
+  const Symbol probe(name, 0, Constant);
+  const Slot& slot = FindSlot(probe, probe.NameHash());
   if (slot.symbol == 0) {
     return ErrorCode::UndefinedLabel;
   }
@@ -100,15 +101,13 @@ ErrorCode SymbolList::LookupSymbol(std::string_view name, uint16_t& value, bool 
 void SymbolList::Clear() {
   symbols_.clear();
   index_.clear();
-  nameBlocks_.clear();
-  nameBlockUsed_ = 0;
 }
 
 ErrorCode CheckSymbolName(std::string_view name) {
   if (name.empty()) {
     return ErrorCode::IllegalOperand;
   }
-  if (name.size() > kMaxNameLength) {
+  if (name.size() > kMaxSymbolName) {
     return ErrorCode::OperandTooLong;
   }
   if (name.front() >= '0' && name.front() <= '9') {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,10 +13,26 @@ namespace hd61700 {
 
 enum SymbolType : uint8_t { Constant = 0, Address = 1 };
 
-struct Symbol {
-  std::string_view name;  // kept by the SymbolList that holds the symbol
+// The longest name a symbol may have (a longer one is refused, never found).
+constexpr size_t kMaxSymbolName = 16;
+
+// One symbol with its name held in place, zero-padded, so that a lookup
+// compares and reads a single record instead of following a pointer.
+class Symbol {
+ public:
+  // `name` is at most kMaxSymbolName characters.
+  Symbol(std::string_view name, uint16_t value, uint8_t type);
+
+  std::string_view Name() const { return {name_.data(), length_}; }
+  bool SameName(const Symbol& other) const { return name_ == other.name_; }
+  uint32_t NameHash() const;
+
   uint16_t value = 0;
   uint8_t type = Constant;
+
+ private:
+  std::array<char, kMaxSymbolName> name_{};
+  uint8_t length_ = 0;
 };
 
 // A command-line definition NAME=VALUE, kept as text.
@@ -26,11 +42,13 @@ struct PredefinedSymbol {
 };
 
 // The symbols of one run in definition order (the order of the map list),
-// with an open-addressing hash index beside it and every name stored once in
-// blocks that never move, so that neither a lookup nor an insertion builds a
-// string and large programs stay fast.
+// with an open-addressing hash index beside it, so that neither a lookup nor
+// an insertion builds a string or follows more than the index slot and the
+// symbol's own record, and large programs stay fast.
 class SymbolList {
  public:
+  // LabelAlreadyDefined when the name is taken, OperandTooLong when it is
+  // over kMaxSymbolName characters.
   ErrorCode InsertSymbol(std::string_view name, uint16_t value, uint8_t type);
   // Finds `name`. An ORG operand turns the symbol into an Address for good;
   // the symbol's type is ORed into `relocatableFlag`. Returns UndefinedLabel
@@ -49,15 +67,13 @@ class SymbolList {
     uint32_t symbol = 0;
   };
 
-  // The slot that holds `name`, or the free slot where it would go.
-  Slot& FindSlot(std::string_view name, uint32_t hash);
+  // The slot that holds a symbol named as `probe`, or the free slot where it
+  // would go.
+  Slot& FindSlot(const Symbol& probe, uint32_t hash);
   void GrowIndex();
-  std::string_view StoreName(std::string_view name);
 
   std::vector<Symbol> symbols_;
   std::vector<Slot> index_;  // a power of two in size, at most 3/4 full
-  std::vector<std::unique_ptr<char[]>> nameBlocks_;
-  size_t nameBlockUsed_ = 0;
 };
 
 // Form check of a name from the source or the command line: 9 empty, 4 over

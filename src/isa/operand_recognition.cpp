@@ -202,11 +202,10 @@ bool IsEuLengthOperand(int position, std::string_view text, const OperandContext
 // the flag tells whether this operand named an Address symbol.
 RecognizedOperand ClassifyOperand(int position, std::string_view text,
                                   const OperandContext& context) {
-  const std::string upper = CopyUpper(text);
-  if (upper.starts_with("JR ")) {
+  if (StartsWithUpper(text, "JR ")) {
     return Immediate(text.substr(3), context);
   }
-  if (upper.starts_with("J.")) {
+  if (StartsWithUpper(text, "J.")) {
     return Immediate(text.substr(2), context);
   }
   if (position == 1) {

@@ -1,5 +1,7 @@
 #include "source/line_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +11,17 @@ namespace {
 constexpr int kMaxLineBytes = 256;
 constexpr int kEndOfFileByte = 26;
 constexpr size_t kBlockBytes = 16 * 1024;
+
+// The bytes that end a line or stop its reading.
+constexpr std::array<bool, 256> StopBytes() {
+  std::array<bool, 256> stops{};
+  for (const unsigned char c : {'\n', '\r', '\0', static_cast<char>(kEndOfFileByte)}) {
+    stops[c] = true;
+  }
+  return stops;
+}
+
+constexpr std::array<bool, 256> kStopsPlainRun = StopBytes();
 }  // namespace
 
 // Only a regular file is read: a directory reads as empty on some systems,
@@ -42,23 +55,45 @@ SourceReader::Result SourceReader::FetchLine(std::string& line) {
   if (ended_ || !file_) {
     return EndOfFile;
   }
-  for (int count = 0; count < kMaxLineBytes; ++count) {
+  int count = 0;
+  while (count < kMaxLineBytes) {
+    if (!HasByte()) {
+      ended_ = true;
+      return EndOfFile;
+    }
+    const size_t taken = TakePlainRun(line, static_cast<size_t>(kMaxLineBytes - count));
+    count += static_cast<int>(taken);
+    if (taken != 0) {
+      continue;
+    }
     const int byte = TakeByte();
+    ++count;
     if (byte == '\n' || (byte == '\r' && !LineFeedFollows())) {
       return LineRead;
     }
-    if (byte == EOF || byte == kEndOfFileByte) {
+    if (byte == kEndOfFileByte) {
       ended_ = true;
       return EndOfFile;
     }
     if (byte == '\0') {
       return NulByte;
     }
-    if (byte != '\r') {
-      line += static_cast<char>(byte);
-    }
   }
   return LineTooLong;
+}
+
+// Appends the bytes up to the next line end, NUL or Ctrl-Z that the block
+// holds, at most `room` of them, in one go.
+size_t SourceReader::TakePlainRun(std::string& line, size_t room) {
+  const size_t limit = std::min(filled_, next_ + room);
+  size_t end = next_;
+  while (end < limit && !kStopsPlainRun[static_cast<unsigned char>(block_[end])]) {
+    ++end;
+  }
+  line.append(block_.get() + next_, end - next_);
+  const size_t taken = end - next_;
+  next_ = end;
+  return taken;
 }
 
 bool SourceReader::ReadBlock() {

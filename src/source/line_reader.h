@@ -35,6 +35,7 @@ class SourceReader {
   // True when a byte is left in the block or a new block could be read.
   bool HasByte() { return next_ < filled_ || ReadBlock(); }
   bool ReadBlock();
+  size_t TakePlainRun(std::string& line, size_t room);
   // Looks at the next byte without taking it.
   bool LineFeedFollows() { return HasByte() && block_[next_] == '\n'; }
 

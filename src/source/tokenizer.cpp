@@ -14,7 +14,7 @@ constexpr unsigned char kWideBlankTrail = 0x40;
 
 // Characters that the splitter treats specially: anything else is copied
 // into the current field as it stands.
-constexpr std::string_view kSpecialChars{" \t\"'(),:;$&+-\0\x81", 15};
+constexpr std::string_view kSpecialChars = " \t\"'(),:;$&+-\x81";
 
 constexpr std::array<bool, 256> OrdinaryCharacters() {
   std::array<bool, 256> ordinary{};
@@ -35,7 +35,9 @@ bool IsOrdinary(char c) {
 // parenthesis nesting around the current character.
 class LineSplitter {
  public:
-  LineSplitter(std::string_view line, Statement& statement) : line_(line), out_(statement) {}
+  // A NUL byte ends the text of the line.
+  LineSplitter(std::string_view line, Statement& statement)
+      : line_(line.substr(0, line.find('\0'))), out_(statement) {}
 
   // On an error the field being built is kept, so that the error report
   // lists the line as far as it was read.
@@ -51,7 +53,7 @@ class LineSplitter {
   enum class Step { Continue, Stop };
 
   ErrorCode Split() {
-    while (pos_ < line_.size() && line_[pos_] != '\0') {
+    while (pos_ < line_.size()) {
       if (IsOrdinary(line_[pos_])) {
         TakeOrdinaryRun();
       } else if (Take(line_[pos_++]) == Step::Stop) {
@@ -129,7 +131,7 @@ class LineSplitter {
   // The Shift-JIS full-width blank outside quotes separates like a blank;
   // any other lead byte keeps its trail byte as ordinary text.
   Step WideBlank(char lead) {
-    const bool hasTrail = pos_ < line_.size() && line_[pos_] != '\0';
+    const bool hasTrail = pos_ < line_.size();
     if (hasTrail && static_cast<unsigned char>(line_[pos_]) == kWideBlankTrail && !InQuotes()) {
       ++pos_;
       return MnemonicStarted() ? StartField() : Step::Continue;
@@ -219,7 +221,7 @@ class LineSplitter {
       current_ += ';';
       return Step::Continue;
     }
-    out_.comment = line_.substr(pos_ - 1, EndOfText() - (pos_ - 1));
+    out_.comment = line_.substr(pos_ - 1);
     EndField();
     return StopWith(ErrorCode::Ok);
   }
@@ -259,11 +261,6 @@ class LineSplitter {
   }
 
   bool OpenAtEnd() const { return InQuotes() || depth_ != 0; }
-
-  size_t EndOfText() const {
-    const size_t nul = line_.find('\0');
-    return nul == std::string_view::npos ? line_.size() : nul;
-  }
 
   Step StopWith(ErrorCode code) {
     result_ = code;

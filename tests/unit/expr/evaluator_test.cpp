@@ -291,8 +291,8 @@ TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
   EXPECT_TRUE(context.relocatableFlag);
 
   for (const Symbol& symbol : symbols_.Symbols()) {
-    SCOPED_TRACE(symbol.name);
-    const bool named = symbol.name == "A" || symbol.name == "X" || symbol.name == "ENTRY";
+    SCOPED_TRACE(symbol.Name());
+    const bool named = symbol.Name() == "A" || symbol.Name() == "X" || symbol.Name() == "ENTRY";
     EXPECT_EQ(symbol.type, named ? Address : Constant);
   }
 

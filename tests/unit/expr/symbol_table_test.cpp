@@ -21,13 +21,13 @@ TEST(SymbolList, KeepsDefinitionOrder) {
   const std::vector<Symbol>& list = symbols.Symbols();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(symbols.count(), 3u);
-  EXPECT_EQ(list[0].name, "ZETA");
+  EXPECT_EQ(list[0].Name(), "ZETA");
   EXPECT_EQ(list[0].value, 3);
   EXPECT_EQ(list[0].type, Constant);
-  EXPECT_EQ(list[1].name, "ALPHA");
+  EXPECT_EQ(list[1].Name(), "ALPHA");
   EXPECT_EQ(list[1].value, 0x7000);
   EXPECT_EQ(list[1].type, Address);
-  EXPECT_EQ(list[2].name, "MID");
+  EXPECT_EQ(list[2].Name(), "MID");
   EXPECT_EQ(list[2].value, 0xFFFF);
 }
 
@@ -143,8 +143,7 @@ TEST(SymbolList, ClearEmptiesTheList) {
   EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, Constant)), 0);
 }
 
-// Enough names to grow the index several times and to fill more than one
-// block of stored names: each keeps its value, its place in the list and
+// Enough names to grow the index several times: each keeps its value, its place in the list and
 // its spelling, and stays a duplicate for later insertions.
 TEST(SymbolList, ManySymbolsSurviveTheIndexGrowing) {
   constexpr int kCount = 20000;
@@ -156,7 +155,7 @@ TEST(SymbolList, ManySymbolsSurviveTheIndexGrowing) {
   ASSERT_EQ(symbols.count(), static_cast<size_t>(kCount));
   for (int i = 0; i < kCount; ++i) {
     SCOPED_TRACE(nameOf(i));
-    EXPECT_EQ(symbols.Symbols()[i].name, nameOf(i));
+    EXPECT_EQ(symbols.Symbols()[i].Name(), nameOf(i));
     uint16_t value = 0;
     bool flag = false;
     ASSERT_EQ(Code(symbols.LookupSymbol(nameOf(i), value, false, flag)), 0);
@@ -189,6 +188,34 @@ TEST(SymbolList, OnlyTheWholeNameMatches) {
   EXPECT_EQ(Code(symbols.InsertSymbol("ABC", 3, Constant)), 0);
   ASSERT_EQ(Code(symbols.LookupSymbol("AB", value, false, flag)), 0);
   EXPECT_EQ(value, 1);
+}
+
+// Names are compared as 16 padded characters: ones that differ only in the
+// second half, or only in their last of 16 characters, stay apart; a name
+// over 16 characters is refused and never found.
+TEST(SymbolList, NamesUpToSixteenCharacters) {
+  SymbolList symbols;
+  const char* const names[] = {"ABCDEFGH1", "ABCDEFGH2", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ",
+                               "ABCDEFGHIJKLMNO"};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    ASSERT_EQ(Code(symbols.InsertSymbol(names[i], static_cast<uint16_t>(i), Constant)), 0)
+        << names[i];
+  }
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    uint16_t value = 0xFFFF;
+    bool flag = false;
+    ASSERT_EQ(Code(symbols.LookupSymbol(names[i], value, false, flag)), 0);
+    EXPECT_EQ(value, i);
+    EXPECT_EQ(symbols.Symbols()[i].Name(), names[i]);
+  }
+  EXPECT_EQ(Code(symbols.InsertSymbol("ABCDEFGHIJKLMNOPQ", 1, Constant)),
+            Code(ErrorCode::OperandTooLong));
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol("ABCDEFGHIJKLMNOPQ", value, false, flag)),
+            Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(symbols.count(), std::size(names));
 }
 
 TEST(SymbolName, FormCheck) {
@@ -260,7 +287,7 @@ TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
                   {"COUNT", 12, Address}};
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(list[i].name, expected[i].name);
+    EXPECT_EQ(list[i].Name(), expected[i].name);
     EXPECT_EQ(list[i].value, expected[i].value);
     EXPECT_EQ(list[i].type, expected[i].type);
   }
@@ -274,7 +301,7 @@ TEST(PredefinedOverride, PredefinedLabelStillBindsItsAliases) {
   EXPECT_TRUE(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).labelPredefined);
   ASSERT_EQ(symbols.count(), 2u);
   EXPECT_EQ(symbols.Symbols()[0].value, 3);
-  EXPECT_EQ(symbols.Symbols()[1].name, "Y");
+  EXPECT_EQ(symbols.Symbols()[1].Name(), "Y");
   EXPECT_EQ(symbols.Symbols()[1].value, 12);
 }
 

@@ -1,5 +1,6 @@
 #include "common/text_util.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -64,17 +65,17 @@ std::string Format(const char* format, ...) {
 
 void AppendHex(std::string& text, uint32_t value, size_t digits) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-  char buffer[8];
-  char* first = std::end(buffer);
+  constexpr size_t kMaxDigits = 8;
+  char buffer[kMaxDigits];
+  size_t length = 0;
   do {
-    *--first = kHexDigits[value & 0xF];
+    buffer[kMaxDigits - ++length] = kHexDigits[value & 0xF];
     value >>= 4;
-  } while (value != 0);
-  const auto length = static_cast<size_t>(std::end(buffer) - first);
+  } while (value != 0 || length < std::min(digits, kMaxDigits));
   if (length < digits) {
     text.append(digits - length, '0');
   }
-  text.append(first, std::end(buffer));
+  text.append(buffer + kMaxDigits - length, length);
 }
 
 void AppendDecimal(std::string& text, uint32_t value, size_t digits) {

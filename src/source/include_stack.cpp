@@ -45,8 +45,9 @@ IncludeStack::Line IncludeStack::ReadLine() {
     return line;
   }
   Frame& frame = frames_.back();
-  line.result = frame.reader->FetchLine(lineText_);
-  line.text = lineText_;
+  const SourceReader::Line fetched = frame.reader->FetchLine();
+  line.result = fetched.result;
+  line.text = fetched.text;
   line.where = {frame.file, ++frame.linesRead};
   ++linesThisPass_;
   return line;

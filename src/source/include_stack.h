@@ -47,8 +47,7 @@ class IncludeStack {
     SourceLine where;
   };
   // Reads and counts the next line of the innermost file; its end counts as
-  // a line too (the listing shows it). Every line is read into the same
-  // buffer, which keeps its room from line to line.
+  // a line too (the listing shows it).
   Line ReadLine();
 
   // Lines read in this pass, from every file.
@@ -68,7 +67,6 @@ class IncludeStack {
   std::vector<Frame> frames_;
   std::vector<std::string> fileNames_;
   uint64_t linesThisPass_ = 0;
-  std::string lineText_;
 };
 
 }  // namespace hd61700

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,16 +13,9 @@ constexpr int kMaxLineBytes = 256;
 constexpr int kEndOfFileByte = 26;
 constexpr size_t kBlockBytes = 16 * 1024;
 
-// The bytes that end a line or stop its reading.
-constexpr std::array<bool, 256> StopBytes() {
-  std::array<bool, 256> stops{};
-  for (const unsigned char c : {'\n', '\r', '\0', static_cast<char>(kEndOfFileByte)}) {
-    stops[c] = true;
-  }
-  return stops;
-}
-
-constexpr std::array<bool, 256> kStopsPlainRun = StopBytes();
+// The bytes that end a line or stop its reading, the line feed first as the
+// most common.
+constexpr std::array<char, 4> kStopBytes{'\n', '\r', '\0', static_cast<char>(kEndOfFileByte)};
 }  // namespace
 
 // Only a regular file is read: a directory reads as empty on some systems,
@@ -40,66 +34,74 @@ bool SourceReader::Open(const std::string& path) {
     return false;
   }
   block_ = std::make_unique<char[]>(kBlockBytes);
-  next_ = filled_ = 0;
+  lineStart_ = next_ = filled_ = 0;
   return true;
 }
 
 bool SourceReader::Rewind() {
   ended_ = false;
-  next_ = filled_ = 0;
+  lineStart_ = next_ = filled_ = 0;
   return file_ && std::fseek(file_.get(), 0, SEEK_SET) == 0;
 }
 
-SourceReader::Result SourceReader::FetchLine(std::string& line) {
-  line.clear();
+SourceReader::Line SourceReader::FetchLine() {
   if (ended_ || !file_) {
-    return EndOfFile;
+    return {};
   }
+  lineStart_ = next_;
+  size_t length = 0;  // of the text: a carriage return can only come last
   int count = 0;
   while (count < kMaxLineBytes) {
     if (!HasByte()) {
       ended_ = true;
-      return EndOfFile;
+      return LineOf(EndOfFile, length);
     }
-    const size_t taken = TakePlainRun(line, static_cast<size_t>(kMaxLineBytes - count));
-    count += static_cast<int>(taken);
-    if (taken != 0) {
+    const size_t skipped = SkipPlainRun(static_cast<size_t>(kMaxLineBytes - count));
+    if (skipped != 0) {
+      count += static_cast<int>(skipped);
+      length += skipped;
       continue;
     }
-    const int byte = TakeByte();
+    const char byte = block_[next_++];
     ++count;
     if (byte == '\n' || (byte == '\r' && !LineFeedFollows())) {
-      return LineRead;
+      return LineOf(LineRead, length);
     }
     if (byte == kEndOfFileByte) {
       ended_ = true;
-      return EndOfFile;
+      return LineOf(EndOfFile, length);
     }
     if (byte == '\0') {
-      return NulByte;
+      return LineOf(NulByte, length);
     }
   }
-  return LineTooLong;
+  return LineOf(LineTooLong, length);
 }
 
-// Appends the bytes up to the next line end, NUL or Ctrl-Z that the block
-// holds, at most `room` of them, in one go.
-size_t SourceReader::TakePlainRun(std::string& line, size_t room) {
-  const size_t limit = std::min(filled_, next_ + room);
-  size_t end = next_;
-  while (end < limit && !kStopsPlainRun[static_cast<unsigned char>(block_[end])]) {
-    ++end;
+// The run ends at the first stop byte: each stop byte is looked for with
+// memchr, before the one found so far.
+size_t SourceReader::SkipPlainRun(size_t room) {
+  const char* const first = block_.get() + next_;
+  size_t length = std::min(filled_ - next_, room);
+  for (const char stop : kStopBytes) {
+    if (const void* found = std::memchr(first, stop, length)) {
+      length = static_cast<size_t>(static_cast<const char*>(found) - first);
+    }
   }
-  line.append(block_.get() + next_, end - next_);
-  const size_t taken = end - next_;
-  next_ = end;
-  return taken;
+  next_ += length;
+  return length;
 }
 
-bool SourceReader::ReadBlock() {
-  next_ = 0;
-  filled_ = std::fread(block_.get(), 1, kBlockBytes, file_.get());
-  return filled_ != 0;
+// Moves the current line to the front of the block and fills the room
+// behind it; a line (at most 257 bytes with the look-ahead) always fits.
+bool SourceReader::ReadMore() {
+  std::memmove(block_.get(), block_.get() + lineStart_, filled_ - lineStart_);
+  next_ -= lineStart_;
+  filled_ -= lineStart_;
+  lineStart_ = 0;
+  const size_t read = std::fread(block_.get() + filled_, 1, kBlockBytes - filled_, file_.get());
+  filled_ += read;
+  return read != 0;
 }
 
 }  // namespace hd61700

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/file_handle.h"
 
 namespace hd61700 {
 
-// A source or include file read as untranslated bytes, a block at a time.
+// A source or include file read as untranslated bytes, a block at a time;
+// each line is handed out as a view of the block, without a copy.
 // Once the end of the file or a Ctrl-Z byte has been met, every further read
 // reports the end.
 class SourceReader {
@@ -21,29 +23,39 @@ class SourceReader {
   void Close() { file_.reset(); }
 
   enum Result { LineRead = 0, EndOfFile = 2, LineTooLong = 3, NulByte = 4 };
-  // Reads the next line without its line end into `line`. A line ends at a
+  struct Line {
+    Result result = EndOfFile;
+    std::string_view text;  // valid until the next FetchLine
+  };
+  // Reads the next line; its text leaves out the line end. A line ends at a
   // line feed, at a carriage return that no line feed follows, or at the end
   // of the file; the carriage return of a CR LF pair is dropped. Every byte
   // read, that carriage return included, counts toward the limit of 256 per
   // line. A NUL byte stops the read with NulByte, the rest of its line
   // unread.
-  Result FetchLine(std::string& line);
+  Line FetchLine();
 
  private:
-  // The next byte, or EOF at the end of the file (or when it cannot be read).
-  int TakeByte() { return HasByte() ? static_cast<unsigned char>(block_[next_++]) : EOF; }
-  // True when a byte is left in the block or a new block could be read.
-  bool HasByte() { return next_ < filled_ || ReadBlock(); }
-  bool ReadBlock();
-  size_t TakePlainRun(std::string& line, size_t room);
+  // True when a byte is left past the read position or more could be read.
+  bool HasByte() { return next_ < filled_ || ReadMore(); }
+  bool ReadMore();
   // Looks at the next byte without taking it.
   bool LineFeedFollows() { return HasByte() && block_[next_] == '\n'; }
+  // Steps over the bytes up to the next line end, NUL or Ctrl-Z that the
+  // block holds, at most `room` of them; returns how many.
+  size_t SkipPlainRun(size_t room);
+  Line LineOf(Result result, size_t length) const {
+    return {result, std::string_view(block_.get() + lineStart_, length)};
+  }
 
   FileHandle file_;
   bool ended_ = false;
+  // The current line from its first byte on, then what has been read
+  // beyond it; a line's text is a view of the block.
   std::unique_ptr<char[]> block_;
-  size_t next_ = 0;    // the next byte to take from the block
-  size_t filled_ = 0;  // the bytes the block holds
+  size_t lineStart_ = 0;  // where the line being read begins in the block
+  size_t next_ = 0;       // the next byte to take from the block
+  size_t filled_ = 0;     // the bytes the block holds
 };
 
 }  // namespace hd61700

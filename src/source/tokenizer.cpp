@@ -71,12 +71,13 @@ class LineSplitter {
   // as it would one character at a time.
   void TakeOrdinaryRun() {
     const size_t room = kMaxFieldLength - current_.size();
-    size_t end = pos_;
-    while (end < line_.size() && end - pos_ < room && IsOrdinary(line_[end])) {
-      ++end;
+    const std::string_view rest = line_.substr(pos_, room);
+    size_t length = 0;
+    while (length < rest.size() && IsOrdinary(rest[length])) {
+      ++length;
     }
-    current_.append(line_.substr(pos_, end - pos_));
-    pos_ = end;
+    current_.append(rest.substr(0, length));
+    pos_ += length;
   }
 
   bool InQuotes() const { return singleQuote_ || doubleQuote_; }

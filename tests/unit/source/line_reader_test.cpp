@@ -34,9 +34,8 @@ class LineReader : public ScratchDirectory {
   }
 
   Read Fetch() {
-    std::string line = "stale text";
-    const SourceReader::Result result = reader_.FetchLine(line);
-    return {result, line};
+    const SourceReader::Line line = reader_.FetchLine();
+    return {line.result, std::string(line.text)};
   }
 
   // Opens `bytes` and checks every read in turn.
@@ -115,6 +114,30 @@ TEST_F(LineReader, EveryByteCountsTowardTheLimit) {
     SCOPED_TRACE(c.name);
     Expect(c.bytes, c.reads);
   }
+}
+
+// Lines of every length from 0 to 255 with every kind of line end, in a file
+// several blocks long, so that lines and CR LF pairs fall across the ends of
+// the blocks at many different places.
+TEST_F(LineReader, LinesAcrossBlockEnds) {
+  const std::string ends[] = {"\n", "\r\n", "\r"};
+  std::string bytes;
+  std::vector<Read> reads;
+  for (int round = 0; round < 3; ++round) {
+    for (int length = 0; length < 256; ++length) {
+      const std::string text(static_cast<size_t>(length), static_cast<char>('a' + length % 26));
+      const std::string& end = ends[static_cast<size_t>(length + round) % 3];
+      if (length + end.size() > 256) {
+        continue;  // a CR LF pair would make it too long
+      }
+      bytes += text + end;
+      reads.emplace_back(kLine, text);
+    }
+  }
+  bytes += "last";
+  reads.emplace_back(kEnd, "last");
+  ASSERT_GT(bytes.size(), 3u * 16 * 1024);
+  Expect(bytes, reads);
 }
 
 // A NUL byte is never dropped or taken as the end of the line's text.

@@ -9,6 +9,15 @@ namespace {
 
 constexpr size_t kFirstIndexSize = 1024;
 
+// A slot's low bits number the symbol; the bits above hold a tag of the hash.
+constexpr uint32_t kNumberBits = 24;
+constexpr uint32_t kNumberMask = (uint32_t{1} << kNumberBits) - 1;
+static_assert(SymbolList::kMaxSymbols <= kNumberMask);
+
+uint32_t TagOf(uint32_t hash) {
+  return hash & ~kNumberMask;
+}
+
 bool IsNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||
          c == '_';
@@ -39,25 +48,25 @@ SymbolList::Slot& SymbolList::FindSlot(const Symbol& probe, uint32_t hash) {
   const size_t mask = index_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = index_[at];
-    if (slot.symbol == 0 || (slot.hash == hash && symbols_[slot.symbol - 1].SameName(probe))) {
+    if (slot == 0 ||
+        (TagOf(slot) == TagOf(hash) && symbols_[(slot & kNumberMask) - 1].SameName(probe))) {
       return slot;
     }
   }
 }
 
+// The symbols are read in order, which the cache handles better than
+// following the old index.
 void SymbolList::GrowIndex() {
-  std::vector<Slot> old = std::move(index_);
-  index_.assign(old.empty() ? kFirstIndexSize : old.size() * 2, Slot{});
+  index_.assign(index_.empty() ? kFirstIndexSize : index_.size() * 2, Slot{});
   const size_t mask = index_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.symbol == 0) {
-      continue;
-    }
-    size_t at = slot.hash & mask;
-    while (index_[at].symbol != 0) {
+  for (size_t number = 1; number <= symbols_.size(); ++number) {
+    const uint32_t hash = symbols_[number - 1].NameHash();
+    size_t at = hash & mask;
+    while (index_[at] != 0) {
       at = (at + 1) & mask;
     }
-    index_[at] = slot;
+    index_[at] = TagOf(hash) | static_cast<uint32_t>(number);
   }
 }
 
@@ -71,11 +80,14 @@ ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, uint8_
   const Symbol symbol(name, value, type);
   const uint32_t hash = symbol.NameHash();
   Slot& slot = FindSlot(symbol, hash);
-  if (slot.symbol != 0) {
+  if (slot != 0) {
     return ErrorCode::LabelAlreadyDefined;
   }
+  if (symbols_.size() >= maxSymbols_) {
+    return ErrorCode::CouldNotDefineLabel;
+  }
   symbols_.push_back(symbol);
-  slot = {hash, static_cast<uint32_t>(symbols_.size())};
+  slot = TagOf(hash) | static_cast<uint32_t>(symbols_.size());
   return ErrorCode::Ok;
 }
 
@@ -85,11 +97,11 @@ ErrorCode SymbolList::LookupSymbol(std::string_view name, uint16_t& value, bool 
     return ErrorCode::UndefinedLabel;
   }
   const Symbol probe(name, 0, Constant);
-  const Slot& slot = FindSlot(probe, probe.NameHash());
-  if (slot.symbol == 0) {
+  const Slot slot = FindSlot(probe, probe.NameHash());
+  if (slot == 0) {
     return ErrorCode::UndefinedLabel;
   }
-  Symbol& symbol = symbols_[slot.symbol - 1];
+  Symbol& symbol = symbols_[(slot & kNumberMask) - 1];
   if (orgOperand) {
     symbol.type = Address;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -47,8 +48,14 @@ struct PredefinedSymbol {
 // symbol's own record, and large programs stay fast.
 class SymbolList {
  public:
+  // The most symbols one list can number; a smaller limit may be set.
+  static constexpr size_t kMaxSymbols = (size_t{1} << 24) - 1;
+  explicit SymbolList(size_t maxSymbols = kMaxSymbols)
+      : maxSymbols_(std::min(maxSymbols, kMaxSymbols)) {}
+
   // LabelAlreadyDefined when the name is taken, OperandTooLong when it is
-  // over kMaxSymbolName characters.
+  // over kMaxSymbolName characters, CouldNotDefineLabel when the list is
+  // full (at kMaxSymbols, more than the lines a pass may have).
   ErrorCode InsertSymbol(std::string_view name, uint16_t value, uint8_t type);
   // Finds `name`. An ORG operand turns the symbol into an Address for good;
   // the symbol's type is ORed into `relocatableFlag`. Returns UndefinedLabel
@@ -60,20 +67,21 @@ class SymbolList {
   void Clear();
 
  private:
-  // One place of the index: the symbol's number plus one (0 while the place
-  // is free) and the hash of its name, compared before the name itself.
-  struct Slot {
-    uint32_t hash = 0;
-    uint32_t symbol = 0;
-  };
+  // One place of the index: the symbol's number plus one in the low bits (0
+  // while the place is free) and the top bits of its name's hash above,
+  // compared before the name itself. Four bytes a place keep the index of a
+  // large program small enough to stay in the cache.
+  using Slot = uint32_t;
 
   // The slot that holds a symbol named as `probe`, or the free slot where it
   // would go.
   Slot& FindSlot(const Symbol& probe, uint32_t hash);
+  // Doubles the index and places every symbol in it again.
   void GrowIndex();
 
   std::vector<Symbol> symbols_;
   std::vector<Slot> index_;  // a power of two in size, at most 3/4 full
+  size_t maxSymbols_;
 };
 
 // Form check of a name from the source or the command line: 9 empty, 4 over

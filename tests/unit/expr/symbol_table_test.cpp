@@ -218,6 +218,22 @@ TEST(SymbolList, NamesUpToSixteenCharacters) {
   EXPECT_EQ(symbols.count(), std::size(names));
 }
 
+// A full list refuses a new name with error 16 and keeps working; a known
+// name is still reported as defined.
+TEST(SymbolList, FullListRefusesNewNames) {
+  SymbolList symbols(3);
+  for (const char* name : {"A", "B", "C"}) {
+    ASSERT_EQ(Code(symbols.InsertSymbol(name, 1, Constant)), 0) << name;
+  }
+  EXPECT_EQ(Code(symbols.InsertSymbol("D", 4, Constant)), Code(ErrorCode::CouldNotDefineLabel));
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 4, Constant)), Code(ErrorCode::LabelAlreadyDefined));
+  uint16_t value = 0;
+  bool flag = false;
+  EXPECT_EQ(Code(symbols.LookupSymbol("D", value, false, flag)), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol("C", value, false, flag)), 0);
+  EXPECT_EQ(symbols.count(), 3u);
+}
+
 TEST(SymbolName, FormCheck) {
   const struct {
     std::string name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ class SymbolList {
   // with nothing changed when the name is unknown.
   ErrorCode LookupSymbol(std::string_view name, uint16_t& value, bool orgOperand,
                          bool& relocatableFlag);
-  const std::vector<Symbol>& Symbols() const { return symbols_; }
+  const std::deque<Symbol>& Symbols() const { return symbols_; }
   size_t count() const { return symbols_.size(); }
   void Clear();
 
@@ -79,7 +80,9 @@ class SymbolList {
   // Doubles the index and places every symbol in it again.
   void GrowIndex();
 
-  std::vector<Symbol> symbols_;
+  // A deque grows without moving what it holds: no copy, and each page of
+  // records is touched once.
+  std::deque<Symbol> symbols_;
   std::vector<Slot> index_;  // a power of two in size, at most 3/4 full
   size_t maxSymbols_;
 };

@@ -18,7 +18,7 @@ TEST(SymbolList, KeepsDefinitionOrder) {
   ASSERT_EQ(Code(symbols.InsertSymbol("ALPHA", 0x7000, Address)), 0);
   ASSERT_EQ(Code(symbols.InsertSymbol("MID", 0xFFFF, Constant)), 0);
 
-  const std::vector<Symbol>& list = symbols.Symbols();
+  const std::deque<Symbol>& list = symbols.Symbols();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(symbols.count(), 3u);
   EXPECT_EQ(list[0].Name(), "ZETA");
@@ -290,7 +290,7 @@ TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
   // The caller then defines the label itself.
   ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 12, Address)), 0);
 
-  const std::vector<Symbol>& list = symbols.Symbols();
+  const std::deque<Symbol>& list = symbols.Symbols();
   ASSERT_EQ(list.size(), 5u);
   const struct {
     const char* name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <span>
 #include <string>
@@ -26,7 +27,10 @@ class Symbol {
   Symbol(std::string_view name, uint16_t value, uint8_t type);
 
   std::string_view Name() const { return {name_.data(), length_}; }
-  bool SameName(const Symbol& other) const { return name_ == other.name_; }
+  // memcmp of a constant 16 bytes compiles to two word comparisons.
+  bool SameName(const Symbol& other) const {
+    return std::memcmp(name_.data(), other.name_.data(), kMaxSymbolName) == 0;
+  }
   uint32_t NameHash() const;
 
   uint16_t value = 0;

@@ -16,6 +16,15 @@ constexpr size_t kBlockBytes = 16 * 1024;
 // The bytes that end a line or stop its reading, the line feed first as the
 // most common.
 constexpr std::array<char, 4> kStopBytes{'\n', '\r', '\0', static_cast<char>(kEndOfFileByte)};
+
+constexpr std::array<bool, 256> StopTable() {
+  std::array<bool, 256> stops{};
+  for (const char c : kStopBytes) {
+    stops[static_cast<unsigned char>(c)] = true;
+  }
+  return stops;
+}
+constexpr std::array<bool, 256> kStops = StopTable();
 }  // namespace
 
 // Only a regular file is read: a directory reads as empty on some systems,
@@ -78,15 +87,12 @@ SourceReader::Line SourceReader::FetchLine() {
   return LineOf(LineTooLong, length);
 }
 
-// The run ends at the first stop byte: each stop byte is looked for with
-// memchr, before the one found so far.
 size_t SourceReader::SkipPlainRun(size_t room) {
   const char* const first = block_.get() + next_;
-  size_t length = std::min(filled_ - next_, room);
-  for (const char stop : kStopBytes) {
-    if (const void* found = std::memchr(first, stop, length)) {
-      length = static_cast<size_t>(static_cast<const char*>(found) - first);
-    }
+  const size_t available = std::min(filled_ - next_, room);
+  size_t length = 0;
+  while (length < available && !kStops[static_cast<unsigned char>(first[length])]) {
+    ++length;
   }
   next_ += length;
   return length;

@@ -17,6 +17,8 @@ bool StatementProcessor::OpenSource(const std::string& path) {
 }
 
 bool StatementProcessor::StartPass(Pass pass) {
+  everyEquLabelKnown_ = pass == Pass::Second && pass_ == Pass::First && firstPassDefinedEveryEqu_;
+  firstPassDefinedEveryEqu_ = pass == Pass::First;
   pass_ = pass;
   conditions_.Reset();
   counter_.Reset();
@@ -30,6 +32,9 @@ StatementResult StatementProcessor::ProcessStatement() {
   StatementResult result;
   result.address = counter_.Address();
   result.error = ProcessLine(result);
+  if (result.error != ErrorCode::Ok) {
+    firstPassDefinedEveryEqu_ = false;
+  }
   result.listing = TakeListingNeed();
   return result;
 }
@@ -132,12 +137,14 @@ ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, boo
   }
   const Evaluated evaluated = Evaluate(statement_.Field(1));
   if (evaluated.error != ErrorCode::Ok || !evaluated.value.resolved) {
+    firstPassDefinedEveryEqu_ = false;
     return evaluated.error;
   }
   if (!settings_.definitions.empty()) {
     const PredefinedOverride override =
         ApplyPredefinedOverride(symbols_, settings_.definitions, label, evaluated.value.value);
     if (override.error != ErrorCode::Ok || override.labelPredefined) {
+      firstPassDefinedEveryEqu_ = false;  // the label may still be undefined
       return override.error;
     }
   }
@@ -148,6 +155,9 @@ ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, boo
 // An EQU whose expression named a symbol defined only later is defined when
 // the second pass reaches it.
 ErrorCode StatementProcessor::DefineDeferredEqu(const std::string& label) {
+  if (everyEquLabelKnown_) {
+    return ErrorCode::Ok;
+  }
   bool unused = false;
   uint16_t known = 0;
   if (symbols_.LookupSymbol(label, known, false, unused) == ErrorCode::Ok) {

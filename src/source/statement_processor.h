@@ -111,6 +111,13 @@ class StatementProcessor {
   LocationCounter counter_;
   ProgramAddresses program_;
   Pass pass_ = Pass::First;
+  // Whether the first pass so far met no error and defined the label of
+  // every EQU line it assembled.
+  bool firstPassDefinedEveryEqu_ = false;
+  // Set for a second pass after such a first pass: it takes the same
+  // branches (every condition was known) and so finds every EQU label
+  // defined, without looking each one up again.
+  bool everyEquLabelKnown_ = false;
   Dialect dialect_ = Dialect::Ai;
   uint8_t level_ = 1;
   Statement statement_;

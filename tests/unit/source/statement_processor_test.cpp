@@ -240,6 +240,36 @@ TEST_F(ProcessorRun, SkippedLinesDefineNoLabels) {
   EXPECT_EQ(processed.error, ErrorCode::UndefinedLabel);
 }
 
+// An EQU label left undefined by the first pass is defined when the second
+// pass reaches its line: a forward reference, and a label given on the
+// command line as an alias of a symbol the source never defines (its EQU
+// then defines nothing in the first pass). A later DW shows the value.
+TEST_F(ProcessorRun, SecondPassDefinesTheEquLabelsTheFirstLeftUndefined) {
+  const std::vector<PredefinedSymbol> alias = {{"FOO", "BAR"}};
+  ProcessorSettings withAlias;
+  withAlias.definitions = alias;
+  const struct {
+    const char* name;
+    const char* source;
+    ProcessorSettings settings;
+    std::vector<uint8_t> word;
+  } cases[] = {
+      {"forward reference", "A: EQU B+1\nB: EQU 2\n ORG 0\n DW A\n", {}, {3, 0}},
+      {"alias never bound", "FOO: EQU 5\n ORG 0\n DW FOO\n", withAlias, {5, 0}},
+      {"alias bound in the first pass",
+       "FOO: EQU 5\nBAR: EQU 7\n ORG 0\n DW FOO\n",
+       withAlias,
+       {7, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Processed processed = Process(c.source, c.settings);
+    ASSERT_EQ(processed.error, ErrorCode::Ok);
+    const std::span<const uint8_t> bytes = processed.Last().Bytes();
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), c.word);
+  }
+}
+
 ProcessorSettings LineBound(uint64_t lines) {
   ProcessorSettings settings;
   settings.maxLinesPerPass = lines;

@@ -10,10 +10,6 @@ namespace hd61700 {
 
 namespace {
 constexpr size_t kMaxUpperCopy = 256;
-
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 }  // namespace
 
 std::string CopyUpper(std::string_view text) {
@@ -25,18 +21,6 @@ std::string CopyUpper(std::string_view text) {
     c = UpperCase(c);
   }
   return upper;
-}
-
-bool StartsWithUpper(std::string_view text, std::string_view upperPrefix) {
-  if (text.size() < upperPrefix.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < upperPrefix.size(); ++i) {
-    if (UpperCase(text[i]) != upperPrefix[i]) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::string ReplaceExtension(std::string_view name, std::string_view extension) {

@@ -12,8 +12,27 @@ namespace hd61700 {
 // texts (more than 256 characters) give an empty copy.
 std::string CopyUpper(std::string_view text);
 
+constexpr char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // True when `text` begins with `upperPrefix` in either case of its letters.
-bool StartsWithUpper(std::string_view text, std::string_view upperPrefix);
+constexpr bool StartsWithUpper(std::string_view text, std::string_view upperPrefix) {
+  if (text.size() < upperPrefix.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < upperPrefix.size(); ++i) {
+    if (UpperCase(text[i]) != upperPrefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when `text` equals `upper` in either case of its letters.
+constexpr bool EqualsUpper(std::string_view text, std::string_view upper) {
+  return text.size() == upper.size() && StartsWithUpper(text, upper);
+}
 
 // Replaces the text from the last "." of the file name (after the last "\"
 // or "/") to the end by `extension`, or appends it when the file name holds

@@ -174,7 +174,7 @@ size_t PaddedCount(size_t count, const DataLayout& layout) {
 
 bool ExecuteNamed(const Header& header) {
   const std::string_view name = header.programName;
-  const bool exeName = name.size() >= 4 && StartsWithNoCase(name.substr(name.size() - 4), ".EXE");
+  const bool exeName = name.size() >= 4 && StartsWithUpper(name.substr(name.size() - 4), ".EXE");
   return (header.execute != 0 || exeName) && header.execute >= header.start;
 }
 

@@ -74,10 +74,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && CopyUpper(text.substr(0, prefix.size())) == prefix;
-}
-
 bool IsBlank(std::string_view line) {
   return Trim(line).empty();
 }
@@ -144,7 +140,7 @@ Parsed<uint32_t> ParseNumber(std::string_view digits, unsigned base, uint32_t li
 }
 
 Parsed<uint32_t> ParseBasicNumber(std::string_view field, uint32_t limit, std::string_view what) {
-  if (StartsWithNoCase(field, "&H")) {
+  if (StartsWithUpper(field, "&H")) {
     return ParseNumber(field.substr(2), 16, limit, what);
   }
   return ParseNumber(field, 10, limit, what);
@@ -159,7 +155,7 @@ std::optional<BasicData> ParseBasicData(std::string_view line) {
     return std::nullopt;
   }
   const std::string_view statement = Trim(line.substr(digits));
-  if (!StartsWithNoCase(statement, "DATA")) {
+  if (!StartsWithUpper(statement, "DATA")) {
     return std::nullopt;
   }
   BasicData data;
@@ -173,7 +169,7 @@ std::optional<BasicData> ParseBasicData(std::string_view line) {
 bool IsBasicHeader(OutputFormat format, const BasicData& data) {
   const std::vector<std::string_view>& fields = data.fields;
   if (format == OutputFormat::FormatBas) {
-    return fields.size() >= 4 && StartsWithNoCase(fields[fields.size() - 3], "&H");
+    return fields.size() >= 4 && StartsWithUpper(fields[fields.size() - 3], "&H");
   }
   return fields.size() == 3 && std::all_of(fields.begin(), fields.end(), [](std::string_view f) {
            return !f.empty() && IsDigit(f.front());
@@ -210,7 +206,7 @@ bool IsPbfHeader(std::string_view line) {
 
 bool IsPasOpening(std::string_view line) {
   const std::string_view text = Trim(line);
-  return StartsWithNoCase(text, "INLINE") && Trim(text.substr(6)) == "(";
+  return StartsWithUpper(text, "INLINE") && Trim(text.substr(6)) == "(";
 }
 
 std::optional<OutputFormat> FormatByDataLine(std::string_view line) {

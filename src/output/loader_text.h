@@ -27,8 +27,6 @@ std::string_view Trim(std::string_view text);
 bool IsBlank(std::string_view line);
 std::optional<size_t> FirstNonBlank(const TextLines& lines);
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-
 // The comma-separated fields of a text, each trimmed; a trailing comma gives
 // an empty last field.
 std::vector<std::string_view> SplitFields(std::string_view text);

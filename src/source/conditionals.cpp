@@ -61,8 +61,8 @@ ErrorCode ProcessEndif(const Statement& statement, ConditionStack& stack) {
 
 }  // namespace
 
-ConditionalCode FindConditional(std::string_view upperMnemonic) {
-  return FindNamedCode(ConditionalTable, upperMnemonic, ConditionalCode::NotConditional);
+ConditionalCode FindConditional(std::string_view mnemonic) {
+  return FindNamedCodeIgnoringCase(ConditionalTable, mnemonic, ConditionalCode::NotConditional);
 }
 
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,

@@ -26,8 +26,9 @@ struct ConditionStack {
   void Reset() { *this = ConditionStack{}; }
 };
 
-// The conditional directive named by an upper-case mnemonic, or NotConditional.
-ConditionalCode FindConditional(std::string_view upperMnemonic);
+// The conditional directive named by a mnemonic in either case, or
+// NotConditional.
+ConditionalCode FindConditional(std::string_view mnemonic);
 
 // Carries out #IF, #ELSE or #ENDIF for `statement`, whatever the state.
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,

@@ -40,8 +40,8 @@ bool IsQuotedString(std::string_view text) {
 
 }  // namespace
 
-StatementKind FindDirective(std::string_view upperMnemonic) {
-  return FindNamedCode(DirectiveTable, upperMnemonic, Instruction);
+StatementKind FindDirective(std::string_view mnemonic) {
+  return FindNamedCodeIgnoringCase(DirectiveTable, mnemonic, Instruction);
 }
 
 ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {

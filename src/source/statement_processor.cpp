@@ -85,7 +85,7 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   if (read != ErrorCode::Ok || result.endOfSource) {
     return read;
   }
-  const std::string mnemonic = CopyUpper(statement_.Field(0));
+  const std::string_view mnemonic = statement_.Field(0);
   if (statement_.HasField(0)) {
     const ConditionalCode conditional = FindConditional(mnemonic);
     if (conditional != ConditionalCode::NotConditional) {
@@ -98,7 +98,7 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   }
   if (statement_.label) {
     bool lineDone = false;
-    const ErrorCode defined = DefineLabel(mnemonic == "EQU", lineDone);
+    const ErrorCode defined = DefineLabel(EqualsUpper(mnemonic, "EQU"), lineDone);
     if (defined != ErrorCode::Ok || lineDone) {
       return defined;
     }

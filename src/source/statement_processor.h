@@ -18,8 +18,8 @@
 
 namespace hd61700 {
 
-// The directive named by an upper-case mnemonic, or Instruction.
-StatementKind FindDirective(std::string_view upperMnemonic);
+// The directive named by a mnemonic in either case, or Instruction.
+StatementKind FindDirective(std::string_view mnemonic);
 
 // What stays fixed for the whole run.
 struct ProcessorSettings {

@@ -47,6 +47,25 @@ class ProcessorRun : public ScratchDirectory {
   }
 };
 
+// Directive names are found in any case of their letters, whole names only.
+TEST(DirectiveNames, FoundInEitherCase) {
+  const struct {
+    const char* mnemonic;
+    StatementKind kind;
+  } cases[] = {
+      {"EQU", StatementKind::Equ},          {"equ", StatementKind::Equ},
+      {"Org", StatementKind::Org},          {"#include", StatementKind::Include},
+      {"EQUX", StatementKind::Instruction}, {"EQ", StatementKind::Instruction},
+      {"", StatementKind::Instruction},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindDirective(c.mnemonic), c.kind) << c.mnemonic;
+  }
+  EXPECT_EQ(FindConditional("#if"), ConditionalCode::CondIf);
+  EXPECT_EQ(FindConditional("#Endif"), ConditionalCode::CondEndif);
+  EXPECT_EQ(FindConditional("#IFX"), ConditionalCode::NotConditional);
+}
+
 // One directive after "ORG &H7000": its kind, address, length and bytes.
 struct DirectiveCase {
   const char* name;

@@ -1,6 +1,7 @@
 #include "expr/evaluator.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "expr/literal.h"
@@ -134,45 +135,60 @@ class ExpressionParser {
     return static_cast<uint16_t>(static_cast<uint32_t>(a) >> (b % 32));
   }
 
-  // One left-associative binary level: an operand from the next level, then
-  // as many operator-operand pairs as follow.
+  // The binary operators of `level` and of every level that binds tighter,
+  // left-associative within a level. After each operand the operator is
+  // taken by the tightest level that has one there, as a ladder of one
+  // function per level would take it, without a call per level for every
+  // operand.
   ErrorCode ParseLevel(Level level, uint16_t& value) {
-    ErrorCode result = ParseNext(level, value);
+    ErrorCode result = ParseUnary(value);
     while (result == ErrorCode::Ok) {
-      if ((level == Level::Comparison || level == Level::Bitwise) && Peek() == '(') {
-        return ErrorCode::CouldNotCalculate;
-      }
-      const bool division = level == Level::Multiplicative && (Peek() == '/' || Peek() == '%');
-      const Combine combine = TakeOperator(level);
-      if (combine == nullptr) {
+      const char first = Peek();
+      const std::optional<Operator> taken = TakeTightestOperator(level);
+      if (!taken) {
+        // An operand directly followed by "(" is refused.
+        if (level <= Level::Bitwise && first == '(') {
+          return ErrorCode::CouldNotCalculate;
+        }
         break;
       }
+      const bool division = taken->level == Level::Multiplicative && (first == '/' || first == '%');
       uint16_t right = 0;
-      result = ParseNext(level, right);
+      result = ParseRightOperand(taken->level, right);
       if (result == ErrorCode::Ok && division && right == 0) {
         return ErrorCode::CouldNotCalculate;
       }
       if (result == ErrorCode::Ok) {
-        value = combine(value, right);
+        value = taken->combine(value, right);
       }
     }
     return result;
   }
 
-  ErrorCode ParseNext(Level level, uint16_t& value) {
-    switch (level) {
-      case Level::Comparison:
-        return ParseLevel(Level::Bitwise, value);
-      case Level::Bitwise:
-        return ParseLevel(Level::Shift, value);
-      case Level::Shift:
-        return ParseLevel(Level::Additive, value);
-      case Level::Additive:
-        return ParseLevel(Level::Multiplicative, value);
-      case Level::Multiplicative:
-        return ParseUnary(value);
+  struct Operator {
+    Level level;
+    Combine combine;
+  };
+
+  // The operator at the read position of the tightest level, from
+  // Multiplicative out to `loosest`, that has one; it is consumed.
+  std::optional<Operator> TakeTightestOperator(Level loosest) {
+    for (int at = static_cast<int>(Level::Multiplicative); at >= static_cast<int>(loosest); --at) {
+      const auto level = static_cast<Level>(at);
+      if (const Combine combine = TakeOperator(level)) {
+        return Operator{level, combine};
+      }
     }
-    return ErrorCode::IllegalOperand;
+    return std::nullopt;
+  }
+
+  // The operand on the right of an operator of `level`: everything that
+  // binds tighter.
+  ErrorCode ParseRightOperand(Level level, uint16_t& value) {
+    if (level == Level::Multiplicative) {
+      return ParseUnary(value);
+    }
+    return ParseLevel(static_cast<Level>(static_cast<int>(level) + 1), value);
   }
 
   ErrorCode ParseComparison(uint16_t& value) { return ParseLevel(Level::Comparison, value); }

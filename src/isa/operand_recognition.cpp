@@ -39,10 +39,12 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view name
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+// The register named `text`, in either case.
 template <size_t N>
-const RegisterName* FindRegisterName(const RegisterName (&names)[N], std::string_view upper) {
-  const auto found = std::find_if(std::begin(names), std::end(names),
-                                  [upper](const RegisterName& r) { return r.name == upper; });
+const RegisterName* FindRegisterName(const RegisterName (&names)[N], std::string_view text) {
+  const auto found =
+      std::find_if(std::begin(names), std::end(names),
+                   [text](const RegisterName& r) { return EqualsUpper(text, r.name); });
   return found == std::end(names) ? nullptr : found;
 }
 
@@ -106,7 +108,7 @@ ErrorCode RecognizeEuRegister(std::string_view text, const OperandContext& conte
   if (text.size() >= kMaxNameLength) {
     return ErrorCode::IllegalRegisterNumber;
   }
-  const RegisterName* name = FindRegisterName(kEuRegisterNames, CopyUpper(text));
+  const RegisterName* name = FindRegisterName(kEuRegisterNames, text);
   if (name == nullptr) {
     return ErrorCode::IllegalRegisterNumber;
   }
@@ -123,7 +125,7 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
   }
   const std::string_view number = text.substr(1);
   if (text.size() < kMaxNameLength) {
-    const RegisterName* name = FindRegisterName(kSpecificRegisterNames, CopyUpper(number));
+    const RegisterName* name = FindRegisterName(kSpecificRegisterNames, number);
     if (name != nullptr) {
       return NameSpecificRegister(name->number, context, out);
     }

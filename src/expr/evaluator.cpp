@@ -59,73 +59,67 @@ class ExpressionParser {
   using Combine = uint16_t (*)(uint16_t, uint16_t);
   enum class Level { Comparison, Bitwise, Shift, Additive, Multiplicative };
 
-  // Reads the operator at the read position for `level`, consumes it and
-  // returns how it combines two values; nullptr when none stands there.
-  Combine TakeOperator(Level level) {
+  struct Operator {
+    Level level;
+    size_t length;
+    Combine combine;
+  };
+
+  // The binary operator at the read position, as the tightest level that
+  // has one there reads it ("<<" is a shift, "<" alone a comparison); none
+  // at the end of the text or before anything else.
+  std::optional<Operator> OperatorAt() const {
     const char c = Peek();
     const char next = Peek(1);
-    switch (level) {
-      case Level::Comparison:
-        if (c == '<') {
-          if (next == '=')
-            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
-          if (next == '>')
-            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a < b; });
-        }
-        if (c == '>') {
-          if (next == '=')
-            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
-          if (next == '<')
-            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; });
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a > b; });
-        }
-        if (c == '=') {
-          if (next == '>')
-            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; });
-          if (next == '<')
-            return Take(2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; });
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a == b; });
-        }
-        return nullptr;
-      case Level::Bitwise:
-        if (c == '&' || c == '#')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a & b; });
-        if (c == '|')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a | b; });
-        if (c == '^')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a ^ b; });
-        return nullptr;
-      case Level::Shift:
-        if (c == '<' && next == '<')
-          return Take(2, &ShiftLeft);
-        if (c == '>' && next == '>')
-          return Take(2, &ShiftRight);
-        return nullptr;
-      case Level::Additive:
-        if (c == '+')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a + b; });
-        if (c == '-')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a - b; });
-        return nullptr;
-      case Level::Multiplicative:
-        if (c == '*')
-          // Multiplied unsigned: promoted to int, 65535 * 65535 would overflow.
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t {
-            return static_cast<uint16_t>(uint32_t{a} * b);
-          });
-        if (c == '/')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a / b; });
-        if (c == '%')
-          return Take(1, [](uint16_t a, uint16_t b) -> uint16_t { return a % b; });
-        return nullptr;
+    using enum Level;
+    switch (c) {
+      case '*':
+        // Multiplied unsigned: promoted to int, 65535 * 65535 would overflow.
+        return Operator{Multiplicative, 1, [](uint16_t a, uint16_t b) -> uint16_t {
+                          return static_cast<uint16_t>(uint32_t{a} * b);
+                        }};
+      case '/':
+        return Operator{Multiplicative, 1,
+                        [](uint16_t a, uint16_t b) -> uint16_t { return a / b; }};
+      case '%':
+        return Operator{Multiplicative, 1,
+                        [](uint16_t a, uint16_t b) -> uint16_t { return a % b; }};
+      case '+':
+        return Operator{Additive, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a + b; }};
+      case '-':
+        return Operator{Additive, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a - b; }};
+      case '&':
+      case '#':
+        return Operator{Bitwise, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a & b; }};
+      case '|':
+        return Operator{Bitwise, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a | b; }};
+      case '^':
+        return Operator{Bitwise, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a ^ b; }};
+      case '<':
+        if (next == '<')
+          return Operator{Shift, 2, &ShiftLeft};
+        if (next == '=')
+          return Operator{Comparison, 2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; }};
+        if (next == '>')
+          return Operator{Comparison, 2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; }};
+        return Operator{Comparison, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a < b; }};
+      case '>':
+        if (next == '>')
+          return Operator{Shift, 2, &ShiftRight};
+        if (next == '=')
+          return Operator{Comparison, 2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; }};
+        if (next == '<')
+          return Operator{Comparison, 2, [](uint16_t a, uint16_t b) -> uint16_t { return a != b; }};
+        return Operator{Comparison, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a > b; }};
+      case '=':
+        if (next == '>')
+          return Operator{Comparison, 2, [](uint16_t a, uint16_t b) -> uint16_t { return a >= b; }};
+        if (next == '<')
+          return Operator{Comparison, 2, [](uint16_t a, uint16_t b) -> uint16_t { return a <= b; }};
+        return Operator{Comparison, 1, [](uint16_t a, uint16_t b) -> uint16_t { return a == b; }};
+      default:
+        return std::nullopt;
     }
-    return nullptr;
-  }
-
-  Combine Take(size_t length, Combine combine) {
-    pos_ += length;
-    return combine;
   }
 
   static uint16_t ShiftLeft(uint16_t a, uint16_t b) {
@@ -136,50 +130,31 @@ class ExpressionParser {
   }
 
   // The binary operators of `level` and of every level that binds tighter,
-  // left-associative within a level. After each operand the operator is
-  // taken by the tightest level that has one there, as a ladder of one
-  // function per level would take it, without a call per level for every
-  // operand.
+  // left-associative within a level. An operator of a looser level ends
+  // this level's part: the caller's loop takes it.
   ErrorCode ParseLevel(Level level, uint16_t& value) {
     ErrorCode result = ParseUnary(value);
     while (result == ErrorCode::Ok) {
-      const char first = Peek();
-      const std::optional<Operator> taken = TakeTightestOperator(level);
-      if (!taken) {
+      const std::optional<Operator> found = OperatorAt();
+      if (!found || found->level < level) {
         // An operand directly followed by "(" is refused.
-        if (level <= Level::Bitwise && first == '(') {
+        if (level <= Level::Bitwise && Peek() == '(') {
           return ErrorCode::CouldNotCalculate;
         }
         break;
       }
-      const bool division = taken->level == Level::Multiplicative && (first == '/' || first == '%');
+      const bool division = Peek() == '/' || Peek() == '%';
+      pos_ += found->length;
       uint16_t right = 0;
-      result = ParseRightOperand(taken->level, right);
+      result = ParseRightOperand(found->level, right);
       if (result == ErrorCode::Ok && division && right == 0) {
         return ErrorCode::CouldNotCalculate;
       }
       if (result == ErrorCode::Ok) {
-        value = taken->combine(value, right);
+        value = found->combine(value, right);
       }
     }
     return result;
-  }
-
-  struct Operator {
-    Level level;
-    Combine combine;
-  };
-
-  // The operator at the read position of the tightest level, from
-  // Multiplicative out to `loosest`, that has one; it is consumed.
-  std::optional<Operator> TakeTightestOperator(Level loosest) {
-    for (int at = static_cast<int>(Level::Multiplicative); at >= static_cast<int>(loosest); --at) {
-      const auto level = static_cast<Level>(at);
-      if (const Combine combine = TakeOperator(level)) {
-        return Operator{level, combine};
-      }
-    }
-    return std::nullopt;
   }
 
   // The operand on the right of an operator of `level`: everything that

@@ -13,13 +13,10 @@ constexpr int kMaxLineBytes = 256;
 constexpr int kEndOfFileByte = 26;
 constexpr size_t kBlockBytes = 16 * 1024;
 
-// The bytes that end a line or stop its reading, the line feed first as the
-// most common.
-constexpr std::array<char, 4> kStopBytes{'\n', '\r', '\0', static_cast<char>(kEndOfFileByte)};
-
+// The bytes that end a line or stop its reading.
 constexpr std::array<bool, 256> StopTable() {
   std::array<bool, 256> stops{};
-  for (const char c : kStopBytes) {
+  for (const char c : {'\n', '\r', '\0', static_cast<char>(kEndOfFileByte)}) {
     stops[static_cast<unsigned char>(c)] = true;
   }
   return stops;

@@ -31,6 +31,11 @@ bool IsOrdinary(char c) {
   return kOrdinary[static_cast<unsigned char>(c)];
 }
 
+// ",jr" or ",JR" so far: the blank after it belongs to the operand.
+bool IsJumpPrefix(std::string_view field) {
+  return field == ",jr" || field == ",JR";
+}
+
 // Working state of one split: the field being built and the quote and
 // parenthesis nesting around the current character.
 class LineSplitter {
@@ -118,7 +123,7 @@ class LineSplitter {
   }
 
   Step Blank(char c) {
-    if (fieldIndex_ >= 2 && (current_ == ",jr" || current_ == ",JR")) {
+    if (fieldIndex_ >= 2 && IsJumpPrefix(current_)) {
       current_ += ' ';
       return Step::Continue;
     }

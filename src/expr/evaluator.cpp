@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <string>
 
 #include "expr/literal.h"
 
@@ -21,21 +20,18 @@ constexpr std::array<bool, 256> PrimaryStops() {
 
 constexpr std::array<bool, 256> kPrimaryStop = PrimaryStops();
 
-// One evaluation: a working copy of the text and a read position, shared by
-// the recursive-descent levels below.
+// One evaluation: the text and a read position, shared by the
+// recursive-descent levels below.
 class ExpressionParser {
  public:
-  ExpressionParser(std::string_view text, EvalContext& context) : context_(context) {
-    // A leading sign is read as 0 plus or minus the rest.
-    if (text.front() == '+' || text.front() == '-') {
-      buffer_.push_back('0');
-    }
-    buffer_.append(text);
-  }
+  ExpressionParser(std::string_view text, EvalContext& context) : text_(text), context_(context) {}
 
   ErrorCode Run(ExprValue& out) {
     uint16_t value = 0;
-    ErrorCode result = ParseComparison(value);
+    // A leading sign is read as 0 plus or minus the rest.
+    const bool leadingSign = Peek() == '+' || Peek() == '-';
+    ErrorCode result =
+        leadingSign ? ContinueLevel(Level::Comparison, value) : ParseComparison(value);
     if (result != ErrorCode::Ok) {
       return result;
     }
@@ -53,7 +49,7 @@ class ExpressionParser {
  private:
   char Peek(size_t ahead = 0) const {
     const size_t at = pos_ + ahead;
-    return at < buffer_.size() ? buffer_[at] : '\0';
+    return at < text_.size() ? text_[at] : '\0';
   }
 
   using Combine = uint16_t (*)(uint16_t, uint16_t);
@@ -133,7 +129,14 @@ class ExpressionParser {
   // left-associative within a level. An operator of a looser level ends
   // this level's part: the caller's loop takes it.
   ErrorCode ParseLevel(Level level, uint16_t& value) {
-    ErrorCode result = ParseUnary(value);
+    const ErrorCode result = ParseUnary(value);
+    return result == ErrorCode::Ok ? ContinueLevel(level, value) : result;
+  }
+
+  // The operator-operand pairs of `level` and tighter after the operand
+  // `value`.
+  ErrorCode ContinueLevel(Level level, uint16_t& value) {
+    ErrorCode result = ErrorCode::Ok;
     while (result == ErrorCode::Ok) {
       const std::optional<Operator> found = OperatorAt();
       if (!found || found->level < level) {
@@ -228,7 +231,7 @@ class ExpressionParser {
 
   // Cuts the next literal or name out of the text: it ends at an operator,
   // at an "&" that follows other characters, or after a closing quote. The
-  // view is valid as long as the parser.
+  // view is a part of the text.
   std::string_view CutToken() {
     const size_t start = pos_;
     char quote = '\0';
@@ -257,7 +260,7 @@ class ExpressionParser {
         break;
       }
     }
-    return std::string_view(buffer_).substr(start, pos_ - start);
+    return text_.substr(start, pos_ - start);
   }
 
   ErrorCode ParsePrimary(uint16_t& value) {
@@ -277,8 +280,8 @@ class ExpressionParser {
     return ErrorCode::Ok;
   }
 
+  std::string_view text_;
   EvalContext& context_;
-  std::string buffer_;
   size_t pos_ = 0;
   bool resolved_ = true;
 };

@@ -240,8 +240,8 @@ void Assembler::CopyStatementBytes(const StatementResult& result) {
   std::copy_n(bytes.begin(), std::min<size_t>(result.length, bytes.size()),
               image_.begin() + imageOffset_);
   if (options_.RelocationList) {
-    relocations_.WriteRelocationEntries(result.addressReferences, processor_.Program().start,
-                                        imageSize_);
+    relocations_.WriteRelocationEntries(result.addressReferences.Items(),
+                                        processor_.Program().start, imageSize_);
   }
 }
 

@@ -191,9 +191,10 @@ ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::stri
   if (!words && value > 0xFF) {
     return ErrorCode::OperandRangeOver;
   }
-  if (words && evaluated.namesAddress && pass_ == Pass::Second) {
-    result.addressReferences.push_back(
-        {static_cast<uint16_t>(result.address + result.length), value});
+  if (words && evaluated.namesAddress && pass_ == Pass::Second &&
+      !result.addressReferences.Add(
+          {static_cast<uint16_t>(result.address + result.length), value})) {
+    return ErrorCode::OperandTooLong;
   }
   const bool stored =
       append(static_cast<uint8_t>(value)) && (!words || append(static_cast<uint8_t>(value >> 8)));

@@ -69,7 +69,7 @@ void StatementProcessor::CollectAddressReference(StatementResult& result, uint16
   if (!field || !namesAddress[field->operand - 1]) {
     return;
   }
-  result.addressReferences.push_back(
+  result.addressReferences.Add(
       {static_cast<uint16_t>(result.address + field->byte), values[field->operand - 1]});
 }
 

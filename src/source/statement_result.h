@@ -43,6 +43,42 @@ enum class ListingNeed : uint8_t { Assembled, SkipStart, Skipped };
 // The bytes a DB or DW line may hold.
 constexpr size_t kMaxDataBytes = 256;
 
+// The address references of one statement, held in place so that no
+// statement allocates for them: an instruction has at most one, a DW line
+// one a word (at most 126: a line holds 255 characters).
+class StatementReferences {
+ public:
+  static constexpr size_t kCapacity = kMaxDataBytes / 2;
+
+  StatementReferences() = default;
+  // Copies only the references that are set: the rest of the array holds
+  // no value.
+  StatementReferences(const StatementReferences& other) { *this = other; }
+  StatementReferences& operator=(const StatementReferences& other) {
+    if (this != &other) {
+      count_ = other.count_;
+      std::copy_n(other.items_.begin(), count_, items_.begin());
+    }
+    return *this;
+  }
+
+  // False, with nothing added, when the list is full.
+  bool Add(AddressReference reference) {
+    if (count_ == kCapacity) {
+      return false;
+    }
+    items_[count_++] = reference;
+    return true;
+  }
+  std::span<const AddressReference> Items() const {
+    return std::span<const AddressReference>(items_).first(count_);
+  }
+
+ private:
+  std::array<AddressReference, kCapacity> items_;  // only the first count_ are set
+  size_t count_ = 0;
+};
+
 // One statement as processed: what the driver lists and places. On an error
 // it holds what was built so far, for the listing of the failing line.
 struct StatementResult {
@@ -63,7 +99,7 @@ struct StatementResult {
   // the name it was read as.
   std::string_view kcFormName;
   // Filled in the second pass only.
-  std::vector<AddressReference> addressReferences;
+  StatementReferences addressReferences;
 
   // The bytes that were built: shorter than `length` where the rest is zero.
   std::span<const uint8_t> Bytes() const {

@@ -187,12 +187,42 @@ TEST_P(References, PointAtTheFieldThatHoldsAnAddress) {
   const Processed processed =
       Process(std::string(" ORG &H7000\nL1: DB 0\nK: EQU 5\nA: EQU L1+2\n") + c.line + "\n");
   ASSERT_EQ(processed.error, ErrorCode::Ok);
-  const std::vector<AddressReference>& actual = processed.Last().addressReferences;
+  const std::span<const AddressReference> actual = processed.Last().addressReferences.Items();
   ASSERT_EQ(actual.size(), c.references.size());
   for (size_t i = 0; i < actual.size(); ++i) {
     EXPECT_EQ(actual[i].fieldAddress, c.references[i].fieldAddress) << i;
     EXPECT_EQ(actual[i].value, c.references[i].value) << i;
   }
+}
+
+// A DW line as long as a line may be (255 characters, 126 words) records a
+// reference for every word that names an address.
+TEST_F(ProcessorRun, LongestDataLineKeepsEveryReference) {
+  std::string line = " DW A";
+  for (int word = 1; word < 126; ++word) {
+    line += ",A";
+  }
+  ASSERT_EQ(line.size(), 255U);
+  const Processed processed = Process(" ORG &H7000\nA: DB 0\n" + line + "\n");
+  ASSERT_EQ(processed.error, ErrorCode::Ok);
+  const std::span<const AddressReference> actual = processed.Last().addressReferences.Items();
+  ASSERT_EQ(actual.size(), 126U);
+  EXPECT_EQ(actual.front().fieldAddress, 0x7001);
+  EXPECT_EQ(actual.back().fieldAddress, 0x7001 + 2 * 125);
+  EXPECT_EQ(actual.back().value, 0x7000);
+}
+
+// A full list refuses more; a copy holds the same references.
+TEST(StatementReferences, FullListRefusesAndCopiesKeepTheItems) {
+  StatementReferences references;
+  for (size_t i = 0; i < StatementReferences::kCapacity; ++i) {
+    ASSERT_TRUE(references.Add({static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1)}));
+  }
+  EXPECT_FALSE(references.Add({0xFFFF, 0xFFFF}));
+  const StatementReferences copy = references;
+  ASSERT_EQ(copy.Items().size(), StatementReferences::kCapacity);
+  EXPECT_EQ(copy.Items().back().fieldAddress, StatementReferences::kCapacity - 1);
+  EXPECT_EQ(copy.Items().back().value, StatementReferences::kCapacity);
 }
 
 const ReferenceCase kReferenceCases[] = {

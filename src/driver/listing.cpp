@@ -220,10 +220,11 @@ void Listing::WriteMapList(const SymbolList& symbols) {
   WriteTitle("\n", " - MAP LIST OF [");
   file_.Write(" LABEL           : ADDRESS(hex)  | LABEL           : ADDRESS(hex)\n");
   file_.Write(std::string(67, '-') + "\n");
+  // A line is written once it holds its two symbols (or the last one).
   size_t count = 0;
+  line_.clear();
   for (const Symbol& symbol : symbols.Symbols()) {
     const bool leftColumn = count % 2 == 0;
-    line_.clear();
     line_ += ' ';
     AppendPadded(line_, symbol.Name(), 16);
     line_ += ":   ";
@@ -231,11 +232,15 @@ void Listing::WriteMapList(const SymbolList& symbols) {
     line_ += leftColumn ? "h     " : "h      ";
     line_ += symbol.type == Address ? 'A' : ' ';
     line_ += leftColumn ? " |" : "\n";
-    file_.Write(line_);
+    if (!leftColumn) {
+      file_.Write(line_);
+      line_.clear();
+    }
     ++count;
   }
   if (count % 2 == 1) {
-    file_.Write("\n");
+    line_ += '\n';
+    file_.Write(line_);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "expr/symbol_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace hd61700 {
@@ -18,9 +19,21 @@ uint32_t TagOf(uint32_t hash) {
   return hash & ~kNumberMask;
 }
 
+// A to Z, a to z, 0 to 9, @ and _, as a table: every name of every
+// expression is checked.
+constexpr std::array<bool, 256> NameCharacters() {
+  std::array<bool, 256> allowed{};
+  for (int c = 0; c < 256; ++c) {
+    allowed[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '@' || c == '_';
+  }
+  return allowed;
+}
+
+constexpr std::array<bool, 256> kNameCharacter = NameCharacters();
+
 bool IsNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||
-         c == '_';
+  return kNameCharacter[static_cast<unsigned char>(c)];
 }
 
 }  // namespace

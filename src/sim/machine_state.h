@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+namespace hd61700::sim {
+
+// Addresses below this one are the word area: two instruction bytes per
+// address. A data access there reads the low half of the word.
+constexpr uint16_t kWordAreaEnd = 0x0C00;
+constexpr uint32_t kMemorySize = 0x10000;
+
+// Indexes of the specific index registers in MachineState::sir.
+enum SpecificIndex : uint8_t { SirX = 0, SirY = 1, SirZ = 2 };
+
+// Bits of the flag register as stored: Z, LZ and UZ are kept inverted
+// (1 = result, low nibble, high nibble not zero).
+enum FlagBit : uint8_t {
+  FlagNotZero = 0x80,
+  FlagCarry = 0x40,
+  FlagLowNotZero = 0x20,
+  FlagHighNotZero = 0x10,
+  FlagSwitch = 0x08,
+  FlagAutoPowerOff = 0x04,
+};
+
+// The whole programmer-visible state of the processor and its 64 KiB of
+// memory, with the start values of a routine-level run: the short register
+// forms mean $31, $30 and $0, the power switch flag is set, and the two
+// stacks grow down from separate places at the top of memory.
+struct MachineState {
+  std::array<uint8_t, 32> r{};
+  std::array<uint8_t, 3> sir{31, 30, 0};  // SX, SY, SZ: register numbers 0..31
+
+  uint16_t pc = 0;
+  uint16_t ix = 0;
+  uint16_t iy = 0;
+  uint16_t iz = 0;
+  uint16_t us = 0xF000;
+  uint16_t ss = 0x0000;  // the first push writes &HFFFF
+  uint16_t ky = 0;
+
+  uint8_t pe = 0;
+  uint8_t pd = 0;
+  uint8_t ib = 0;
+  uint8_t ua = 0;
+  uint8_t ia = 0;
+  uint8_t ie = 0;
+  uint8_t tm = 0;
+  uint8_t f = FlagSwitch;
+
+  uint8_t inService = 0;  // one mark per interrupt line, bits 4..0
+
+  // memory[a] is the byte at a; in the word area it is the word's low half
+  // and wordHigh[a] its high half (the first instruction byte of the word).
+  std::array<uint8_t, kMemorySize> memory{};
+  std::array<uint8_t, kWordAreaEnd> wordHigh{};
+  // Addresses that hold content put there before the run (the program,
+  // loaded files, pokes): running into an address without it is an error.
+  std::bitset<kMemorySize> loaded;
+};
+
+}  // namespace hd61700::sim

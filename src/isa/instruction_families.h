@@ -12,6 +12,7 @@
 #include "isa/encoding_class.h"
 #include "isa/instruction_table.h"
 #include "isa/operand_kind.h"
+#include "isa/operation.h"
 
 namespace hd61700 {
 
@@ -30,6 +31,8 @@ constexpr uint16_t kMemberOperand = 0xFFFF;
 struct FamilyMember {
   std::string_view mnemonic;
   uint8_t opcode = 0;
+  Operation operation = Operation::None;
+  Width width = Width::Byte;
   uint8_t slot = 0;  // template selector of a mnemonic sharing its opcode
   uint16_t memberOperand = OperandNone;
 };
@@ -55,6 +58,8 @@ struct SingleEntry {
   uint8_t opcode = 0;
   uint8_t secondByteTemplate = 0;
   std::string_view mnemonic;
+  Operation operation = Operation::None;
+  Width width = Width::Byte;
   uint8_t length = 0;
   uint8_t encodingClass = 0;
   std::array<uint16_t, 4> operandKinds{};
@@ -77,12 +82,38 @@ inline constexpr FormRule kTwoRegisterForms[] = {
     {0xE0, 4, ClassSelectV1Imm8V2JumpV3, {OperandReg, OperandReg, OperandRel}},
 };
 inline constexpr FamilyMember kTwoRegisterMembers[] = {
-    {"ADC", 0x00}, {"SBC", 0x01},  {"LD", 0x02},   {"LDC", 0x03},  {"ANC", 0x04},  {"NAC", 0x05},
-    {"ORC", 0x06}, {"XRC", 0x07},  {"AD", 0x08},   {"SB", 0x09},   {"ADB", 0x0A},  {"SBB", 0x0B},
-    {"AN", 0x0C},  {"NA", 0x0D},   {"OR", 0x0E},   {"XR", 0x0F},   {"ADCW", 0x80}, {"SBCW", 0x81},
-    {"LDW", 0x82}, {"LDCW", 0x83}, {"ANCW", 0x84}, {"NACW", 0x85}, {"ORCW", 0x86}, {"XRCW", 0x87},
-    {"ADW", 0x88}, {"SBW", 0x89},  {"ADBW", 0x8A}, {"SBBW", 0x8B}, {"ANW", 0x8C},  {"NAW", 0x8D},
-    {"ORW", 0x8E}, {"XRW", 0x8F},
+    {"ADC", 0x00, Operation::AddCompare},
+    {"SBC", 0x01, Operation::SubtractCompare},
+    {"LD", 0x02, Operation::Load},
+    {"LDC", 0x03, Operation::Unknown},
+    {"ANC", 0x04, Operation::AndCompare},
+    {"NAC", 0x05, Operation::NandCompare},
+    {"ORC", 0x06, Operation::OrCompare},
+    {"XRC", 0x07, Operation::XorCompare},
+    {"AD", 0x08, Operation::Add},
+    {"SB", 0x09, Operation::Subtract},
+    {"ADB", 0x0A, Operation::AddBcd},
+    {"SBB", 0x0B, Operation::SubtractBcd},
+    {"AN", 0x0C, Operation::And},
+    {"NA", 0x0D, Operation::Nand},
+    {"OR", 0x0E, Operation::Or},
+    {"XR", 0x0F, Operation::Xor},
+    {"ADCW", 0x80, Operation::AddCompare, Width::Word},
+    {"SBCW", 0x81, Operation::SubtractCompare, Width::Word},
+    {"LDW", 0x82, Operation::Load, Width::Word},
+    {"LDCW", 0x83, Operation::Unknown, Width::Word},
+    {"ANCW", 0x84, Operation::AndCompare, Width::Word},
+    {"NACW", 0x85, Operation::NandCompare, Width::Word},
+    {"ORCW", 0x86, Operation::OrCompare, Width::Word},
+    {"XRCW", 0x87, Operation::XorCompare, Width::Word},
+    {"ADW", 0x88, Operation::Add, Width::Word},
+    {"SBW", 0x89, Operation::Subtract, Width::Word},
+    {"ADBW", 0x8A, Operation::AddBcd, Width::Word},
+    {"SBBW", 0x8B, Operation::SubtractBcd, Width::Word},
+    {"ANW", 0x8C, Operation::And, Width::Word},
+    {"NAW", 0x8D, Operation::Nand, Width::Word},
+    {"ORW", 0x8E, Operation::Or, Width::Word},
+    {"XRW", 0x8F, Operation::Xor, Width::Word},
 };
 
 // Family A': register and register indirect.
@@ -97,10 +128,10 @@ inline constexpr FormRule kRegisterIndirectForms[] = {
     {0xE0, 4, ClassSelectV1Imm8V2JumpV3, {OperandReg, OperandInd, OperandRel}},
 };
 inline constexpr FamilyMember kRegisterIndirectMembers[] = {
-    {"ST", 0x10},
-    {"LD", 0x11},
-    {"STW", 0x90},
-    {"LDW", 0x91},
+    {"ST", 0x10, Operation::Store},
+    {"LD", 0x11, Operation::Load},
+    {"STW", 0x90, Operation::Store, Width::Word},
+    {"LDW", 0x91, Operation::Load, Width::Word},
 };
 
 // Family B: one register with an optional jump.
@@ -109,13 +140,37 @@ inline constexpr FormRule kOneRegisterForms[] = {
     {0x80, 3, ClassSelectV1JumpV2, {OperandReg, OperandRel}},
 };
 inline constexpr FamilyMember kOneRegisterMembers[] = {
-    {"STL", 0x12},     {"LDL", 0x13},     {"STLW", 0x92},    {"LDLW", 0x93},    {"PPOW", 0x94},
-    {"PPO", 0x14, 0},  {"PFL", 0x14, 2},  {"CMP", 0x1B, 0},  {"INV", 0x1B, 2},  {"GPO", 0x1C, 0},
-    {"GFL", 0x1C, 2},  {"CMPW", 0x9B, 0}, {"INVW", 0x9B, 2}, {"GPOW", 0x9C, 0}, {"GFLW", 0x9C, 2},
-    {"ROD", 0x18, 0},  {"ROU", 0x18, 1},  {"BID", 0x18, 2},  {"BIU", 0x18, 3},  {"DID", 0x1A, 0},
-    {"DIU", 0x1A, 1},  {"BYD", 0x1A, 2},  {"BYU", 0x1A, 3},  {"RODW", 0x98, 0}, {"ROUW", 0x98, 1},
-    {"BIDW", 0x98, 2}, {"BIUW", 0x98, 3}, {"DIDW", 0x9A, 0}, {"DIUW", 0x9A, 1}, {"BYDW", 0x9A, 2},
-    {"BYUW", 0x9A, 3},
+    {"STL", 0x12, Operation::LcdStore},
+    {"LDL", 0x13, Operation::LcdLoad},
+    {"STLW", 0x92, Operation::LcdStore, Width::Word},
+    {"LDLW", 0x93, Operation::LcdLoad, Width::Word},
+    {"PPOW", 0x94, Operation::Unknown, Width::Word},
+    {"PPO", 0x14, Operation::PutLcdControl, Width::Byte, 0},
+    {"PFL", 0x14, Operation::PutFlags, Width::Byte, 2},
+    {"CMP", 0x1B, Operation::Negate, Width::Byte, 0},
+    {"INV", 0x1B, Operation::Invert, Width::Byte, 2},
+    {"GPO", 0x1C, Operation::GetPort, Width::Byte, 0},
+    {"GFL", 0x1C, Operation::GetFlags, Width::Byte, 2},
+    {"CMPW", 0x9B, Operation::Negate, Width::Word, 0},
+    {"INVW", 0x9B, Operation::Invert, Width::Word, 2},
+    {"GPOW", 0x9C, Operation::GetPort, Width::Word, 0},
+    {"GFLW", 0x9C, Operation::GetFlags, Width::Word, 2},
+    {"ROD", 0x18, Operation::RotateDown, Width::Byte, 0},
+    {"ROU", 0x18, Operation::RotateUp, Width::Byte, 1},
+    {"BID", 0x18, Operation::ShiftDown, Width::Byte, 2},
+    {"BIU", 0x18, Operation::ShiftUp, Width::Byte, 3},
+    {"DID", 0x1A, Operation::DigitShiftDown, Width::Byte, 0},
+    {"DIU", 0x1A, Operation::DigitShiftUp, Width::Byte, 1},
+    {"BYD", 0x1A, Operation::ByteShiftDown, Width::Byte, 2},
+    {"BYU", 0x1A, Operation::ByteShiftUp, Width::Byte, 3},
+    {"RODW", 0x98, Operation::RotateDown, Width::Word, 0},
+    {"ROUW", 0x98, Operation::RotateUp, Width::Word, 1},
+    {"BIDW", 0x98, Operation::ShiftDown, Width::Word, 2},
+    {"BIUW", 0x98, Operation::ShiftUp, Width::Word, 3},
+    {"DIDW", 0x9A, Operation::DigitShiftDown, Width::Word, 0},
+    {"DIUW", 0x9A, Operation::DigitShiftUp, Width::Word, 1},
+    {"BYDW", 0x9A, Operation::ByteShiftDown, Width::Word, 2},
+    {"BYUW", 0x9A, Operation::ByteShiftUp, Width::Word, 3},
 };
 
 // Family C: special register and register with an optional jump.
@@ -124,18 +179,42 @@ inline constexpr FormRule kSpecialRegisterForms[] = {
     {0x80, 3, ClassSelectV2JumpV3, {kMemberOperand, OperandReg, OperandRel}},
 };
 inline constexpr FamilyMember kSpecialRegisterMembers[] = {
-    {"PSR", 0x15, 0, OperandSx},  {"PSR", 0x15, 1, OperandSy},  {"PSR", 0x15, 2, OperandSz},
-    {"GSR", 0x1D, 0, OperandSx},  {"GSR", 0x1D, 1, OperandSy},  {"GSR", 0x1D, 2, OperandSz},
-    {"PSRW", 0x95, 0, OperandSx}, {"PSRW", 0x95, 1, OperandSy}, {"PSRW", 0x95, 2, OperandSz},
-    {"GSRW", 0x9D, 0, OperandSx}, {"GSRW", 0x9D, 1, OperandSy}, {"GSRW", 0x9D, 2, OperandSz},
-    {"PST", 0x16, 0, OperandPe},  {"PST", 0x16, 1, OperandPd},  {"PST", 0x16, 2, OperandIb},
-    {"PST", 0x16, 3, OperandUa},  {"GST", 0x1E, 0, OperandPe},  {"GST", 0x1E, 1, OperandPd},
-    {"GST", 0x1E, 2, OperandIb},  {"GST", 0x1E, 3, OperandUa},  {"PST", 0x17, 0, OperandIa},
-    {"PST", 0x17, 1, OperandIe},  {"GST", 0x1F, 0, OperandIa},  {"GST", 0x1F, 1, OperandIe},
-    {"GST", 0x1F, 3, OperandTm},  {"PRE", 0x96, 0, OperandIx},  {"PRE", 0x96, 1, OperandIy},
-    {"PRE", 0x96, 2, OperandIz},  {"PRE", 0x96, 3, OperandUs},  {"GRE", 0x9E, 0, OperandIx},
-    {"GRE", 0x9E, 1, OperandIy},  {"GRE", 0x9E, 2, OperandIz},  {"GRE", 0x9E, 3, OperandUs},
-    {"PRE", 0x97, 0, OperandSs},  {"GRE", 0x9F, 0, OperandSs},  {"GRE", 0x9F, 3, OperandKy},
+    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 0, OperandSx},
+    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 1, OperandSy},
+    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 2, OperandSz},
+    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 0, OperandSx},
+    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 1, OperandSy},
+    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 2, OperandSz},
+    {"PSRW", 0x95, Operation::Unknown, Width::Word, 0, OperandSx},
+    {"PSRW", 0x95, Operation::Unknown, Width::Word, 1, OperandSy},
+    {"PSRW", 0x95, Operation::Unknown, Width::Word, 2, OperandSz},
+    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 0, OperandSx},
+    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 1, OperandSy},
+    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 2, OperandSz},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 0, OperandPe},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 1, OperandPd},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 2, OperandIb},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 3, OperandUa},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 0, OperandPe},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 1, OperandPd},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 2, OperandIb},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 3, OperandUa},
+    {"PST", 0x17, Operation::PutByteRegister, Width::Byte, 0, OperandIa},
+    {"PST", 0x17, Operation::PutByteRegister, Width::Byte, 1, OperandIe},
+    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 0, OperandIa},
+    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 1, OperandIe},
+    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 3, OperandTm},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 0, OperandIx},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 1, OperandIy},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 2, OperandIz},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 3, OperandUs},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 0, OperandIx},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 1, OperandIy},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 2, OperandIz},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 3, OperandUs},
+    {"PRE", 0x97, Operation::PutWordRegister, Width::Word, 0, OperandSs},
+    {"GRE", 0x9F, Operation::GetWordRegister, Width::Word, 0, OperandSs},
+    {"GRE", 0x9F, Operation::GetWordRegister, Width::Word, 3, OperandKy},
 };
 
 // Family D: register and indexed register.
@@ -146,8 +225,18 @@ inline constexpr FormRule kIndexedLoadForms[] = {
     {0x60, 3, ClassSelectV1ByteV2, {OperandReg, kIxReg}},
 };
 inline constexpr FamilyMember kIndexedLoadMembers[] = {
-    {"ST", 0x20},  {"STI", 0x22},  {"STD", 0x24},  {"LD", 0x28},  {"LDI", 0x2A},  {"LDD", 0x2C},
-    {"STW", 0xA0}, {"STIW", 0xA2}, {"STDW", 0xA4}, {"LDW", 0xA8}, {"LDIW", 0xAA}, {"LDDW", 0xAC},
+    {"ST", 0x20, Operation::Store},
+    {"STI", 0x22, Operation::StoreIncrement},
+    {"STD", 0x24, Operation::StoreDecrement},
+    {"LD", 0x28, Operation::Load},
+    {"LDI", 0x2A, Operation::LoadIncrement},
+    {"LDD", 0x2C, Operation::LoadDecrement},
+    {"STW", 0xA0, Operation::Store, Width::Word},
+    {"STIW", 0xA2, Operation::StoreIncrement, Width::Word},
+    {"STDW", 0xA4, Operation::StoreDecrement, Width::Word},
+    {"LDW", 0xA8, Operation::Load, Width::Word},
+    {"LDIW", 0xAA, Operation::LoadIncrement, Width::Word},
+    {"LDDW", 0xAC, Operation::LoadDecrement, Width::Word},
 };
 
 // Family D': indexed register and register.
@@ -158,8 +247,14 @@ inline constexpr FormRule kIndexedArithmeticForms[] = {
     {0x60, 3, ClassSelectV2ByteV1, {kIxReg, OperandReg}},
 };
 inline constexpr FamilyMember kIndexedArithmeticMembers[] = {
-    {"ADC", 0x38},  {"SBC", 0x3A},  {"AD", 0x3C},  {"SB", 0x3E},
-    {"ADCW", 0xB8}, {"SBCW", 0xBA}, {"ADW", 0xBC}, {"SBW", 0xBE},
+    {"ADC", 0x38, Operation::AddCompare},
+    {"SBC", 0x3A, Operation::SubtractCompare},
+    {"AD", 0x3C, Operation::Add},
+    {"SB", 0x3E, Operation::Subtract},
+    {"ADCW", 0xB8, Operation::AddCompare, Width::Word},
+    {"SBCW", 0xBA, Operation::SubtractCompare, Width::Word},
+    {"ADW", 0xBC, Operation::Add, Width::Word},
+    {"SBW", 0xBE, Operation::Subtract, Width::Word},
 };
 
 // Family E: register and 8-bit immediate with an optional jump.
@@ -168,9 +263,14 @@ inline constexpr FormRule kImmediateForms[] = {
     {0x80, 4, ClassSelectV1Imm8V2JumpV3, {OperandReg, OperandImm8, OperandRel}},
 };
 inline constexpr FamilyMember kImmediateMembers[] = {
-    {"ADC", 0x40}, {"SBC", 0x41}, {"LD", 0x42}, {"LDC", 0x43}, {"ANC", 0x44}, {"NAC", 0x45},
-    {"ORC", 0x46}, {"XRC", 0x47}, {"AD", 0x48}, {"SB", 0x49},  {"ADB", 0x4A}, {"SBB", 0x4B},
-    {"AN", 0x4C},  {"NA", 0x4D},  {"OR", 0x4E}, {"XR", 0x4F},
+    {"ADC", 0x40, Operation::AddCompare}, {"SBC", 0x41, Operation::SubtractCompare},
+    {"LD", 0x42, Operation::Load},        {"LDC", 0x43, Operation::Unknown},
+    {"ANC", 0x44, Operation::AndCompare}, {"NAC", 0x45, Operation::NandCompare},
+    {"ORC", 0x46, Operation::OrCompare},  {"XRC", 0x47, Operation::XorCompare},
+    {"AD", 0x48, Operation::Add},         {"SB", 0x49, Operation::Subtract},
+    {"ADB", 0x4A, Operation::AddBcd},     {"SBB", 0x4B, Operation::SubtractBcd},
+    {"AN", 0x4C, Operation::And},         {"NA", 0x4D, Operation::Nand},
+    {"OR", 0x4E, Operation::Or},          {"XR", 0x4F, Operation::Xor},
 };
 
 // Family F: register and index with an immediate offset.
@@ -178,7 +278,9 @@ inline constexpr FormRule kOffsetLoadForms[] = {
     {0x00, 3, ClassSelectV1Imm8V2, {OperandReg, kIxImm8}},
 };
 inline constexpr FamilyMember kOffsetLoadMembers[] = {
-    {"ST", 0x60}, {"STI", 0x62}, {"STD", 0x64}, {"LD", 0x68}, {"LDI", 0x6A}, {"LDD", 0x6C},
+    {"ST", 0x60, Operation::Store},           {"STI", 0x62, Operation::StoreIncrement},
+    {"STD", 0x64, Operation::StoreDecrement}, {"LD", 0x68, Operation::Load},
+    {"LDI", 0x6A, Operation::LoadIncrement},  {"LDD", 0x6C, Operation::LoadDecrement},
 };
 
 // Family F': index with an immediate offset and register.
@@ -186,10 +288,10 @@ inline constexpr FormRule kOffsetArithmeticForms[] = {
     {0x00, 3, ClassSelectV2ByteV1, {kIxImm8, OperandReg}},
 };
 inline constexpr FamilyMember kOffsetArithmeticMembers[] = {
-    {"ADC", 0x78},
-    {"SBC", 0x7A},
-    {"AD", 0x7C},
-    {"SB", 0x7E},
+    {"ADC", 0x78, Operation::AddCompare},
+    {"SBC", 0x7A, Operation::SubtractCompare},
+    {"AD", 0x7C, Operation::Add},
+    {"SB", 0x7E, Operation::Subtract},
 };
 
 // Family G: jumps, calls and returns, the condition in the opcode's low bits.
@@ -197,18 +299,18 @@ inline constexpr FormRule kJumpForms[] = {
     {0x00, 3, ClassWordV2, {kMemberOperand, OperandImm16}},
     {0x00, 3, ClassSelectWordV1, {OperandImm16}},
 };
-inline constexpr FamilyMember kJumpMembers[] = {{"JP", 0x30}};
-inline constexpr FamilyMember kCallMembers[] = {{"CAL", 0x70}};
+inline constexpr FamilyMember kJumpMembers[] = {{"JP", 0x30, Operation::Jump}};
+inline constexpr FamilyMember kCallMembers[] = {{"CAL", 0x70, Operation::Call}};
 inline constexpr FormRule kRelativeJumpForms[] = {
     {0x00, 2, ClassDisplacementV2, {kMemberOperand, OperandRel}},
     {0x00, 2, ClassDisplacementV1, {OperandRel}},
 };
-inline constexpr FamilyMember kRelativeJumpMembers[] = {{"JR", 0xB0}};
+inline constexpr FamilyMember kRelativeJumpMembers[] = {{"JR", 0xB0, Operation::Jump}};
 inline constexpr FormRule kReturnForms[] = {
     {0x00, 1, ClassOpcodeOnly, {kMemberOperand}},
     {0x00, 1, ClassOpcodeOnly, {}},
 };
-inline constexpr FamilyMember kReturnMembers[] = {{"RTN", 0xF0}};
+inline constexpr FamilyMember kReturnMembers[] = {{"RTN", 0xF0, Operation::Return}};
 
 // The condition selected by opcode bits 2..0 (0 to 6).
 inline constexpr uint16_t kConditionOfOpcode[] = {
@@ -228,9 +330,20 @@ inline constexpr FormRule kMultiByteForms[] = {
     {0xE0, 4, ClassSelectV1CountV3JumpV4, {OperandReg, OperandReg, OperandCount, OperandRel}},
 };
 inline constexpr FamilyMember kMultiByteMembers[] = {
-    {"ADBCM", 0xC0}, {"SBBCM", 0xC1}, {"LDM", 0xC2},  {"LDCM", 0xC3}, {"ANCM", 0xC4},
-    {"NACM", 0xC5},  {"ORCM", 0xC6},  {"XRCM", 0xC7}, {"ADBM", 0xC8}, {"SBBM", 0xC9},
-    {"ANM", 0xCC},   {"NAM", 0xCD},   {"ORM", 0xCE},  {"XRM", 0xCF},
+    {"ADBCM", 0xC0, Operation::AddBcdCompare, Width::Multiple},
+    {"SBBCM", 0xC1, Operation::SubtractBcdCompare, Width::Multiple},
+    {"LDM", 0xC2, Operation::Load, Width::Multiple},
+    {"LDCM", 0xC3, Operation::Unknown, Width::Multiple},
+    {"ANCM", 0xC4, Operation::AndCompare, Width::Multiple},
+    {"NACM", 0xC5, Operation::NandCompare, Width::Multiple},
+    {"ORCM", 0xC6, Operation::OrCompare, Width::Multiple},
+    {"XRCM", 0xC7, Operation::XorCompare, Width::Multiple},
+    {"ADBM", 0xC8, Operation::AddBcd, Width::Multiple},
+    {"SBBM", 0xC9, Operation::SubtractBcd, Width::Multiple},
+    {"ANM", 0xCC, Operation::And, Width::Multiple},
+    {"NAM", 0xCD, Operation::Nand, Width::Multiple},
+    {"ORM", 0xCE, Operation::Or, Width::Multiple},
+    {"XRM", 0xCF, Operation::Xor, Width::Multiple},
 };
 
 // Family H': multi-byte with a 5-bit immediate.
@@ -241,7 +354,9 @@ inline constexpr FormRule kMultiByteImmediateForms[] = {
      ClassSelectV1CountV3Imm5V2JumpV4,
      {OperandReg, OperandImm5, OperandCount, OperandRel}},
 };
-inline constexpr FamilyMember kMultiByteImmediateMembers[] = {{"ADBM", 0xCA}, {"SBBM", 0xCB}};
+inline constexpr FamilyMember kMultiByteImmediateMembers[] = {
+    {"ADBM", 0xCA, Operation::AddBcd, Width::Multiple},
+    {"SBBM", 0xCB, Operation::SubtractBcd, Width::Multiple}};
 
 // Family I: multi-byte indexed load and store.
 inline constexpr FormRule kMultiByteIndexedForms[] = {
@@ -251,7 +366,12 @@ inline constexpr FormRule kMultiByteIndexedForms[] = {
     {0x60, 3, ClassSelectV1CountV3, {OperandReg, kIxReg, OperandCount}},
 };
 inline constexpr FamilyMember kMultiByteIndexedMembers[] = {
-    {"STM", 0xE0}, {"STIM", 0xE2}, {"STDM", 0xE4}, {"LDM", 0xE8}, {"LDIM", 0xEA}, {"LDDM", 0xEC},
+    {"STM", 0xE0, Operation::Store, Width::Multiple},
+    {"STIM", 0xE2, Operation::StoreIncrement, Width::Multiple},
+    {"STDM", 0xE4, Operation::StoreDecrement, Width::Multiple},
+    {"LDM", 0xE8, Operation::Load, Width::Multiple},
+    {"LDIM", 0xEA, Operation::LoadIncrement, Width::Multiple},
+    {"LDDM", 0xEC, Operation::LoadDecrement, Width::Multiple},
 };
 
 // Family J: multi-byte single register with a count.
@@ -259,9 +379,19 @@ inline constexpr FormRule kMultiByteOneRegisterForms[] = {
     {0x00, 3, ClassSelectV1CountV2, {OperandReg, OperandCount}},
 };
 inline constexpr FamilyMember kMultiByteOneRegisterMembers[] = {
-    {"STLM", 0xD2},    {"LDLM", 0xD3},    {"PPOM", 0xD4},    {"PHSM", 0xE6},    {"PHUM", 0xE7},
-    {"PPSM", 0xEE},    {"PPUM", 0xEF},    {"DIDM", 0xDA, 0}, {"DIUM", 0xDA, 1}, {"BYDM", 0xDA, 2},
-    {"BYUM", 0xDA, 3}, {"CMPM", 0xDB, 0}, {"INVM", 0xDB, 2},
+    {"STLM", 0xD2, Operation::LcdStore, Width::Multiple},
+    {"LDLM", 0xD3, Operation::LcdLoad, Width::Multiple},
+    {"PPOM", 0xD4, Operation::Unknown, Width::Multiple},
+    {"PHSM", 0xE6, Operation::PushSystem, Width::Multiple},
+    {"PHUM", 0xE7, Operation::PushUser, Width::Multiple},
+    {"PPSM", 0xEE, Operation::PopSystem, Width::Multiple},
+    {"PPUM", 0xEF, Operation::PopUser, Width::Multiple},
+    {"DIDM", 0xDA, Operation::DigitShiftDown, Width::Multiple, 0},
+    {"DIUM", 0xDA, Operation::DigitShiftUp, Width::Multiple, 1},
+    {"BYDM", 0xDA, Operation::ByteShiftDown, Width::Multiple, 2},
+    {"BYUM", 0xDA, Operation::ByteShiftUp, Width::Multiple, 3},
+    {"CMPM", 0xDB, Operation::Negate, Width::Multiple, 0},
+    {"INVM", 0xDB, Operation::Invert, Width::Multiple, 2},
 };
 
 // Family K: single register in two bytes.
@@ -269,8 +399,17 @@ inline constexpr FormRule kTwoByteRegisterForms[] = {
     {0x00, 2, ClassSelectV1, {OperandReg}},
 };
 inline constexpr FamilyMember kTwoByteRegisterMembers[] = {
-    {"PHS", 0x26},  {"PHU", 0x27},  {"PPS", 0x2E}, {"PPU", 0x2F}, {"PHSW", 0xA6}, {"PHUW", 0xA7},
-    {"PPSW", 0xAE}, {"PPUW", 0xAF}, {"SUP", 0xDC}, {"SDN", 0xDD}, {"JP", 0xDE},
+    {"PHS", 0x26, Operation::PushSystem},
+    {"PHU", 0x27, Operation::PushUser},
+    {"PPS", 0x2E, Operation::PopSystem},
+    {"PPU", 0x2F, Operation::PopUser},
+    {"PHSW", 0xA6, Operation::PushSystem, Width::Word},
+    {"PHUW", 0xA7, Operation::PushUser, Width::Word},
+    {"PPSW", 0xAE, Operation::PopSystem, Width::Word},
+    {"PPUW", 0xAF, Operation::PopUser, Width::Word},
+    {"SUP", 0xDC, Operation::SearchUp},
+    {"SDN", 0xDD, Operation::SearchDown},
+    {"JP", 0xDE, Operation::Jump},
 };
 
 // Family L: one byte without operand.
@@ -278,8 +417,11 @@ inline constexpr FormRule kNoOperandForms[] = {
     {0x00, 1, ClassOpcodeOnly, {}},
 };
 inline constexpr FamilyMember kNoOperandMembers[] = {
-    {"BUP", 0xD8}, {"BDN", 0xD9},  {"NOP", 0xF8},  {"CLT", 0xF9}, {"FST", 0xFA},
-    {"SLW", 0xFB}, {"CANI", 0xFC}, {"RTNI", 0xFD}, {"OFF", 0xFE}, {"TRP", 0xFF},
+    {"BUP", 0xD8, Operation::BlockTransferUp},  {"BDN", 0xD9, Operation::BlockTransferDown},
+    {"NOP", 0xF8, Operation::NoOperation},      {"CLT", 0xF9, Operation::ClearTimer},
+    {"FST", 0xFA, Operation::FastClock},        {"SLW", 0xFB, Operation::SlowClock},
+    {"CANI", 0xFC, Operation::CancelInterrupt}, {"RTNI", 0xFD, Operation::ReturnFromInterrupt},
+    {"OFF", 0xFE, Operation::PowerOff},         {"TRP", 0xFF, Operation::Trap},
 };
 
 inline constexpr FamilyRule kFamilies[] = {
@@ -305,40 +447,356 @@ inline constexpr FamilyRule kFamilies[] = {
 };
 
 inline constexpr SingleEntry kSingleEntries[] = {
-    {0x50, 0x00, "ST", 3, ClassTemplateByteV1, {OperandImm8, OperandIndSx}},
-    {0x50, 0x20, "ST", 3, ClassTemplateByteV1, {OperandImm8, OperandIndSy}},
-    {0x50, 0x40, "ST", 3, ClassTemplateByteV1, {OperandImm8, OperandIndSz}},
-    {0x51, 0x00, "ST", 3, ClassSelectV2Imm8V1, {OperandImm8, OperandReg}},
-    {0x52, 0x00, "STL", 2, ClassSelectImm8V1, {OperandImm8}},
-    {0x54, 0x00, "PPO", 3, ClassTemplateByteV1, {OperandImm8}},
-    {0x54, 0x40, "PFL", 3, ClassTemplateByteV1, {OperandImm8}},
-    {0x55, 0x00, "PSR", 2, ClassSelectImm5V2, {OperandSx, OperandImm5}},
-    {0x55, 0x20, "PSR", 2, ClassSelectImm5V2, {OperandSy, OperandImm5}},
-    {0x55, 0x40, "PSR", 2, ClassSelectImm5V2, {OperandSz, OperandImm5}},
-    {0x56, 0x00, "PST", 3, ClassTemplateByteV2, {OperandPe, OperandImm8}},
-    {0x56, 0x20, "PST", 3, ClassTemplateByteV2, {OperandPd, OperandImm8}},
-    {0x56, 0x40, "PST", 3, ClassTemplateByteV2, {OperandIb, OperandImm8}},
-    {0x56, 0x60, "PST", 3, ClassTemplateByteV2, {OperandUa, OperandImm8}},
-    {0x57, 0x00, "PST", 3, ClassTemplateByteV2, {OperandIa, OperandImm8}},
-    {0x57, 0x20, "PST", 3, ClassTemplateByteV2, {OperandIe, OperandImm8}},
-    {0x58, 0x00, "BUPS", 2, ClassSelectImm8V1, {OperandImm8}},
-    {0x59, 0x00, "BDNS", 2, ClassSelectImm8V1, {OperandImm8}},
-    {0x5C, 0x00, "SUP", 2, ClassSelectImm8V1, {OperandImm8}},
-    {0x5D, 0x00, "SDN", 2, ClassSelectImm8V1, {OperandImm8}},
-    {0xD0, 0x00, "STW", 4, ClassTemplateWordV1, {OperandImm16, OperandIndSx}},
-    {0xD0, 0x20, "STW", 4, ClassTemplateWordV1, {OperandImm16, OperandIndSy}},
-    {0xD0, 0x40, "STW", 4, ClassTemplateWordV1, {OperandImm16, OperandIndSz}},
-    {0xD1, 0x00, "LDW", 4, ClassSelectV1WordV2, {OperandReg, OperandImm16}},
-    {0xD5, 0x00, "PSRM", 3, ClassSelectV2CountV3, {OperandSx, OperandReg, OperandCount}},
-    {0xD5, 0x20, "PSRM", 3, ClassSelectV2CountV3, {OperandSy, OperandReg, OperandCount}},
-    {0xD5, 0x40, "PSRM", 3, ClassSelectV2CountV3, {OperandSz, OperandReg, OperandCount}},
-    {0xD6, 0x00, "PRE", 4, ClassTemplateWordV2, {OperandIx, OperandImm16}},
-    {0xD6, 0x20, "PRE", 4, ClassTemplateWordV2, {OperandIy, OperandImm16}},
-    {0xD6, 0x40, "PRE", 4, ClassTemplateWordV2, {OperandIz, OperandImm16}},
-    {0xD6, 0x60, "PRE", 4, ClassTemplateWordV2, {OperandUs, OperandImm16}},
-    {0xD7, 0x00, "PRE", 4, ClassTemplateWordV2, {OperandSs, OperandImm16}},
-    {0xDF, 0x00, "JP", 2, ClassSelectV1, {OperandInd}},
+    {0x50,
+     0x00,
+     "ST",
+     Operation::Store,
+     Width::Byte,
+     3,
+     ClassTemplateByteV1,
+     {OperandImm8, OperandIndSx}},
+    {0x50,
+     0x20,
+     "ST",
+     Operation::Store,
+     Width::Byte,
+     3,
+     ClassTemplateByteV1,
+     {OperandImm8, OperandIndSy}},
+    {0x50,
+     0x40,
+     "ST",
+     Operation::Store,
+     Width::Byte,
+     3,
+     ClassTemplateByteV1,
+     {OperandImm8, OperandIndSz}},
+    {0x51,
+     0x00,
+     "ST",
+     Operation::Store,
+     Width::Byte,
+     3,
+     ClassSelectV2Imm8V1,
+     {OperandImm8, OperandReg}},
+    {0x52, 0x00, "STL", Operation::LcdStore, Width::Byte, 2, ClassSelectImm8V1, {OperandImm8}},
+    {0x54,
+     0x00,
+     "PPO",
+     Operation::PutLcdControl,
+     Width::Byte,
+     3,
+     ClassTemplateByteV1,
+     {OperandImm8}},
+    {0x54, 0x40, "PFL", Operation::PutFlags, Width::Byte, 3, ClassTemplateByteV1, {OperandImm8}},
+    {0x55,
+     0x00,
+     "PSR",
+     Operation::PutSpecificIndex,
+     Width::Byte,
+     2,
+     ClassSelectImm5V2,
+     {OperandSx, OperandImm5}},
+    {0x55,
+     0x20,
+     "PSR",
+     Operation::PutSpecificIndex,
+     Width::Byte,
+     2,
+     ClassSelectImm5V2,
+     {OperandSy, OperandImm5}},
+    {0x55,
+     0x40,
+     "PSR",
+     Operation::PutSpecificIndex,
+     Width::Byte,
+     2,
+     ClassSelectImm5V2,
+     {OperandSz, OperandImm5}},
+    {0x56,
+     0x00,
+     "PST",
+     Operation::PutByteRegister,
+     Width::Byte,
+     3,
+     ClassTemplateByteV2,
+     {OperandPe, OperandImm8}},
+    {0x56,
+     0x20,
+     "PST",
+     Operation::PutByteRegister,
+     Width::Byte,
+     3,
+     ClassTemplateByteV2,
+     {OperandPd, OperandImm8}},
+    {0x56,
+     0x40,
+     "PST",
+     Operation::PutByteRegister,
+     Width::Byte,
+     3,
+     ClassTemplateByteV2,
+     {OperandIb, OperandImm8}},
+    {0x56,
+     0x60,
+     "PST",
+     Operation::PutByteRegister,
+     Width::Byte,
+     3,
+     ClassTemplateByteV2,
+     {OperandUa, OperandImm8}},
+    {0x57,
+     0x00,
+     "PST",
+     Operation::PutByteRegister,
+     Width::Byte,
+     3,
+     ClassTemplateByteV2,
+     {OperandIa, OperandImm8}},
+    {0x57,
+     0x20,
+     "PST",
+     Operation::PutByteRegister,
+     Width::Byte,
+     3,
+     ClassTemplateByteV2,
+     {OperandIe, OperandImm8}},
+    {0x58,
+     0x00,
+     "BUPS",
+     Operation::BlockTransferUpStop,
+     Width::Byte,
+     2,
+     ClassSelectImm8V1,
+     {OperandImm8}},
+    {0x59,
+     0x00,
+     "BDNS",
+     Operation::BlockTransferDownStop,
+     Width::Byte,
+     2,
+     ClassSelectImm8V1,
+     {OperandImm8}},
+    {0x5C, 0x00, "SUP", Operation::SearchUp, Width::Byte, 2, ClassSelectImm8V1, {OperandImm8}},
+    {0x5D, 0x00, "SDN", Operation::SearchDown, Width::Byte, 2, ClassSelectImm8V1, {OperandImm8}},
+    {0xD0,
+     0x00,
+     "STW",
+     Operation::Store,
+     Width::Word,
+     4,
+     ClassTemplateWordV1,
+     {OperandImm16, OperandIndSx}},
+    {0xD0,
+     0x20,
+     "STW",
+     Operation::Store,
+     Width::Word,
+     4,
+     ClassTemplateWordV1,
+     {OperandImm16, OperandIndSy}},
+    {0xD0,
+     0x40,
+     "STW",
+     Operation::Store,
+     Width::Word,
+     4,
+     ClassTemplateWordV1,
+     {OperandImm16, OperandIndSz}},
+    {0xD1,
+     0x00,
+     "LDW",
+     Operation::Load,
+     Width::Word,
+     4,
+     ClassSelectV1WordV2,
+     {OperandReg, OperandImm16}},
+    {0xD5,
+     0x00,
+     "PSRM",
+     Operation::Unknown,
+     Width::Multiple,
+     3,
+     ClassSelectV2CountV3,
+     {OperandSx, OperandReg, OperandCount}},
+    {0xD5,
+     0x20,
+     "PSRM",
+     Operation::Unknown,
+     Width::Multiple,
+     3,
+     ClassSelectV2CountV3,
+     {OperandSy, OperandReg, OperandCount}},
+    {0xD5,
+     0x40,
+     "PSRM",
+     Operation::Unknown,
+     Width::Multiple,
+     3,
+     ClassSelectV2CountV3,
+     {OperandSz, OperandReg, OperandCount}},
+    {0xD6,
+     0x00,
+     "PRE",
+     Operation::PutWordRegister,
+     Width::Word,
+     4,
+     ClassTemplateWordV2,
+     {OperandIx, OperandImm16}},
+    {0xD6,
+     0x20,
+     "PRE",
+     Operation::PutWordRegister,
+     Width::Word,
+     4,
+     ClassTemplateWordV2,
+     {OperandIy, OperandImm16}},
+    {0xD6,
+     0x40,
+     "PRE",
+     Operation::PutWordRegister,
+     Width::Word,
+     4,
+     ClassTemplateWordV2,
+     {OperandIz, OperandImm16}},
+    {0xD6,
+     0x60,
+     "PRE",
+     Operation::PutWordRegister,
+     Width::Word,
+     4,
+     ClassTemplateWordV2,
+     {OperandUs, OperandImm16}},
+    {0xD7,
+     0x00,
+     "PRE",
+     Operation::PutWordRegister,
+     Width::Word,
+     4,
+     ClassTemplateWordV2,
+     {OperandSs, OperandImm16}},
+    {0xDF, 0x00, "JP", Operation::Jump, Width::Byte, 2, ClassSelectV1, {OperandInd}},
 };
+
+// The roles of an operation's data operands (those that are not a count,
+// a condition or a jump), in the order the table writes them.
+struct DataOperandRoles {
+  OperandRole first = OperandRole::None;
+  OperandRole second = OperandRole::None;
+};
+
+constexpr DataOperandRoles DataOperandRolesOf(Operation operation) {
+  constexpr DataOperandRoles kDestinationSource{OperandRole::Destination, OperandRole::Source};
+  constexpr DataOperandRoles kSourceDestination{OperandRole::Source, OperandRole::Destination};
+  constexpr DataOperandRoles kDestination{OperandRole::Destination};
+  constexpr DataOperandRoles kSource{OperandRole::Source};
+  switch (operation) {
+    case Operation::Add:
+    case Operation::AddCompare:
+    case Operation::Subtract:
+    case Operation::SubtractCompare:
+    case Operation::AddBcd:
+    case Operation::AddBcdCompare:
+    case Operation::SubtractBcd:
+    case Operation::SubtractBcdCompare:
+    case Operation::And:
+    case Operation::AndCompare:
+    case Operation::Nand:
+    case Operation::NandCompare:
+    case Operation::Or:
+    case Operation::OrCompare:
+    case Operation::Xor:
+    case Operation::XorCompare:
+    case Operation::Load:
+    case Operation::LoadIncrement:
+    case Operation::LoadDecrement:
+    case Operation::PutSpecificIndex:
+    case Operation::PutByteRegister:
+    case Operation::PutWordRegister:
+      return kDestinationSource;
+    case Operation::Store:
+    case Operation::StoreIncrement:
+    case Operation::StoreDecrement:
+    case Operation::GetSpecificIndex:
+    case Operation::GetByteRegister:
+    case Operation::GetWordRegister:
+      return kSourceDestination;
+    case Operation::RotateDown:
+    case Operation::RotateUp:
+    case Operation::ShiftDown:
+    case Operation::ShiftUp:
+    case Operation::DigitShiftDown:
+    case Operation::DigitShiftUp:
+    case Operation::ByteShiftDown:
+    case Operation::ByteShiftUp:
+    case Operation::Negate:
+    case Operation::Invert:
+    case Operation::GetFlags:
+    case Operation::GetPort:
+    case Operation::LcdLoad:
+    case Operation::PopSystem:
+    case Operation::PopUser:
+      return kDestination;
+    case Operation::PutFlags:
+    case Operation::LcdStore:
+    case Operation::PutLcdControl:
+    case Operation::PushSystem:
+    case Operation::PushUser:
+    case Operation::BlockTransferUpStop:
+    case Operation::BlockTransferDownStop:
+    case Operation::SearchUp:
+    case Operation::SearchDown:
+      return kSource;
+    case Operation::Unknown:
+      return {OperandRole::Unknown, OperandRole::Unknown};
+    case Operation::None:
+    case Operation::Jump:
+    case Operation::Call:
+    case Operation::Return:
+    case Operation::ReturnFromInterrupt:
+    case Operation::Trap:
+    case Operation::BlockTransferUp:
+    case Operation::BlockTransferDown:
+    case Operation::NoOperation:
+    case Operation::ClearTimer:
+    case Operation::FastClock:
+    case Operation::SlowClock:
+    case Operation::CancelInterrupt:
+    case Operation::PowerOff:
+      break;
+  }
+  return {};
+}
+
+constexpr bool TransfersControl(Operation operation) {
+  return operation == Operation::Jump || operation == Operation::Call ||
+         operation == Operation::Return;
+}
+
+// Each operand's role: a jump, call or return has conditions and a target;
+// elsewhere a relative operand is the optional jump and the rest are data.
+// An operand left without a role fails the table's compile-time check.
+constexpr std::array<OperandRole, 4> OperandRolesOf(Operation operation,
+                                                    const std::array<uint16_t, 4>& kinds) {
+  const DataOperandRoles data = DataOperandRolesOf(operation);
+  std::array<OperandRole, 4> roles{};
+  int dataOperands = 0;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const uint16_t kind = kinds[i];
+    if (kind == OperandNone) {
+      roles[i] = OperandRole::None;
+    } else if (TransfersControl(operation)) {
+      roles[i] = (kind & 0xFF00) >= OperandCondZ ? OperandRole::Condition : OperandRole::Target;
+    } else if (kind == OperandCount) {
+      roles[i] = OperandRole::Count;
+    } else if (kind == OperandRel) {
+      roles[i] = OperandRole::JumpAfter;
+    } else {
+      roles[i] = dataOperands++ == 0 ? data.first : data.second;
+    }
+  }
+  return roles;
+}
 
 // The entries of the families and single entries in the order they are
 // expanded; `count` is the number produced, also when it exceeds the capacity.
@@ -346,8 +804,8 @@ struct ExpandedEntries {
   std::array<InstructionEntry, kInstructionCount> entries{};
   size_t count = 0;
 
-  constexpr void Add(std::string_view mnemonic, uint8_t opcode, uint8_t secondByteTemplate,
-                     uint8_t length, uint8_t encodingClass,
+  constexpr void Add(std::string_view mnemonic, Operation operation, Width width, uint8_t opcode,
+                     uint8_t secondByteTemplate, uint8_t length, uint8_t encodingClass,
                      const std::array<uint16_t, 4>& operandKinds) {
     if (count < entries.size()) {
       InstructionEntry& entry = entries[count];
@@ -357,6 +815,9 @@ struct ExpandedEntries {
       entry.encodingClass = encodingClass;
       std::copy(mnemonic.begin(), mnemonic.end(), entry.mnemonic.begin());
       entry.operandKinds = operandKinds;
+      entry.operation = operation;
+      entry.width = width;
+      entry.operandRoles = OperandRolesOf(operation, operandKinds);
     }
     ++count;
   }
@@ -388,7 +849,7 @@ constexpr std::array<uint16_t, 4> WithIndexPrefix(std::array<uint16_t, 4> kinds,
 constexpr void ExpandDirect(const FamilyRule& family, ExpandedEntries& out) {
   for (const FamilyMember& member : family.members) {
     for (const FormRule& form : family.forms) {
-      out.Add(member.mnemonic, member.opcode,
+      out.Add(member.mnemonic, member.operation, member.width, member.opcode,
               static_cast<uint8_t>(form.secondByteTemplate + member.slot * 0x20), form.length,
               form.encodingClass, WithMemberOperand(form.operandKinds, member.memberOperand));
     }
@@ -400,7 +861,8 @@ constexpr void ExpandIndexVariants(const FamilyRule& family, ExpandedEntries& ou
     for (const bool iz : {false, true}) {
       for (const bool minus : {false, true}) {
         for (const FormRule& form : family.forms) {
-          out.Add(member.mnemonic, static_cast<uint8_t>(member.opcode + (iz ? 1 : 0)),
+          out.Add(member.mnemonic, member.operation, member.width,
+                  static_cast<uint8_t>(member.opcode + (iz ? 1 : 0)),
                   static_cast<uint8_t>(form.secondByteTemplate + (minus ? 0x80 : 0)), form.length,
                   form.encodingClass, WithIndexPrefix(form.operandKinds, iz, minus));
         }
@@ -414,11 +876,13 @@ constexpr void ExpandConditions(const FamilyRule& family, ExpandedEntries& out) 
   const FormRule& unconditional = family.forms[1];
   for (const FamilyMember& member : family.members) {
     for (size_t condition = 0; condition < std::size(kConditionOfOpcode); ++condition) {
-      out.Add(member.mnemonic, static_cast<uint8_t>(member.opcode + condition),
-              conditional.secondByteTemplate, conditional.length, conditional.encodingClass,
+      out.Add(member.mnemonic, member.operation, member.width,
+              static_cast<uint8_t>(member.opcode + condition), conditional.secondByteTemplate,
+              conditional.length, conditional.encodingClass,
               WithMemberOperand(conditional.operandKinds, kConditionOfOpcode[condition]));
     }
-    out.Add(member.mnemonic, static_cast<uint8_t>(member.opcode + std::size(kConditionOfOpcode)),
+    out.Add(member.mnemonic, member.operation, member.width,
+            static_cast<uint8_t>(member.opcode + std::size(kConditionOfOpcode)),
             unconditional.secondByteTemplate, unconditional.length, unconditional.encodingClass,
             unconditional.operandKinds);
   }
@@ -440,8 +904,8 @@ constexpr ExpandedEntries ExpandInstructionRules() {
     }
   }
   for (const SingleEntry& single : kSingleEntries) {
-    out.Add(single.mnemonic, single.opcode, single.secondByteTemplate, single.length,
-            single.encodingClass, single.operandKinds);
+    out.Add(single.mnemonic, single.operation, single.width, single.opcode,
+            single.secondByteTemplate, single.length, single.encodingClass, single.operandKinds);
   }
   return out;
 }

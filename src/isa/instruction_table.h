@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "isa/operation.h"
+
 namespace hd61700 {
 
 // One operand form of one mnemonic.
@@ -14,6 +16,9 @@ struct InstructionEntry {
   uint8_t encodingClass = 0;
   std::array<char, 6> mnemonic{};
   std::array<uint16_t, 4> operandKinds{};  // positions 1..4
+  Operation operation = Operation::None;
+  Width width = Width::Byte;
+  std::array<OperandRole, 4> operandRoles{};  // positions 1..4
 
   constexpr std::string_view Mnemonic() const {
     return std::string_view(mnemonic.data(), std::char_traits<char>::length(mnemonic.data()));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "disasm/decoder.h"
 #include "disasm/instruction_text.h"
+#include "isa/decoder.h"
 
 namespace hd61700 {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "disasm/decoder.h"
+#include "isa/decoder.h"
 
 namespace hd61700 {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "disasm/decoder.h"
+#include "isa/decoder.h"
 #include "isa/encoder.h"
 #include "isa/matcher.h"
 #include "source/tokenizer.h"

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "disasm/decoder.h"
 #include "disasm/source_text.h"
+#include "isa/decoder.h"
 #include "isa/encoder.h"
 #include "isa/instruction_table.h"
 #include "isa/operand_kind.h"

@@ -1,4 +1,4 @@
-#include "disasm/decoder.h"
+#include "isa/decoder.h"
 
 #include <algorithm>
 

@@ -157,8 +157,9 @@ class LineChecker {
   LineChecker(const ProgramImage& image, const std::vector<DisassembledLine>& lines)
       : image_(image) {
     for (const DisassembledLine& line : lines) {
+      // Labels are unique names made from their addresses: none is refused.
       if (!line.label.empty()) {
-        labels_.InsertSymbol(line.label, line.address, Address);
+        static_cast<void>(labels_.InsertSymbol(line.label, line.address, SymbolType::Address));
       }
     }
   }

@@ -134,7 +134,7 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
     if (ParseLiteral(definition.value, value) == ErrorCode::Ok) {
       result = CheckSymbolName(definition.name);
       if (result == ErrorCode::Ok) {
-        result = symbols_.InsertSymbol(definition.name, value, Constant);
+        result = symbols_.InsertSymbol(definition.name, value, SymbolType::Constant);
       }
     } else {
       result = CheckSymbolName(definition.value);

@@ -230,7 +230,7 @@ void Listing::WriteMapList(const SymbolList& symbols) {
     line_ += ":   ";
     AppendHex(line_, symbol.value, 4);
     line_ += leftColumn ? "h     " : "h      ";
-    line_ += symbol.type == Address ? 'A' : ' ';
+    line_ += symbol.type == SymbolType::Address ? 'A' : ' ';
     line_ += leftColumn ? " |" : "\n";
     if (!leftColumn) {
       file_.Write(line_);

@@ -24,26 +24,25 @@ constexpr std::array<bool, 256> kPrimaryStop = PrimaryStops();
 // recursive-descent levels below.
 class ExpressionParser {
  public:
-  ExpressionParser(std::string_view text, EvalContext& context) : text_(text), context_(context) {}
+  ExpressionParser(std::string_view text, const EvalContext& context)
+      : text_(text), context_(context) {}
 
-  ErrorCode Run(ExprValue& out) {
+  Evaluation Run() {
     uint16_t value = 0;
     // A leading sign is read as 0 plus or minus the rest.
     const bool leadingSign = Peek() == '+' || Peek() == '-';
     ErrorCode result =
         leadingSign ? ContinueLevel(Level::Comparison, value) : ParseComparison(value);
+    if (result == ErrorCode::Ok && Peek() != '\0') {
+      result = ErrorCode::IllegalOperand;
+    }
+    if (result == ErrorCode::Ok && context_.pass == Pass::Second && !resolved_) {
+      result = ErrorCode::UndefinedLabel;
+    }
     if (result != ErrorCode::Ok) {
-      return result;
+      return {result, {}};
     }
-    if (Peek() != '\0') {
-      return ErrorCode::IllegalOperand;
-    }
-    if (context_.pass == Pass::Second && !resolved_) {
-      return ErrorCode::UndefinedLabel;
-    }
-    out.value = value;
-    out.resolved = resolved_;
-    return ErrorCode::Ok;
+    return {ErrorCode::Ok, {value, resolved_, namesAddress_}};
   }
 
  private:
@@ -272,27 +271,27 @@ class ExpressionParser {
     if (CheckSymbolName(token) != ErrorCode::Ok) {
       return ErrorCode::IllegalOperand;
     }
-    if (context_.symbols.LookupSymbol(token, value, context_.orgOperand,
-                                      context_.relocatableFlag) != ErrorCode::Ok) {
-      resolved_ = false;
-      value = 0;
-    }
+    const SymbolLookup found = context_.symbols.LookupSymbol(token, context_.orgOperand);
+    resolved_ = resolved_ && found.error == ErrorCode::Ok;
+    namesAddress_ = namesAddress_ || found.namesAddress;
+    value = found.value;
     return ErrorCode::Ok;
   }
 
   std::string_view text_;
-  EvalContext& context_;
+  const EvalContext& context_;
   size_t pos_ = 0;
   bool resolved_ = true;
+  bool namesAddress_ = false;
 };
 
 }  // namespace
 
-ErrorCode EvaluateExpression(std::string_view text, EvalContext& context, ExprValue& out) {
+Evaluation EvaluateExpression(std::string_view text, const EvalContext& context) {
   if (text.empty()) {
-    return ErrorCode::IllegalOperand;
+    return {ErrorCode::IllegalOperand, {}};
   }
-  return ExpressionParser(text, context).Run(out);
+  return ExpressionParser(text, context).Run();
 }
 
 }  // namespace hd61700

@@ -10,26 +10,36 @@
 namespace hd61700 {
 
 // An evaluated expression; it is unresolved when it named a symbol that is
-// not defined yet (only possible in the first pass).
+// not defined yet (only possible in the first pass), and it names an
+// address when any symbol it named is an Address (the relocation list
+// records such a value).
 struct ExprValue {
   uint16_t value = 0;
   bool resolved = true;
+  bool namesAddress = false;
 };
 
-// What one evaluation reads and updates besides its text.
+// The type of a label defined as `value`.
+constexpr SymbolType SymbolTypeOf(const ExprValue& value) {
+  return value.namesAddress ? SymbolType::Address : SymbolType::Constant;
+}
+
+// What one evaluation reads besides its text.
 struct EvalContext {
   SymbolList& symbols;
   Pass pass = Pass::First;
   // The statement is an ORG: every symbol named becomes an Address.
   bool orgOperand = false;
-  // ORed with the type of every symbol found; callers clear it when they
-  // want to know whether one expression named an Address.
-  bool relocatableFlag = false;
+};
+
+struct Evaluation {
+  ErrorCode error = ErrorCode::Ok;
+  ExprValue value;  // meaningful when `error` is Ok
 };
 
 // Evaluates one operand: unsigned 16-bit arithmetic over six precedence
 // levels. In the first pass an undefined symbol counts as 0 and leaves the
-// result unresolved; in the second it is UndefinedLabel. `out` is set on success.
-ErrorCode EvaluateExpression(std::string_view text, EvalContext& context, ExprValue& out);
+// result unresolved; in the second it is UndefinedLabel.
+[[nodiscard]] Evaluation EvaluateExpression(std::string_view text, const EvalContext& context);
 
 }  // namespace hd61700

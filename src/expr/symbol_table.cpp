@@ -38,7 +38,7 @@ bool IsNameCharacter(char c) {
 
 }  // namespace
 
-Symbol::Symbol(std::string_view name, uint16_t value, uint8_t type)
+Symbol::Symbol(std::string_view name, uint16_t value, SymbolType type)
     : value(value), type(type), length_(static_cast<uint8_t>(name.size())) {
   std::copy(name.begin(), name.end(), name_.begin());
 }
@@ -83,7 +83,7 @@ void SymbolList::GrowIndex() {
   }
 }
 
-ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, uint8_t type) {
+ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, SymbolType type) {
   if (name.size() > kMaxSymbolName) {
     return ErrorCode::OperandTooLong;
   }
@@ -104,23 +104,20 @@ ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, uint8_
   return ErrorCode::Ok;
 }
 
-ErrorCode SymbolList::LookupSymbol(std::string_view name, uint16_t& value, bool orgOperand,
-                                   bool& relocatableFlag) {
+SymbolLookup SymbolList::LookupSymbol(std::string_view name, bool orgOperand) {
   if (index_.empty() || name.size() > kMaxSymbolName) {
-    return ErrorCode::UndefinedLabel;
+    return {ErrorCode::UndefinedLabel};
   }
-  const Symbol probe(name, 0, Constant);
+  const Symbol probe(name, 0, SymbolType::Constant);
   const Slot slot = FindSlot(probe, probe.NameHash());
   if (slot == 0) {
-    return ErrorCode::UndefinedLabel;
+    return {ErrorCode::UndefinedLabel};
   }
   Symbol& symbol = symbols_[(slot & kNumberMask) - 1];
   if (orgOperand) {
-    symbol.type = Address;
+    symbol.type = SymbolType::Address;
   }
-  value = symbol.value;
-  relocatableFlag = relocatableFlag || symbol.type == Address;
-  return ErrorCode::Ok;
+  return {ErrorCode::Ok, symbol.value, symbol.type == SymbolType::Address};
 }
 
 void SymbolList::Clear() {
@@ -155,7 +152,7 @@ PredefinedOverride ApplyPredefinedOverride(SymbolList& symbols,
       result.labelPredefined = true;
     }
     if (definition.value == label) {
-      result.error = symbols.InsertSymbol(definition.name, value, Constant);
+      result.error = symbols.InsertSymbol(definition.name, value, SymbolType::Constant);
       if (result.error != ErrorCode::Ok) {
         return result;
       }

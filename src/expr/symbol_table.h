@@ -14,7 +14,16 @@
 
 namespace hd61700 {
 
-enum SymbolType : uint8_t { Constant = 0, Address = 1 };
+// An Address symbol names a place in the program (a label, or a value an
+// ORG named); a Constant is any other value.
+enum class SymbolType : uint8_t { Constant, Address };
+
+// What a lookup found: UndefinedLabel (value 0) when the name is unknown.
+struct SymbolLookup {
+  ErrorCode error = ErrorCode::Ok;
+  uint16_t value = 0;
+  bool namesAddress = false;  // the symbol is an Address
+};
 
 // The longest name a symbol may have (a longer one is refused, never found).
 constexpr size_t kMaxSymbolName = 16;
@@ -24,7 +33,7 @@ constexpr size_t kMaxSymbolName = 16;
 class Symbol {
  public:
   // `name` is at most kMaxSymbolName characters.
-  Symbol(std::string_view name, uint16_t value, uint8_t type);
+  Symbol(std::string_view name, uint16_t value, SymbolType type);
 
   std::string_view Name() const { return {name_.data(), length_}; }
   // memcmp of a constant 16 bytes compiles to two word comparisons.
@@ -34,7 +43,7 @@ class Symbol {
   uint32_t NameHash() const;
 
   uint16_t value = 0;
-  uint8_t type = Constant;
+  SymbolType type = SymbolType::Constant;
 
  private:
   std::array<char, kMaxSymbolName> name_{};
@@ -61,12 +70,10 @@ class SymbolList {
   // LabelAlreadyDefined when the name is taken, OperandTooLong when it is
   // over kMaxSymbolName characters, CouldNotDefineLabel when the list is
   // full (at kMaxSymbols, more than the lines a pass may have).
-  ErrorCode InsertSymbol(std::string_view name, uint16_t value, uint8_t type);
-  // Finds `name`. An ORG operand turns the symbol into an Address for good;
-  // the symbol's type is ORed into `relocatableFlag`. Returns UndefinedLabel
-  // with nothing changed when the name is unknown.
-  ErrorCode LookupSymbol(std::string_view name, uint16_t& value, bool orgOperand,
-                         bool& relocatableFlag);
+  [[nodiscard]] ErrorCode InsertSymbol(std::string_view name, uint16_t value, SymbolType type);
+  // Finds `name`. An ORG operand turns the symbol into an Address for good.
+  // Nothing changes when the name is unknown.
+  SymbolLookup LookupSymbol(std::string_view name, bool orgOperand = false);
   const std::deque<Symbol>& Symbols() const { return symbols_; }
   size_t count() const { return symbols_.size(); }
   void Clear();
@@ -93,7 +100,7 @@ class SymbolList {
 
 // Form check of a name from the source or the command line: 9 empty, 4 over
 // 16 characters, 14 a leading digit or a character outside A-Z a-z 0-9 @ _.
-ErrorCode CheckSymbolName(std::string_view name);
+[[nodiscard]] ErrorCode CheckSymbolName(std::string_view name);
 
 struct PredefinedOverride {
   ErrorCode error = ErrorCode::Ok;  // of the first failed insertion

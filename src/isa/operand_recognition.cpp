@@ -32,6 +32,7 @@ constexpr RegisterName kEuRegisterNames[] = {{"#0", 31}, {"#1", 30}, {"#2", 0}};
 struct RecognizedRegister {
   uint16_t number = 0;
   bool named = false;
+  bool namesAddress = false;  // the number's expression named an address
 };
 
 template <size_t N>
@@ -48,10 +49,6 @@ const RegisterName* FindRegisterName(const RegisterName (&names)[N], std::string
   return found == std::end(names) ? nullptr : found;
 }
 
-ErrorCode Evaluate(std::string_view text, const OperandContext& context, ExprValue& value) {
-  return EvaluateExpression(text, context.eval, value);
-}
-
 RecognizedOperand Failed(ErrorCode error) {
   RecognizedOperand operand;
   operand.error = error;
@@ -59,12 +56,15 @@ RecognizedOperand Failed(ErrorCode error) {
 }
 
 RecognizedOperand Immediate(std::string_view text, const OperandContext& context) {
-  ExprValue value;
-  const ErrorCode result = Evaluate(text, context, value);
-  if (result != ErrorCode::Ok) {
-    return Failed(result);
+  const Evaluation evaluated = EvaluateExpression(text, context.eval);
+  if (evaluated.error != ErrorCode::Ok) {
+    return Failed(evaluated.error);
   }
-  return {.kind = OperandImmediate, .value = value.value, .resolved = value.resolved};
+  const ExprValue& value = evaluated.value;
+  return {.kind = OperandImmediate,
+          .value = value.value,
+          .resolved = value.resolved,
+          .namesAddress = value.namesAddress};
 }
 
 // The kind of register `number` in the form `base` (reg, ind or an index
@@ -130,11 +130,11 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
       return NameSpecificRegister(name->number, context, out);
     }
   }
-  ExprValue value;
-  const ErrorCode result = Evaluate(number, context, value);
-  if (result != ErrorCode::Ok) {
-    return result;
+  const Evaluation evaluated = EvaluateExpression(number, context.eval);
+  if (evaluated.error != ErrorCode::Ok) {
+    return evaluated.error;
   }
+  const ExprValue& value = evaluated.value;
   // A register number decides the instruction form, so it must be known in
   // pass 1 already.
   if (!value.resolved) {
@@ -144,6 +144,7 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
     return ErrorCode::IllegalRegisterNumber;
   }
   out.number = value.value;
+  out.namesAddress = value.namesAddress;
   return ErrorCode::Ok;
 }
 
@@ -154,7 +155,10 @@ RecognizedOperand RecognizeRegisterAs(uint16_t base, std::string_view text,
   if (result != ErrorCode::Ok) {
     return Failed(result);
   }
-  return {.kind = RegisterKind(base, reg.number, context), .value = reg.number, .named = reg.named};
+  return {.kind = RegisterKind(base, reg.number, context),
+          .value = reg.number,
+          .named = reg.named,
+          .namesAddress = reg.namesAddress};
 }
 
 constexpr size_t kIndexPrefixLength = 4;
@@ -200,8 +204,6 @@ bool IsEuLengthOperand(int position, std::string_view text, const OperandContext
          (text[0] == 'L' || text[0] == 'l') && text[1] >= '2' && text[1] <= '8';
 }
 
-// Recognises `text` with the evaluation's Address flag cleared first, so that
-// the flag tells whether this operand named an Address symbol.
 RecognizedOperand ClassifyOperand(int position, std::string_view text,
                                   const OperandContext& context) {
   if (StartsWithUpper(text, "JR ")) {
@@ -247,10 +249,7 @@ RecognizedOperand RecognizeOperand(int position, std::string_view text,
   if (text.empty()) {
     return Failed(ErrorCode::OperandNotEntry);
   }
-  context.eval.relocatableFlag = false;
-  RecognizedOperand operand = ClassifyOperand(position, text, context);
-  operand.namesAddress = context.eval.relocatableFlag;
-  return operand;
+  return ClassifyOperand(position, text, context);
 }
 
 std::optional<std::string_view> OperandText(std::string_view field, size_t position,

@@ -24,7 +24,7 @@ struct OperandContext {
   std::string_view upperMnemonic;  // field 0 as written, upper-cased
   Dialect dialect = Dialect::Ai;
   bool specificRegisterNamed = false;
-  EvalContext& eval;
+  const EvalContext& eval;
 };
 
 struct RecognizedOperand {
@@ -33,7 +33,7 @@ struct RecognizedOperand {
   uint16_t value = 0;
   bool resolved = true;       // a number whose symbols are all defined
   bool named = false;         // SX, SY or SZ was named explicitly
-  bool namesAddress = false;  // its expression named an Address symbol
+  bool namesAddress = false;  // its expression named an address
   JumpSign jumpSign = JumpSign::None;
 };
 

@@ -14,15 +14,15 @@ constexpr std::array<NamedCode<ConditionalCode>, 3> ConditionalTable{{
     {ConditionalCode::CondEndif, "#ENDIF"},
 }};
 
-ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, EvalContext& eval) {
+ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, const EvalContext& eval) {
   if (statement.label || statement.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  ExprValue condition;
-  const ErrorCode result = EvaluateExpression(statement.Field(1), eval, condition);
-  if (result != ErrorCode::Ok) {
-    return result;
+  const Evaluation evaluated = EvaluateExpression(statement.Field(1), eval);
+  if (evaluated.error != ErrorCode::Ok) {
+    return evaluated.error;
   }
+  const ExprValue& condition = evaluated.value;
   if (!condition.resolved) {
     return ErrorCode::UndefinedLabel;
   }
@@ -66,7 +66,7 @@ ConditionalCode FindConditional(std::string_view mnemonic) {
 }
 
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
-                             ConditionStack& stack, EvalContext& eval) {
+                             ConditionStack& stack, const EvalContext& eval) {
   switch (code) {
     case ConditionalCode::CondIf:
       return ProcessIf(statement, stack, eval);

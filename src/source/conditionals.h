@@ -32,6 +32,6 @@ ConditionalCode FindConditional(std::string_view mnemonic);
 
 // Carries out #IF, #ELSE or #ENDIF for `statement`, whatever the state.
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
-                             ConditionStack& stack, EvalContext& eval);
+                             ConditionStack& stack, const EvalContext& eval);
 
 }  // namespace hd61700

@@ -81,7 +81,7 @@ ErrorCode StatementProcessor::SetOrigin(StatementResult& result) {
   if (statement_.HasField(2) || !statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluated target = Evaluate(statement_.Field(1), true);
+  const Evaluation target = Evaluate(statement_.Field(1), true);
   if (target.error != ErrorCode::Ok) {
     return target.error;
   }
@@ -112,7 +112,7 @@ ErrorCode StatementProcessor::SetExecuteAddress() {
   if (!statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluated address = Evaluate(statement_.Field(1));
+  const Evaluation address = Evaluate(statement_.Field(1));
   if (address.error != ErrorCode::Ok) {
     return address.error;
   }
@@ -134,7 +134,7 @@ ErrorCode StatementProcessor::ReserveSpace(StatementResult& result) {
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluated size = Evaluate(statement_.Field(1));
+  const Evaluation size = Evaluate(statement_.Field(1));
   if (size.error != ErrorCode::Ok) {
     return ErrorCode::IllegalOperand;
   }
@@ -183,7 +183,7 @@ ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::stri
     }
     return ErrorCode::Ok;
   }
-  const Evaluated evaluated = Evaluate(text);
+  const Evaluation evaluated = Evaluate(text);
   if (evaluated.error != ErrorCode::Ok) {
     return evaluated.error;
   }
@@ -191,7 +191,7 @@ ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::stri
   if (!words && value > 0xFF) {
     return ErrorCode::OperandRangeOver;
   }
-  if (words && evaluated.namesAddress && pass_ == Pass::Second &&
+  if (words && evaluated.value.namesAddress && pass_ == Pass::Second &&
       !result.addressReferences.Add(
           {static_cast<uint16_t>(result.address + result.length), value})) {
     return ErrorCode::OperandTooLong;
@@ -205,7 +205,7 @@ ErrorCode StatementProcessor::SetLevel() {
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluated level = Evaluate(statement_.Field(1));
+  const Evaluation level = Evaluate(statement_.Field(1));
   if (level.error != ErrorCode::Ok) {
     return level.error;
   }

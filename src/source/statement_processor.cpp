@@ -89,8 +89,7 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   if (statement_.HasField(0)) {
     const ConditionalCode conditional = FindConditional(mnemonic);
     if (conditional != ConditionalCode::NotConditional) {
-      EvalContext eval{symbols_, pass_};
-      return ProcessConditional(conditional, statement_, conditions_, eval);
+      return ProcessConditional(conditional, statement_, conditions_, EvalContext{symbols_, pass_});
     }
   }
   if (conditions_.state != ConditionState::CondAssemble) {
@@ -129,13 +128,13 @@ ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, boo
     if (!program_.orgSeen) {
       return ErrorCode::OrgNotEntry;
     }
-    return symbols_.InsertSymbol(label, counter_.Address(), Address);
+    return symbols_.InsertSymbol(label, counter_.Address(), SymbolType::Address);
   }
   lineDone = true;
   if (!statement_.HasField(1) || statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluated evaluated = Evaluate(statement_.Field(1));
+  const Evaluation evaluated = Evaluate(statement_.Field(1));
   if (evaluated.error != ErrorCode::Ok || !evaluated.value.resolved) {
     firstPassDefinedEveryEqu_ = false;
     return evaluated.error;
@@ -148,8 +147,7 @@ ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, boo
       return override.error;
     }
   }
-  return symbols_.InsertSymbol(label, evaluated.value.value,
-                               evaluated.namesAddress ? Address : Constant);
+  return symbols_.InsertSymbol(label, evaluated.value.value, SymbolTypeOf(evaluated.value));
 }
 
 // An EQU whose expression named a symbol defined only later is defined when
@@ -158,29 +156,18 @@ ErrorCode StatementProcessor::DefineDeferredEqu(const std::string& label) {
   if (everyEquLabelKnown_) {
     return ErrorCode::Ok;
   }
-  bool unused = false;
-  uint16_t known = 0;
-  if (symbols_.LookupSymbol(label, known, false, unused) == ErrorCode::Ok) {
+  if (symbols_.LookupSymbol(label).error == ErrorCode::Ok) {
     return ErrorCode::Ok;
   }
-  const Evaluated evaluated = Evaluate(statement_.Field(1));
+  const Evaluation evaluated = Evaluate(statement_.Field(1));
   if (evaluated.error != ErrorCode::Ok) {
     return evaluated.error;
   }
-  if (symbols_.InsertSymbol(label, evaluated.value.value,
-                            evaluated.namesAddress ? Address : Constant) != ErrorCode::Ok) {
+  if (symbols_.InsertSymbol(label, evaluated.value.value, SymbolTypeOf(evaluated.value)) !=
+      ErrorCode::Ok) {
     return ErrorCode::LabelTypeMismatch;
   }
   return ErrorCode::Ok;
-}
-
-StatementProcessor::Evaluated StatementProcessor::Evaluate(std::string_view text,
-                                                           bool orgOperand) const {
-  EvalContext eval{symbols_, pass_, orgOperand};
-  Evaluated evaluated;
-  evaluated.error = EvaluateExpression(text, eval, evaluated.value);
-  evaluated.namesAddress = eval.relocatableFlag;
-  return evaluated;
 }
 
 }  // namespace hd61700

@@ -93,12 +93,9 @@ class StatementProcessor {
                                std::span<const uint16_t> values,
                                std::span<const bool> namesAddress) const;
 
-  struct Evaluated {
-    ErrorCode error = ErrorCode::Ok;
-    ExprValue value;
-    bool namesAddress = false;  // the expression named an Address symbol
-  };
-  Evaluated Evaluate(std::string_view text, bool orgOperand = false) const;
+  Evaluation Evaluate(std::string_view text, bool orgOperand = false) const {
+    return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand});
+  }
   // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;
   std::string ResolveIncludeName(const std::string& name) const;

@@ -25,25 +25,20 @@ struct Case {
 class Evaluator : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Code(symbols_.InsertSymbol("A", 0x1234, Constant)), 0);
-    ASSERT_EQ(Code(symbols_.InsertSymbol("X", 0x00FF, Constant)), 0);
-    ASSERT_EQ(Code(symbols_.InsertSymbol("HFF", 0x00F0, Constant)), 0);
-    ASSERT_EQ(Code(symbols_.InsertSymbol("ENTRY", 0x7000, Address)), 0);
-    ASSERT_EQ(Code(symbols_.InsertSymbol("ZERO", 0, Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("A", 0x1234, SymbolType::Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("X", 0x00FF, SymbolType::Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("HFF", 0x00F0, SymbolType::Constant)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("ENTRY", 0x7000, SymbolType::Address)), 0);
+    ASSERT_EQ(Code(symbols_.InsertSymbol("ZERO", 0, SymbolType::Constant)), 0);
   }
 
   void Check(const Case& c, Pass pass) {
     SCOPED_TRACE(std::string(pass == kPassOne ? "pass 1" : "pass 2") + ": \"" + c.text + "\"");
-    EvalContext context{symbols_, pass};
-    ExprValue out{kUntouched, false};
-    const ErrorCode code = EvaluateExpression(c.text, context, out);
-    ASSERT_EQ(Code(code), Code(c.code));
+    const Evaluation evaluated = EvaluateExpression(c.text, EvalContext{symbols_, pass});
+    ASSERT_EQ(Code(evaluated.error), Code(c.code));
     if (c.code == ErrorCode::Ok) {
-      EXPECT_EQ(out.value, c.value);
-      EXPECT_EQ(out.resolved, c.resolved);
-    } else {
-      EXPECT_EQ(out.value, kUntouched);
-      EXPECT_FALSE(out.resolved);
+      EXPECT_EQ(evaluated.value.value, c.value);
+      EXPECT_EQ(evaluated.value.resolved, c.resolved);
     }
   }
 
@@ -261,44 +256,37 @@ TEST_F(Evaluator, UndefinedSymbolIsAnErrorInPassTwo) {
   CheckAll(cases, kPassTwo);
 }
 
-TEST_F(Evaluator, RelocatableFlagIsSetByAnAddressSymbol) {
+TEST_F(Evaluator, AnExpressionNamesAnAddressWhenAnySymbolItNamesIsOne) {
   const struct {
     const char* text;
-    bool before;
-    bool after;
+    bool namesAddress;
   } cases[] = {
-      {"A+2", false, false},      {"ENTRY+2", false, true}, {"ENTRY-ENTRY", false, true},
-      {"A*0+ENTRY", false, true}, {"1+2", false, false},    {"A", true, true},
-      {"ENTRY/0", false, true},  // a lookup before the error leaves its trace
-      {"LATER", false, false},
+      {"A+2", false},      {"ENTRY+2", true}, {"ENTRY-ENTRY", true},
+      {"A*0+ENTRY", true}, {"1+2", false},    {"LATER", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EvalContext context{symbols_, kPassOne};
-    context.relocatableFlag = c.before;
-    ExprValue out;
-    EvaluateExpression(c.text, context, out);
-    EXPECT_EQ(context.relocatableFlag, c.after);
+    const Evaluation evaluated = EvaluateExpression(c.text, EvalContext{symbols_, kPassOne});
+    ASSERT_EQ(Code(evaluated.error), 0);
+    EXPECT_EQ(evaluated.value.namesAddress, c.namesAddress);
   }
 }
 
 TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
-  EvalContext context{symbols_, kPassOne};
-  context.orgOperand = true;
-  ExprValue out;
-  ASSERT_EQ(Code(EvaluateExpression("A+X", context, out)), 0);
-  EXPECT_EQ(out.value, 0x1234 + 0xFF);
-  EXPECT_TRUE(context.relocatableFlag);
+  const Evaluation org = EvaluateExpression("A+X", EvalContext{symbols_, kPassOne, true});
+  ASSERT_EQ(Code(org.error), 0);
+  EXPECT_EQ(org.value.value, 0x1234 + 0xFF);
+  EXPECT_TRUE(org.value.namesAddress);
 
   for (const Symbol& symbol : symbols_.Symbols()) {
     SCOPED_TRACE(symbol.Name());
     const bool named = symbol.Name() == "A" || symbol.Name() == "X" || symbol.Name() == "ENTRY";
-    EXPECT_EQ(symbol.type, named ? Address : Constant);
+    EXPECT_EQ(symbol.type, named ? SymbolType::Address : SymbolType::Constant);
   }
 
-  EvalContext later{symbols_, kPassTwo};
-  ASSERT_EQ(Code(EvaluateExpression("A", later, out)), 0);
-  EXPECT_TRUE(later.relocatableFlag);
+  const Evaluation later = EvaluateExpression("A", EvalContext{symbols_, kPassTwo});
+  ASSERT_EQ(Code(later.error), 0);
+  EXPECT_TRUE(later.value.namesAddress);
 }
 
 }  // namespace

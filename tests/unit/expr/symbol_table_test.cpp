@@ -14,28 +14,28 @@ int Code(ErrorCode code) {
 
 TEST(SymbolList, KeepsDefinitionOrder) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("ZETA", 3, Constant)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("ALPHA", 0x7000, Address)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("MID", 0xFFFF, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("ZETA", 3, SymbolType::Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("ALPHA", 0x7000, SymbolType::Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("MID", 0xFFFF, SymbolType::Constant)), 0);
 
   const std::deque<Symbol>& list = symbols.Symbols();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(symbols.count(), 3u);
   EXPECT_EQ(list[0].Name(), "ZETA");
   EXPECT_EQ(list[0].value, 3);
-  EXPECT_EQ(list[0].type, Constant);
+  EXPECT_EQ(list[0].type, SymbolType::Constant);
   EXPECT_EQ(list[1].Name(), "ALPHA");
   EXPECT_EQ(list[1].value, 0x7000);
-  EXPECT_EQ(list[1].type, Address);
+  EXPECT_EQ(list[1].type, SymbolType::Address);
   EXPECT_EQ(list[2].Name(), "MID");
   EXPECT_EQ(list[2].value, 0xFFFF);
 }
 
 TEST(SymbolList, NamesAreCaseSensitive) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("Loop", 1, Address)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("LOOP", 2, Address)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("loop", 3, Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("Loop", 1, SymbolType::Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("LOOP", 2, SymbolType::Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("loop", 3, SymbolType::Address)), 0);
   EXPECT_EQ(symbols.count(), 3u);
 
   const struct {
@@ -44,103 +44,76 @@ TEST(SymbolList, NamesAreCaseSensitive) {
   } cases[] = {{"Loop", 1}, {"LOOP", 2}, {"loop", 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    uint16_t value = 0;
-    bool flag = false;
-    EXPECT_EQ(Code(symbols.LookupSymbol(c.name, value, false, flag)), 0);
-    EXPECT_EQ(value, c.value);
+    const SymbolLookup found = symbols.LookupSymbol(c.name);
+    ASSERT_EQ(Code(found.error), 0);
+    EXPECT_EQ(found.value, c.value);
   }
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol("LOOp", value, false, flag)),
-            Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol("LOOp").error), Code(ErrorCode::UndefinedLabel));
 }
 
 TEST(SymbolList, DuplicateNameIsRejectedAndListUnchanged) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("A", 1, Constant)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("B", 2, Constant)), 0);
-  EXPECT_EQ(Code(symbols.InsertSymbol("A", 9, Address)), Code(ErrorCode::LabelAlreadyDefined));
-  EXPECT_EQ(Code(symbols.InsertSymbol("B", 2, Constant)), Code(ErrorCode::LabelAlreadyDefined));
+  ASSERT_EQ(Code(symbols.InsertSymbol("A", 1, SymbolType::Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("B", 2, SymbolType::Constant)), 0);
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 9, SymbolType::Address)),
+            Code(ErrorCode::LabelAlreadyDefined));
+  EXPECT_EQ(Code(symbols.InsertSymbol("B", 2, SymbolType::Constant)),
+            Code(ErrorCode::LabelAlreadyDefined));
 
   ASSERT_EQ(symbols.count(), 2u);
   EXPECT_EQ(symbols.Symbols()[0].value, 1);
-  EXPECT_EQ(symbols.Symbols()[0].type, Constant);
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol("A", value, false, flag)), 0);
-  EXPECT_EQ(value, 1);
-  EXPECT_FALSE(flag);
+  EXPECT_EQ(symbols.Symbols()[0].type, SymbolType::Constant);
+  const SymbolLookup found = symbols.LookupSymbol("A");
+  ASSERT_EQ(Code(found.error), 0);
+  EXPECT_EQ(found.value, 1);
+  EXPECT_FALSE(found.namesAddress);
 }
 
-TEST(SymbolList, UnknownNameLeavesValueAndFlagAlone) {
+TEST(SymbolList, UnknownNameIsUndefinedAndAddsNothing) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("KNOWN", 5, Address)), 0);
-  for (bool initial : {false, true}) {
-    SCOPED_TRACE(initial);
-    uint16_t value = 0x1234;
-    bool flag = initial;
-    EXPECT_EQ(Code(symbols.LookupSymbol("UNKNOWN", value, true, flag)),
-              Code(ErrorCode::UndefinedLabel));
-    EXPECT_EQ(value, 0x1234);
-    EXPECT_EQ(flag, initial);
-  }
+  ASSERT_EQ(Code(symbols.InsertSymbol("KNOWN", 5, SymbolType::Address)), 0);
+  const SymbolLookup found = symbols.LookupSymbol("UNKNOWN", true);
+  EXPECT_EQ(Code(found.error), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(found.value, 0);
+  EXPECT_FALSE(found.namesAddress);
   EXPECT_EQ(symbols.count(), 1u);
 }
 
-TEST(SymbolList, LookupOrsTheTypeIntoTheRelocatableFlag) {
+TEST(SymbolList, LookupTellsWhetherTheSymbolIsAnAddress) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("CONST", 5, Constant)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("LABEL", 0x100, Address)), 0);
-
-  const struct {
-    const char* name;
-    bool before;
-    bool after;
-  } cases[] = {
-      {"CONST", false, false},
-      {"CONST", true, true},  // ORed, never cleared
-      {"LABEL", false, true},
-      {"LABEL", true, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.before ? " flag set" : " flag clear"));
-    uint16_t value = 0;
-    bool flag = c.before;
-    EXPECT_EQ(Code(symbols.LookupSymbol(c.name, value, false, flag)), 0);
-    EXPECT_EQ(flag, c.after);
-  }
-  EXPECT_EQ(symbols.Symbols()[0].type, Constant);
+  ASSERT_EQ(Code(symbols.InsertSymbol("CONST", 5, SymbolType::Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("LABEL", 0x100, SymbolType::Address)), 0);
+  EXPECT_FALSE(symbols.LookupSymbol("CONST").namesAddress);
+  EXPECT_TRUE(symbols.LookupSymbol("LABEL").namesAddress);
+  EXPECT_EQ(symbols.Symbols()[0].type, SymbolType::Constant);
 }
 
 TEST(SymbolList, OrgOperandMakesAnAddressForGood) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("BASE", 0x7000, Constant)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("OTHER", 1, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("BASE", 0x7000, SymbolType::Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("OTHER", 1, SymbolType::Constant)), 0);
 
-  uint16_t value = 0;
-  bool flag = false;
-  ASSERT_EQ(Code(symbols.LookupSymbol("BASE", value, true, flag)), 0);
-  EXPECT_EQ(value, 0x7000);
-  EXPECT_TRUE(flag);
-  EXPECT_EQ(symbols.Symbols()[0].type, Address);
-  EXPECT_EQ(symbols.Symbols()[1].type, Constant);
+  const SymbolLookup org = symbols.LookupSymbol("BASE", true);
+  ASSERT_EQ(Code(org.error), 0);
+  EXPECT_EQ(org.value, 0x7000);
+  EXPECT_TRUE(org.namesAddress);
+  EXPECT_EQ(symbols.Symbols()[0].type, SymbolType::Address);
+  EXPECT_EQ(symbols.Symbols()[1].type, SymbolType::Constant);
 
-  flag = false;
-  ASSERT_EQ(Code(symbols.LookupSymbol("BASE", value, false, flag)), 0);
-  EXPECT_TRUE(flag);
-  EXPECT_EQ(symbols.Symbols()[0].type, Address);
+  const SymbolLookup later = symbols.LookupSymbol("BASE");
+  ASSERT_EQ(Code(later.error), 0);
+  EXPECT_TRUE(later.namesAddress);
+  EXPECT_EQ(symbols.Symbols()[0].type, SymbolType::Address);
 }
 
 TEST(SymbolList, ClearEmptiesTheList) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("A", 1, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("A", 1, SymbolType::Constant)), 0);
   symbols.Clear();
   EXPECT_EQ(symbols.count(), 0u);
   EXPECT_TRUE(symbols.Symbols().empty());
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol("A", value, false, flag)), Code(ErrorCode::UndefinedLabel));
-  EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, Constant)), 0);
+  EXPECT_EQ(Code(symbols.LookupSymbol("A").error), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, SymbolType::Constant)), 0);
 }
 
 // Enough names to grow the index several times: each keeps its value, its place in the list and
@@ -150,44 +123,38 @@ TEST(SymbolList, ManySymbolsSurviveTheIndexGrowing) {
   const auto nameOf = [](int i) { return "SYMBOL_" + std::to_string(i) + "_@"; };
   SymbolList symbols;
   for (int i = 0; i < kCount; ++i) {
-    ASSERT_EQ(Code(symbols.InsertSymbol(nameOf(i), static_cast<uint16_t>(i), Constant)), 0);
+    ASSERT_EQ(Code(symbols.InsertSymbol(nameOf(i), static_cast<uint16_t>(i), SymbolType::Constant)),
+              0);
   }
   ASSERT_EQ(symbols.count(), static_cast<size_t>(kCount));
   for (int i = 0; i < kCount; ++i) {
     SCOPED_TRACE(nameOf(i));
     EXPECT_EQ(symbols.Symbols()[i].Name(), nameOf(i));
-    uint16_t value = 0;
-    bool flag = false;
-    ASSERT_EQ(Code(symbols.LookupSymbol(nameOf(i), value, false, flag)), 0);
-    EXPECT_EQ(value, static_cast<uint16_t>(i));
-    EXPECT_EQ(Code(symbols.InsertSymbol(nameOf(i), 0, Address)),
+    const SymbolLookup found = symbols.LookupSymbol(nameOf(i));
+    ASSERT_EQ(Code(found.error), 0);
+    EXPECT_EQ(found.value, static_cast<uint16_t>(i));
+    EXPECT_EQ(Code(symbols.InsertSymbol(nameOf(i), 0, SymbolType::Address)),
               Code(ErrorCode::LabelAlreadyDefined));
   }
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol(nameOf(kCount), value, false, flag)),
-            Code(ErrorCode::UndefinedLabel));
-  EXPECT_EQ(Code(symbols.LookupSymbol("SYMBOL_1", value, false, flag)),
-            Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol(nameOf(kCount)).error), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol("SYMBOL_1").error), Code(ErrorCode::UndefinedLabel));
 }
 
 // A prefix or an extension of a known name is another name, also when the
 // shorter one is looked up in an empty list.
 TEST(SymbolList, OnlyTheWholeNameMatches) {
   SymbolList symbols;
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol("A", value, false, flag)), Code(ErrorCode::UndefinedLabel));
-  ASSERT_EQ(Code(symbols.InsertSymbol("AB", 1, Constant)), 0);
+  EXPECT_EQ(Code(symbols.LookupSymbol("A").error), Code(ErrorCode::UndefinedLabel));
+  ASSERT_EQ(Code(symbols.InsertSymbol("AB", 1, SymbolType::Constant)), 0);
   for (const char* other : {"A", "ABC", "", "ab", "BA"}) {
     SCOPED_TRACE(other);
-    EXPECT_EQ(Code(symbols.LookupSymbol(other, value, false, flag)),
-              Code(ErrorCode::UndefinedLabel));
+    EXPECT_EQ(Code(symbols.LookupSymbol(other).error), Code(ErrorCode::UndefinedLabel));
   }
-  EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, Constant)), 0);
-  EXPECT_EQ(Code(symbols.InsertSymbol("ABC", 3, Constant)), 0);
-  ASSERT_EQ(Code(symbols.LookupSymbol("AB", value, false, flag)), 0);
-  EXPECT_EQ(value, 1);
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 2, SymbolType::Constant)), 0);
+  EXPECT_EQ(Code(symbols.InsertSymbol("ABC", 3, SymbolType::Constant)), 0);
+  const SymbolLookup found = symbols.LookupSymbol("AB");
+  ASSERT_EQ(Code(found.error), 0);
+  EXPECT_EQ(found.value, 1);
 }
 
 // Names are compared as 16 padded characters: ones that differ only in the
@@ -198,23 +165,20 @@ TEST(SymbolList, NamesUpToSixteenCharacters) {
   const char* const names[] = {"ABCDEFGH1", "ABCDEFGH2", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ",
                                "ABCDEFGHIJKLMNO"};
   for (size_t i = 0; i < std::size(names); ++i) {
-    ASSERT_EQ(Code(symbols.InsertSymbol(names[i], static_cast<uint16_t>(i), Constant)), 0)
+    ASSERT_EQ(Code(symbols.InsertSymbol(names[i], static_cast<uint16_t>(i), SymbolType::Constant)),
+              0)
         << names[i];
   }
   for (size_t i = 0; i < std::size(names); ++i) {
     SCOPED_TRACE(names[i]);
-    uint16_t value = 0xFFFF;
-    bool flag = false;
-    ASSERT_EQ(Code(symbols.LookupSymbol(names[i], value, false, flag)), 0);
-    EXPECT_EQ(value, i);
+    const SymbolLookup found = symbols.LookupSymbol(names[i]);
+    ASSERT_EQ(Code(found.error), 0);
+    EXPECT_EQ(found.value, i);
     EXPECT_EQ(symbols.Symbols()[i].Name(), names[i]);
   }
-  EXPECT_EQ(Code(symbols.InsertSymbol("ABCDEFGHIJKLMNOPQ", 1, Constant)),
+  EXPECT_EQ(Code(symbols.InsertSymbol("ABCDEFGHIJKLMNOPQ", 1, SymbolType::Constant)),
             Code(ErrorCode::OperandTooLong));
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol("ABCDEFGHIJKLMNOPQ", value, false, flag)),
-            Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol("ABCDEFGHIJKLMNOPQ").error), Code(ErrorCode::UndefinedLabel));
   EXPECT_EQ(symbols.count(), std::size(names));
 }
 
@@ -223,14 +187,14 @@ TEST(SymbolList, NamesUpToSixteenCharacters) {
 TEST(SymbolList, FullListRefusesNewNames) {
   SymbolList symbols(3);
   for (const char* name : {"A", "B", "C"}) {
-    ASSERT_EQ(Code(symbols.InsertSymbol(name, 1, Constant)), 0) << name;
+    ASSERT_EQ(Code(symbols.InsertSymbol(name, 1, SymbolType::Constant)), 0) << name;
   }
-  EXPECT_EQ(Code(symbols.InsertSymbol("D", 4, Constant)), Code(ErrorCode::CouldNotDefineLabel));
-  EXPECT_EQ(Code(symbols.InsertSymbol("A", 4, Constant)), Code(ErrorCode::LabelAlreadyDefined));
-  uint16_t value = 0;
-  bool flag = false;
-  EXPECT_EQ(Code(symbols.LookupSymbol("D", value, false, flag)), Code(ErrorCode::UndefinedLabel));
-  EXPECT_EQ(Code(symbols.LookupSymbol("C", value, false, flag)), 0);
+  EXPECT_EQ(Code(symbols.InsertSymbol("D", 4, SymbolType::Constant)),
+            Code(ErrorCode::CouldNotDefineLabel));
+  EXPECT_EQ(Code(symbols.InsertSymbol("A", 4, SymbolType::Constant)),
+            Code(ErrorCode::LabelAlreadyDefined));
+  EXPECT_EQ(Code(symbols.LookupSymbol("D").error), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol("C").error), 0);
   EXPECT_EQ(symbols.count(), 3u);
 }
 
@@ -269,7 +233,7 @@ TEST(SymbolName, FormCheck) {
 
 TEST(PredefinedOverride, PredefinedLabelDefinesNothing) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, SymbolType::Constant)), 0);
   const std::vector<PredefinedSymbol> definitions = {{"X", "5"}};
 
   EXPECT_TRUE(ApplyPredefinedOverride(symbols, definitions, "X", 7).labelPredefined);
@@ -281,26 +245,26 @@ TEST(PredefinedOverride, PredefinedLabelDefinesNothing) {
 
 TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, Constant)), 0);
-  ASSERT_EQ(Code(symbols.InsertSymbol("START", 0x100, Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("X", 5, SymbolType::Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("START", 0x100, SymbolType::Address)), 0);
   const std::vector<PredefinedSymbol> definitions = {
       {"Y", "COUNT"}, {"X", "5"}, {"W", "OTHER"}, {"Z", "COUNT"}};
 
   EXPECT_FALSE(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).labelPredefined);
   // The caller then defines the label itself.
-  ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 12, Address)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 12, SymbolType::Address)), 0);
 
   const std::deque<Symbol>& list = symbols.Symbols();
   ASSERT_EQ(list.size(), 5u);
   const struct {
     const char* name;
     uint16_t value;
-    uint8_t type;
-  } expected[] = {{"X", 5, Constant},
-                  {"START", 0x100, Address},
-                  {"Y", 12, Constant},
-                  {"Z", 12, Constant},
-                  {"COUNT", 12, Address}};
+    SymbolType type;
+  } expected[] = {{"X", 5, SymbolType::Constant},
+                  {"START", 0x100, SymbolType::Address},
+                  {"Y", 12, SymbolType::Constant},
+                  {"Z", 12, SymbolType::Constant},
+                  {"COUNT", 12, SymbolType::Address}};
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(list[i].Name(), expected[i].name);
@@ -311,7 +275,7 @@ TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
 
 TEST(PredefinedOverride, PredefinedLabelStillBindsItsAliases) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 3, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("COUNT", 3, SymbolType::Constant)), 0);
   const std::vector<PredefinedSymbol> definitions = {{"COUNT", "3"}, {"Y", "COUNT"}};
 
   EXPECT_TRUE(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).labelPredefined);
@@ -323,7 +287,7 @@ TEST(PredefinedOverride, PredefinedLabelStillBindsItsAliases) {
 
 TEST(PredefinedOverride, FailedInsertionReturnsItsCode) {
   SymbolList symbols;
-  ASSERT_EQ(Code(symbols.InsertSymbol("Y", 1, Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("Y", 1, SymbolType::Constant)), 0);
   const std::vector<PredefinedSymbol> definitions = {{"Y", "COUNT"}, {"Z", "COUNT"}};
 
   EXPECT_EQ(Code(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).error),

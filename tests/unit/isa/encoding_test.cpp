@@ -191,7 +191,7 @@ class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 TEST_P(EncodingTest, ProducesTheBytes) {
   const EncodingCase& c = GetParam();
   SymbolList symbols;
-  symbols.InsertSymbol("HERE", c.setup.address, Address);
+  ASSERT_EQ(symbols.InsertSymbol("HERE", c.setup.address, SymbolType::Address), ErrorCode::Ok);
   const LineResult line = AssembleLine(c.line, c.setup, symbols);
   EXPECT_EQ(line.result, c.result);
   EXPECT_EQ(line.bytes, c.bytes);
@@ -221,8 +221,8 @@ TEST(Matching, OverflowKeepsTheChosenFormsLength) {
 
 TEST(Matching, TellsWhichOperandsNamedAnAddress) {
   SymbolList symbols;
-  symbols.InsertSymbol("HERE", 0x1000, Address);
-  symbols.InsertSymbol("COUNT", 3, Constant);
+  ASSERT_EQ(symbols.InsertSymbol("HERE", 0x1000, SymbolType::Address), ErrorCode::Ok);
+  ASSERT_EQ(symbols.InsertSymbol("COUNT", 3, SymbolType::Constant), ErrorCode::Ok);
   const InstructionMatch jump = Match("JP", {"NZ", ",HERE+2"}, symbols);
   EXPECT_EQ(jump.namesAddress, (std::array<bool, 4>{false, true, false, false}));
   EXPECT_EQ(jump.values[1], 0x1002);

@@ -148,8 +148,8 @@ class OperandRecognitionTest : public ::testing::TestWithParam<RecognitionCase> 
 TEST_P(OperandRecognitionTest, ClassifiesTheOperand) {
   const RecognitionCase& c = GetParam();
   SymbolList symbols;
-  symbols.InsertSymbol("R1", 3, Constant);
-  symbols.InsertSymbol("OFS", 7, Constant);
+  ASSERT_EQ(symbols.InsertSymbol("R1", 3, SymbolType::Constant), ErrorCode::Ok);
+  ASSERT_EQ(symbols.InsertSymbol("OFS", 7, SymbolType::Constant), ErrorCode::Ok);
   EvalContext eval{symbols, c.pass};
   const OperandContext context{c.mnemonic, c.dialect, c.specificRegisterNamed, eval};
   const RecognizedOperand out = RecognizeOperand(c.position, c.text, context);

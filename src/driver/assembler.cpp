@@ -49,9 +49,17 @@ void Assembler::ReportFileError(const std::string& path, std::string_view messag
 }
 
 std::string_view Assembler::FileName(const SourceLine& line) const {
-  const std::vector<std::string>& names = processor_.FileNames();
-  return line.file < names.size() ? std::string_view(names[line.file])
-                                  : std::string_view(options_.SourceName);
+  const std::string_view file = processor_.Includes().FileOf(line);
+  return file.empty() ? std::string_view(options_.SourceName) : file;
+}
+
+// A line of an expansion also says where it was expanded.
+void Assembler::DiagnoseLine(const SourceLine& line, Severity severity, std::string_view message,
+                             ErrorCode code) {
+  const std::string trail = processor_.Includes().ExpansionTrail(line);
+  const std::string text =
+      trail.empty() ? std::string(message) : std::string(message) + " (" + trail + ")";
+  Diagnose(FormatDiagnostic(FileName(line), line.number, severity, text, code));
 }
 
 int Assembler::RunAssembly() {
@@ -254,7 +262,7 @@ void Assembler::ListWithKcFormWarning(const StatementResult& result) {
   const std::string warning =
       Format("'%s' was interpreted to '%s' of the KC form.", written.c_str(), kcForm.c_str());
   console_ << "WARNING: " << warning << "\n";
-  Diagnose(FormatDiagnostic(FileName(result.line), result.line.number, Severity::Warning, warning));
+  DiagnoseLine(result.line, Severity::Warning, warning);
 }
 
 void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
@@ -270,8 +278,7 @@ void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
   line += '\n';
   console_ << line;
   listing_.Write(line);
-  Diagnose(
-      FormatDiagnostic(FileName(result.line), result.line.number, Severity::Error, message, code));
+  DiagnoseLine(result.line, Severity::Error, message, code);
 }
 
 // Every output is written in full before any of them replaces an earlier

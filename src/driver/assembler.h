@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/error_code.h"
+#include "driver/diagnostics.h"
 #include "driver/file_names.h"
 #include "driver/listing.h"
 #include "driver/options.h"
@@ -65,6 +66,8 @@ class Assembler {
   int ReportCreateFailure(const std::string& fileName);
   int ReportWriteFailure(const std::string& fileName);
   std::string_view FileName(const SourceLine& line) const;
+  void DiagnoseLine(const SourceLine& line, Severity severity, std::string_view message,
+                    ErrorCode code = ErrorCode::Ok);
 
   Options options_;
   std::ostream& console_;

@@ -241,7 +241,7 @@ ErrorCode StatementProcessor::IncludeSource() {
     return form;
   }
   const std::string path = ResolveIncludeName(name);
-  if (!includes_.Push(path)) {
+  if (!includes_.PushFile(path)) {
     return ErrorCode::InvalidIncludeFileName;
   }
   RecordDependency(path);

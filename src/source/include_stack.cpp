@@ -1,21 +1,23 @@
 #include "source/include_stack.h"
 
+#include "common/text_util.h"
+
 namespace hd61700 {
 
-bool IncludeStack::PushFrame(const std::string& path) {
-  auto reader = std::make_unique<SourceReader>();
-  if (!reader->Open(path)) {
-    return false;
-  }
-  fileNames_.push_back(path);
-  frames_.push_back({std::move(reader), fileNames_.size() - 1, 0});
-  return true;
+void IncludeStack::PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> lines) {
+  sources_.push_back(std::move(origin));
+  frames_.push_back({std::move(lines), sources_.size() - 1, 0});
 }
 
 bool IncludeStack::OpenMain(const std::string& path) {
   frames_.clear();
-  fileNames_.clear();
-  return PushFrame(path);
+  sources_.clear();
+  auto file = std::make_unique<FileLines>();
+  if (!file->Open(path)) {
+    return false;
+  }
+  PushFrame({path, SourceKind::File, {}}, std::move(file));
+  return true;
 }
 
 bool IncludeStack::Rewind() {
@@ -23,14 +25,28 @@ bool IncludeStack::Rewind() {
     return false;
   }
   frames_.resize(1);
-  fileNames_.resize(1);
+  sources_.resize(1);
   frames_.front().linesRead = 0;
   linesThisPass_ = 0;
-  return frames_.front().reader->Rewind();
+  return frames_.front().lines->Rewind();
 }
 
-bool IncludeStack::Push(const std::string& path) {
-  return PushFrame(path);
+SourceLine IncludeStack::LastLineRead() const {
+  return frames_.empty() ? SourceLine{}
+                         : SourceLine{frames_.back().source, frames_.back().linesRead};
+}
+
+bool IncludeStack::PushFile(const std::string& path) {
+  auto file = std::make_unique<FileLines>();
+  if (!file->Open(path)) {
+    return false;
+  }
+  PushFrame({path, SourceKind::File, LastLineRead()}, std::move(file));
+  return true;
+}
+
+void IncludeStack::PushExpansion(std::string name, std::unique_ptr<LineSource> lines) {
+  PushFrame({std::move(name), SourceKind::Expansion, LastLineRead()}, std::move(lines));
 }
 
 void IncludeStack::Pop() {
@@ -39,16 +55,48 @@ void IncludeStack::Pop() {
   }
 }
 
+std::string_view IncludeStack::CurrentFileName() const {
+  return frames_.empty() ? std::string_view() : FileOf(LastLineRead());
+}
+
+std::string_view IncludeStack::FileOf(const SourceLine& line) const {
+  size_t source = line.source;
+  while (source < sources_.size() && sources_[source].kind == SourceKind::Expansion) {
+    source = sources_[source].openedAt.source;
+  }
+  return source < sources_.size() ? std::string_view(sources_[source].name) : std::string_view();
+}
+
+std::string IncludeStack::ExpansionTrail(const SourceLine& line) const {
+  std::string trail;
+  size_t source = line.source;
+  while (source < sources_.size() && sources_[source].kind == SourceKind::Expansion) {
+    const SourceOrigin& expansion = sources_[source];
+    const SourceLine at = expansion.openedAt;
+    const std::string_view where = at.source < sources_.size()
+                                       ? std::string_view(sources_[at.source].name)
+                                       : std::string_view();
+    trail += trail.empty() ? "in expansion of " : ", in expansion of ";
+    trail += expansion.name;
+    trail += " at ";
+    trail += where;
+    trail += ':';
+    AppendDecimal(trail, at.number);
+    source = at.source;
+  }
+  return trail;
+}
+
 IncludeStack::Line IncludeStack::ReadLine() {
   Line line;
   if (frames_.empty()) {
     return line;
   }
   Frame& frame = frames_.back();
-  const SourceReader::Line fetched = frame.reader->FetchLine();
+  const SourceReader::Line fetched = frame.lines->NextLine();
   line.result = fetched.result;
   line.text = fetched.text;
-  line.where = {frame.file, ++frame.linesRead};
+  line.where = {frame.source, ++frame.linesRead};
   ++linesThisPass_;
   return line;
 }

@@ -6,66 +6,86 @@
 #include <string_view>
 #include <vector>
 
-#include "source/line_reader.h"
+#include "source/line_source.h"
 
 namespace hd61700 {
 
-// Where a line came from: the file, as named where it was opened, and the
-// line's number in it (from 1).
+// Where a line came from: the source it was read from and the line's number
+// in it (from 1).
 struct SourceLine {
-  size_t file = 0;  // index into IncludeStack::FileNames()
+  size_t source = 0;  // index into IncludeStack::Sources()
   uint32_t number = 0;
 };
 
-// The one owner of every open source file: the main source at the bottom,
-// the open include files above it, innermost last. It counts the lines of
-// each file as they are read.
+enum class SourceKind : uint8_t { File, Expansion };
+
+// A source opened in this pass: a file, as named where it was opened, or an
+// expansion, by the name it expands; and the line that opened it.
+struct SourceOrigin {
+  std::string name;
+  SourceKind kind = SourceKind::File;
+  SourceLine openedAt;  // number 0 for the main source
+};
+
+// The one owner of every open source of lines: the main source at the
+// bottom, the open include files and expansions above it, innermost last.
+// It counts the lines of each source as they are read.
 class IncludeStack {
  public:
-  // Include files that may be open below the main source at once.
+  // Sources that may be open above the main source at once.
   static constexpr size_t kMaxDepth = 255;
 
   // Opens the main source; false when it cannot be opened.
   bool OpenMain(const std::string& path);
   // Back to the first line of the main source for the next pass, with every
-  // include file closed and every count restarted.
+  // other source closed and every count restarted.
   bool Rewind();
 
-  // Opens `path` one level deeper; false when the file cannot be opened.
-  bool Push(const std::string& path);
-  // Closes the innermost include file after its end was read.
+  // Opens the file `path` one level deeper, opened by the line last read;
+  // false when the file cannot be opened.
+  bool PushFile(const std::string& path);
+  // Reads `lines` one level deeper, as the expansion of `name`.
+  void PushExpansion(std::string name, std::unique_ptr<LineSource> lines);
+  // Closes the innermost source after its end was read.
   void Pop();
   size_t Depth() const { return frames_.empty() ? 0 : frames_.size() - 1; }
-  // The path of the innermost open file; empty when none is open.
-  std::string_view CurrentFileName() const {
-    return frames_.empty() ? std::string_view() : fileNames_[frames_.back().file];
-  }
+  // The path of the innermost open file (an expansion's lines belong to the
+  // file they were expanded in); empty when none is open.
+  std::string_view CurrentFileName() const;
 
   struct Line {
     SourceReader::Result result = SourceReader::EndOfFile;
     std::string_view text;  // valid until the next ReadLine
     SourceLine where;
   };
-  // Reads and counts the next line of the innermost file; its end counts as
-  // a line too (the listing shows it).
+  // Reads and counts the next line of the innermost source; its end counts
+  // as a line too (the listing shows it).
   Line ReadLine();
 
-  // Lines read in this pass, from every file.
+  // Lines read in this pass, from every source.
   uint64_t LinesThisPass() const { return linesThisPass_; }
 
-  // Every file opened in this pass, in order; SourceLine::file indexes it.
-  const std::vector<std::string>& FileNames() const { return fileNames_; }
+  // Every source opened in this pass, in order; SourceLine::source indexes
+  // it.
+  const std::vector<SourceOrigin>& Sources() const { return sources_; }
+  // The path of `line`'s source, or of the file it was expanded in.
+  std::string_view FileOf(const SourceLine& line) const;
+  // For a line of an expansion, "in expansion of X at FILE:LINE" for each
+  // expansion around it, innermost first, separated by ", "; empty for a
+  // line of a file.
+  std::string ExpansionTrail(const SourceLine& line) const;
 
  private:
   struct Frame {
-    std::unique_ptr<SourceReader> reader;
-    size_t file = 0;
+    std::unique_ptr<LineSource> lines;
+    size_t source = 0;
     uint32_t linesRead = 0;
   };
-  bool PushFrame(const std::string& path);
+  void PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> lines);
+  SourceLine LastLineRead() const;
 
   std::vector<Frame> frames_;
-  std::vector<std::string> fileNames_;
+  std::vector<SourceOrigin> sources_;
   uint64_t linesThisPass_ = 0;
 };
 

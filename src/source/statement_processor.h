@@ -63,7 +63,8 @@ class StatementProcessor {
   const LocationCounter& Counter() const { return counter_; }
   const ProgramAddresses& Program() const { return program_; }
   int32_t OpenConditionals() const { return conditions_.depth; }
-  const std::vector<std::string>& FileNames() const { return includes_.FileNames(); }
+  // The sources read so far in this pass, to say where a line came from.
+  const IncludeStack& Includes() const { return includes_; }
   // Every file the run has read, as opened, each once: the source, then
   // the include and binary files in the order first opened.
   const std::vector<std::string>& Dependencies() const { return dependencies_; }

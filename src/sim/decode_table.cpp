@@ -1,0 +1,331 @@
+#include "sim/decode_table.h"
+
+#include <cstddef>
+
+#include "isa/encoding_class.h"
+#include "isa/operand_kind.h"
+
+namespace hd61700::sim {
+
+namespace {
+
+constexpr uint16_t kFormMask = 0xFF00;
+constexpr uint8_t kTemplateBits = 0xE0;
+constexpr uint8_t kJumpBit = 0x80;
+
+struct Field {
+  uint8_t shift = 0;
+  uint16_t mask = 0;
+};
+
+constexpr Field kLowByte5{0, 0x1F};
+constexpr Field kLowByte{0, 0xFF};
+constexpr Field kLowWord{0, 0xFFFF};
+constexpr Field kSecondByte5{8, 0x1F};
+constexpr Field kSecondByte{8, 0xFF};
+constexpr Field kSecondWord{8, 0xFFFF};
+
+// Where the value of operand `position` (1-based) lies in the operand bytes
+// b1 | b2 << 8 | b3 << 16, for the operands that are values in the bytes:
+// immediates, offsets, addresses and displacements.
+Field ValueField(uint8_t encodingClass, size_t position) {
+  switch (encodingClass) {
+    case ClassSelectImm5V2:
+      return kLowByte5;
+    case ClassTemplateByteV2:
+    case ClassSelectV1ByteV2:
+    case ClassSelectV1Imm8V2:
+    case ClassSelectV1Imm8V2JumpV3:
+    case ClassSelectV2ByteV1:
+    case ClassSelectV2Imm8V1:
+    case ClassTemplateByteV1:
+      return kSecondByte;
+    case ClassTemplateWordV2:
+    case ClassTemplateWordV1:
+    case ClassSelectV1WordV2:
+      return kSecondWord;
+    case ClassWordV2:
+    case ClassSelectWordV1:
+      return kLowWord;
+    case ClassSelectImm8V1:
+    case ClassDisplacementV1:
+    case ClassDisplacementV2:
+      return kLowByte;
+    case ClassSelectV1CountV3Imm5V2:
+    case ClassSelectV1CountV3Imm5V2JumpV4:
+      return position == 2 ? kSecondByte5 : Field{};
+    default:
+      return {};
+  }
+}
+
+// Whether the class keeps operand `position`'s register number in byte 1.
+bool RegisterInFirstByte(uint8_t encodingClass, size_t position) {
+  switch (encodingClass) {
+    case ClassSelectV2:
+    case ClassSelectV2JumpV3:
+    case ClassSelectV2ByteV1:
+    case ClassSelectV2Imm8V1:
+    case ClassSelectV2CountV3:
+      return position == 2;
+    default:
+      return position == 1;
+  }
+}
+
+bool IsImmediateKind(uint16_t kind) {
+  return kind == OperandImm5 || kind == OperandImm8 || kind == OperandImm16;
+}
+
+Place PlaceOf(const InstructionEntry& entry, size_t position) {
+  const uint16_t kind = entry.operandKinds[position - 1];
+  const uint16_t form = kind & kFormMask;
+  if (kind == OperandNone) {
+    return Place::None;
+  }
+  if (IsImmediateKind(kind)) {
+    return Place::Immediate;
+  }
+  if (form == 0 && (kind & OperandReg) != 0) {
+    const bool general = (kind & SubKindMask) == SubKindGeneral;
+    return general && RegisterInFirstByte(entry.encodingClass, position) ? Place::Register
+                                                                         : Place::SecondRegister;
+  }
+  if (form == OperandInd) {
+    return Place::Indirect;
+  }
+  if (form >= OperandIxPlus && form <= OperandIzMinus) {
+    return Place::Indexed;
+  }
+  return Place::Special;
+}
+
+constexpr uint8_t ConditionOf(uint16_t kind) {
+  switch (kind) {
+    case OperandCondZ:
+      return 0;
+    case OperandCondNc:
+      return 1;
+    case OperandCondLz:
+      return 2;
+    case OperandCondUz:
+      return 3;
+    case OperandCondNz:
+      return 4;
+    case OperandCondC:
+      return 5;
+    case OperandCondLnz:
+      return 6;
+    default:
+      return 7;
+  }
+}
+
+struct Cycles {
+  uint8_t base = 0;
+  uint8_t perByte = 0;
+};
+
+// The processor's charge for an instruction, its fetch included; the
+// optional jump adds 3, a taken call 6 and each further byte of a block
+// transfer or search 6 (added where they happen).
+Cycles CyclesOf(const Form& form) {
+  const bool word = form.width == Width::Word;
+  const bool multiple = form.width == Width::Multiple;
+  const bool memory = form.destination == Place::Indexed || form.source == Place::Indexed ||
+                      form.destination == Place::Indirect || form.source == Place::Indirect;
+  switch (form.operation) {
+    case Operation::Add:
+    case Operation::AddCompare:
+    case Operation::Subtract:
+    case Operation::SubtractCompare:
+      if (form.destination == Place::Indexed) {
+        return {static_cast<uint8_t>(word ? 18 : 12)};
+      }
+      [[fallthrough]];
+    case Operation::AddBcd:
+    case Operation::AddBcdCompare:
+    case Operation::SubtractBcd:
+    case Operation::SubtractBcdCompare:
+      if (multiple) {
+        return {5, 5};
+      }
+      return {static_cast<uint8_t>(word ? 11 : 6)};
+    case Operation::And:
+    case Operation::AndCompare:
+    case Operation::Nand:
+    case Operation::NandCompare:
+    case Operation::Or:
+    case Operation::OrCompare:
+    case Operation::Xor:
+    case Operation::XorCompare:
+      if (multiple) {
+        return {3, 3};
+      }
+      return {static_cast<uint8_t>(word ? 11 : 6)};
+    case Operation::Load:
+    case Operation::Store:
+    case Operation::LoadIncrement:
+    case Operation::StoreIncrement:
+      if (form.destination == Place::Indexed || form.source == Place::Indexed) {
+        return multiple ? Cycles{8, 3} : Cycles{static_cast<uint8_t>(word ? 14 : 11)};
+      }
+      if (memory) {
+        return {static_cast<uint8_t>(word ? 14 : 11)};
+      }
+      if (form.source == Place::Immediate) {
+        // ST n,$r and LDW $r,nn take a memory instruction's time; LD $r,n not.
+        return {static_cast<uint8_t>(form.operation == Operation::Store ? 11 : word ? 14 : 6)};
+      }
+      return multiple ? Cycles{5, 5} : Cycles{static_cast<uint8_t>(word ? 11 : 6)};
+    case Operation::LoadDecrement:
+    case Operation::StoreDecrement:
+      return multiple ? Cycles{6, 3} : Cycles{static_cast<uint8_t>(word ? 12 : 9)};
+    case Operation::RotateDown:
+    case Operation::RotateUp:
+    case Operation::ShiftDown:
+    case Operation::ShiftUp:
+    case Operation::DigitShiftDown:
+    case Operation::DigitShiftUp:
+    case Operation::ByteShiftDown:
+    case Operation::ByteShiftUp:
+      return multiple ? Cycles{3, 5} : Cycles{static_cast<uint8_t>(word ? 14 : 6)};
+    case Operation::Negate:
+    case Operation::Invert:
+      return multiple ? Cycles{3, 5} : Cycles{static_cast<uint8_t>(word ? 11 : 6)};
+    case Operation::PutWordRegister:
+    case Operation::GetWordRegister:
+      return {11};
+    case Operation::GetFlags:
+    case Operation::GetPort:
+      return {static_cast<uint8_t>(word ? 11 : 6)};
+    case Operation::LcdStore:
+      if (form.source == Place::Immediate) {
+        return {15};
+      }
+      [[fallthrough]];
+    case Operation::LcdLoad:
+      return multiple ? Cycles{6, 8} : Cycles{static_cast<uint8_t>(word ? 22 : 14)};
+    case Operation::PushSystem:
+    case Operation::PushUser:
+      return multiple ? Cycles{6, 3} : Cycles{static_cast<uint8_t>(word ? 15 : 12)};
+    case Operation::PopSystem:
+    case Operation::PopUser:
+      return multiple ? Cycles{8, 3} : Cycles{static_cast<uint8_t>(word ? 17 : 14)};
+    case Operation::Jump:
+      return {static_cast<uint8_t>(
+          form.target == Place::Register || form.target == Place::Indirect ? 8 : 6)};
+    case Operation::Trap:
+      return {12};
+    case Operation::ReturnFromInterrupt:
+      return {11};
+    case Operation::BlockTransferUp:
+    case Operation::BlockTransferDown:
+    case Operation::BlockTransferUpStop:
+    case Operation::BlockTransferDownStop:
+    case Operation::SearchUp:
+    case Operation::SearchDown:
+      return {12};
+    default:
+      break;
+  }
+  return {6};
+}
+
+Form BuildForm(const InstructionEntry& entry, uint16_t index) {
+  Form form;
+  form.entry = index;
+  form.operation = entry.operation;
+  form.width = entry.width;
+  form.length = entry.length;
+  form.movesLastByteInWordMode = MovesLastByteInWordMode(entry.encodingClass);
+  for (size_t position = 1; position <= entry.operandKinds.size(); ++position) {
+    const uint16_t kind = entry.operandKinds[position - 1];
+    const Field field = ValueField(entry.encodingClass, position);
+    switch (entry.operandRoles[position - 1]) {
+      case OperandRole::Destination:
+        form.destination = PlaceOf(entry, position);
+        break;
+      case OperandRole::Source:
+        form.source = PlaceOf(entry, position);
+        break;
+      case OperandRole::Target:
+        form.target = PlaceOf(entry, position);
+        form.relativeTarget = kind == OperandRel;
+        if (form.relativeTarget) {
+          form.target = Place::Immediate;
+        }
+        break;
+      case OperandRole::Condition:
+        form.condition = ConditionOf(kind);
+        break;
+      case OperandRole::JumpAfter:
+        form.jumpAfter = true;
+        break;
+      default:
+        break;
+    }
+    if ((kind & kFormMask) >= OperandIxPlus && (kind & kFormMask) <= OperandIzMinus) {
+      form.registerOffset = (kind & OperandReg) != 0;
+    }
+    if (field.mask != 0) {
+      form.immediateShift = field.shift;
+      form.immediateMask = field.mask;
+    }
+  }
+  const Cycles cycles = CyclesOf(form);
+  form.cycles = static_cast<uint8_t>(cycles.base + (form.jumpAfter ? 3 : 0));
+  form.cyclesPerByte = cycles.perByte;
+  return form;
+}
+
+// The operations whose slot the processor reads as a register index from the
+// bytes, so a slot without an entry still runs.
+bool ReadsRegisterIndexFromBytes(Operation operation) {
+  return operation == Operation::PutByteRegister || operation == Operation::GetByteRegister ||
+         operation == Operation::PutWordRegister || operation == Operation::GetWordRegister;
+}
+
+}  // namespace
+
+DecodeTable::DecodeTable() {
+  index_.fill(kUndefined);
+  for (size_t i = 0; i < InstructionTable.size(); ++i) {
+    forms_[i] = BuildForm(InstructionTable[i], static_cast<uint16_t>(i));
+  }
+  size_t first = 0;
+  while (first < InstructionTable.size()) {
+    const uint8_t opcode = InstructionTable[first].opcode;
+    size_t end = first;
+    uint8_t distinguishing = 0;
+    while (end < InstructionTable.size() && InstructionTable[end].opcode == opcode) {
+      distinguishing |= static_cast<uint8_t>(
+          (InstructionTable[end].secondByteTemplate ^ InstructionTable[first].secondByteTemplate) &
+          kTemplateBits);
+      ++end;
+    }
+    for (unsigned second = 0; second < 0x100; ++second) {
+      uint16_t chosen = kUndefined;
+      for (size_t i = first; i < end && chosen == kUndefined; ++i) {
+        if (((InstructionTable[i].secondByteTemplate ^ second) & distinguishing) == 0) {
+          chosen = static_cast<uint16_t>(i);
+        }
+      }
+      for (size_t i = first; i < end && chosen == kUndefined; ++i) {
+        if (ReadsRegisterIndexFromBytes(InstructionTable[i].operation) &&
+            ((InstructionTable[i].secondByteTemplate ^ second) & distinguishing & kJumpBit) == 0) {
+          chosen = static_cast<uint16_t>(i);
+        }
+      }
+      index_[static_cast<size_t>(opcode) << 8 | second] = chosen;
+    }
+    first = end;
+  }
+}
+
+const DecodeTable& Decoding() {
+  static const DecodeTable table;
+  return table;
+}
+
+}  // namespace hd61700::sim

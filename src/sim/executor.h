@@ -1,0 +1,1095 @@
+#pragma once
+
+// The instruction interpreter behind Step and Run. Recording what an
+// instruction writes is a template parameter, so the untraced loop carries
+// no trace of it.
+
+#include <cstdint>
+
+#include "sim/bcd.h"
+#include "sim/decode_table.h"
+#include "sim/machine_state.h"
+#include "sim/step.h"
+
+namespace hd61700::sim::detail {
+
+constexpr uint16_t kTrapVector = 0x0022;
+constexpr uint8_t kRequestBits = 0x1F;
+constexpr uint8_t kBankBitsOfIb = 0xC0;
+constexpr uint8_t kWritableBitsOfIb = 0xE0;
+constexpr uint16_t kInterruptVectors[] = {0x0032, 0x0042, 0x0052, 0x0062, 0x0072};
+constexpr uint8_t kInterruptEntryCycles = 12;
+constexpr uint8_t kExtraCyclesOfTakenCall = 6;
+constexpr uint8_t kCyclesPerBlockStep = 6;
+
+// The bytes of one fetched instruction.
+struct Fetched {
+  uint8_t opcode = 0;
+  uint32_t operands = 0;  // b1 | b2 << 8 | b3 << 16
+  uint16_t last = 0;      // address of its last byte (last word in the word area)
+};
+
+// One result byte of an arithmetic or logic operation.
+struct ByteResult {
+  uint8_t value = 0;
+  bool carry = false;
+};
+
+constexpr ByteResult Calculate(Operation operation, uint8_t a, uint8_t b, bool carryIn) {
+  switch (operation) {
+    case Operation::Add:
+    case Operation::AddCompare: {
+      const unsigned t = a + b + (carryIn ? 1u : 0u);
+      return {static_cast<uint8_t>(t), t > 0xFF};
+    }
+    case Operation::Subtract:
+    case Operation::SubtractCompare: {
+      const unsigned subtrahend = b + (carryIn ? 1u : 0u);
+      return {static_cast<uint8_t>(a - subtrahend), a < subtrahend};
+    }
+    case Operation::AddBcd:
+    case Operation::AddBcdCompare: {
+      const BcdByte r = BcdAdd(a, static_cast<uint8_t>(b + (carryIn ? 1 : 0)));
+      return {r.value, r.carry};
+    }
+    case Operation::SubtractBcd:
+    case Operation::SubtractBcdCompare: {
+      const BcdByte r = BcdSubtract(a, static_cast<uint8_t>(b + (carryIn ? 1 : 0)));
+      return {r.value, r.carry};
+    }
+    case Operation::And:
+    case Operation::AndCompare:
+      return {static_cast<uint8_t>(a & b), false};
+    case Operation::Nand:
+    case Operation::NandCompare:
+      return {static_cast<uint8_t>(~(a & b)), true};
+    case Operation::Or:
+    case Operation::OrCompare:
+      return {static_cast<uint8_t>(a | b), true};
+    case Operation::Xor:
+    case Operation::XorCompare:
+      return {static_cast<uint8_t>(a ^ b), false};
+    default:
+      return {b, false};  // Load
+  }
+}
+
+constexpr bool WritesResult(Operation operation) {
+  switch (operation) {
+    case Operation::AddCompare:
+    case Operation::SubtractCompare:
+    case Operation::AddBcdCompare:
+    case Operation::SubtractBcdCompare:
+    case Operation::AndCompare:
+    case Operation::NandCompare:
+    case Operation::OrCompare:
+    case Operation::XorCompare:
+      return false;
+    default:
+      return true;
+  }
+}
+
+constexpr bool IsBcd(Operation operation) {
+  return operation == Operation::AddBcd || operation == Operation::AddBcdCompare ||
+         operation == Operation::SubtractBcd || operation == Operation::SubtractBcdCompare;
+}
+
+constexpr bool IsBinaryArithmetic(Operation operation) {
+  return operation == Operation::Add || operation == Operation::AddCompare ||
+         operation == Operation::Subtract || operation == Operation::SubtractCompare;
+}
+
+constexpr uint8_t SelectorOf(uint32_t operands) {
+  return (operands >> 5) & 3;
+}
+constexpr uint8_t FirstRegisterOf(uint32_t operands) {
+  return operands & 0x1F;
+}
+constexpr unsigned CountOf(uint32_t operands) {
+  return ((operands >> 13) & 7) + 1;
+}
+
+// disp(d): sign and magnitude.
+constexpr uint16_t RelativeTarget(uint16_t last, uint8_t displacement) {
+  return static_cast<uint16_t>((displacement & 0x80) != 0 ? last - (displacement & 0x7F)
+                                                          : last + displacement);
+}
+
+// Records writes when kRecord is set; otherwise every member is empty.
+template <bool kRecord>
+struct Recorder {
+  void Memory(uint16_t) {}
+  void Out(OutputKind, uint8_t) {}
+  Changes changes;
+};
+
+template <>
+struct Recorder<true> {
+  void Memory(uint16_t address) {
+    if (changes.memoryCount == 0) {
+      changes.memoryFirst = address;
+      changes.memoryCount = 1;
+    } else if (address == static_cast<uint16_t>(changes.memoryFirst + changes.memoryCount)) {
+      ++changes.memoryCount;
+    } else if (address == static_cast<uint16_t>(changes.memoryFirst - 1)) {
+      changes.memoryFirst = address;
+      ++changes.memoryCount;
+    }
+  }
+  void Out(OutputKind kind, uint8_t value) {
+    if (changes.outputCount < changes.outputs.size()) {
+      changes.outputs[changes.outputCount++] = {kind, value};
+    }
+  }
+  Changes changes;
+};
+
+template <bool kRecord>
+class Executor {
+ public:
+  Executor(MachineState& state, const Inputs& inputs, const DecodeTable& table)
+      : s_(state), inputs_(inputs), table_(table) {}
+
+  StepResult Step() {
+    StepResult result;
+    const uint8_t pending = s_.ib & kRequestBits & ~s_.inService;
+    if (pending != 0) {
+      AcceptInterrupt(pending);
+      result.cycles = kInterruptEntryCycles;
+    }
+    start_ = s_.pc;
+    result.address = start_;
+    const bool wordArea = start_ < kWordAreaEnd;
+    if (!s_.loaded[start_]) {
+      result.stop = wordArea ? StopReason::Rom : StopReason::NoCode;
+      return result;
+    }
+    const uint8_t opcode = wordArea ? s_.wordHigh[start_] : s_.memory[start_];
+    const uint8_t second =
+        wordArea ? s_.memory[start_] : s_.memory[static_cast<uint16_t>(start_ + 1)];
+    const uint16_t entry = table_.EntryOf(opcode, second);
+    if (entry == kUndefined) {
+      result.stop = StopReason::Undefined;
+      return result;
+    }
+    const Form& form = table_.FormOf(entry);
+    const Fetched fetched = wordArea ? FetchWords(form, opcode) : FetchBytes(form);
+    cycles_ = form.cycles;
+    const StopReason stop = Execute(form, fetched);
+    if (stop != StopReason::None) {
+      result.stop = stop;
+      result.entry = entry;
+      return result;
+    }
+    result.cycles += cycles_;
+    return result;
+  }
+
+  Recorder<kRecord> recorder;
+
+ private:
+  // --- fetch ---------------------------------------------------------------
+
+  Fetched FetchBytes(const Form& form) {
+    const uint16_t pc = s_.pc;
+    Fetched f;
+    f.opcode = s_.memory[pc];
+    f.operands = s_.memory[static_cast<uint16_t>(pc + 1)] |
+                 s_.memory[static_cast<uint16_t>(pc + 2)] << 8 |
+                 s_.memory[static_cast<uint16_t>(pc + 3)] << 16;
+    f.last = static_cast<uint16_t>(pc + form.length - 1);
+    s_.pc = static_cast<uint16_t>(pc + form.length);
+    return f;
+  }
+
+  // Word area: two bytes per address, the high half first; an odd length
+  // skips the rest of its last word, and some three-byte forms skip the
+  // first half of their second word.
+  Fetched FetchWords(const Form& form, uint8_t opcode) {
+    const uint16_t pc = s_.pc;
+    const auto high = [this](uint16_t a) { return a < kWordAreaEnd ? s_.wordHigh[a] : 0; };
+    const auto low = [this](uint16_t a) { return s_.memory[a]; };
+    const uint16_t next = static_cast<uint16_t>(pc + 1);
+    Fetched f;
+    f.opcode = opcode;
+    if (form.length == 3 && form.movesLastByteInWordMode) {
+      f.operands = low(pc) | low(next) << 8;
+    } else {
+      f.operands = low(pc) | high(next) << 8 | low(next) << 16;
+    }
+    const uint16_t words = static_cast<uint16_t>((form.length + 1) / 2);
+    f.last = static_cast<uint16_t>(pc + words - 1);
+    s_.pc = static_cast<uint16_t>(pc + words);
+    return f;
+  }
+
+  // --- state access ----------------------------------------------------------
+
+  uint8_t& R(unsigned n) { return s_.r[n & 31]; }
+  uint16_t RW(unsigned n) { return static_cast<uint16_t>(R(n) | R(n + 1) << 8); }
+  uint8_t Read(uint16_t a) const { return s_.memory[a]; }
+  uint16_t ReadWord(uint16_t a) const {
+    return static_cast<uint16_t>(Read(a) | Read(static_cast<uint16_t>(a + 1)) << 8);
+  }
+  // The word area is read-only to data writes.
+  void Write(uint16_t a, uint8_t value) {
+    if (a >= kWordAreaEnd) {
+      s_.memory[a] = value;
+    }
+    recorder.Memory(a);
+  }
+
+  void Push(uint16_t& pointer, uint8_t value) {
+    --pointer;
+    Write(pointer, value);
+  }
+  uint8_t Pop(uint16_t& pointer) { return Read(pointer++); }
+  void Push16(uint16_t value) {
+    Push(s_.ss, static_cast<uint8_t>(value >> 8));
+    Push(s_.ss, static_cast<uint8_t>(value));
+  }
+  uint16_t Pop16() {
+    const uint8_t low = Pop(s_.ss);
+    return static_cast<uint16_t>(low | Pop(s_.ss) << 8);
+  }
+
+  void SetFlags(bool zero, uint8_t last, bool carry) {
+    s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (zero ? 0 : FlagNotZero) | (carry ? FlagCarry : 0) |
+                                ((last & 0x0F) != 0 ? FlagLowNotZero : 0) |
+                                ((last & 0xF0) != 0 ? FlagHighNotZero : 0));
+  }
+  bool Carry() const { return (s_.f & FlagCarry) != 0; }
+
+  bool ConditionHolds(uint8_t condition) const {
+    switch (condition) {
+      case 0:
+        return (s_.f & FlagNotZero) == 0;
+      case 1:
+        return (s_.f & FlagCarry) == 0;
+      case 2:
+        return (s_.f & FlagLowNotZero) == 0;
+      case 3:
+        return (s_.f & FlagHighNotZero) == 0;
+      case 4:
+        return (s_.f & FlagNotZero) != 0;
+      case 5:
+        return (s_.f & FlagCarry) != 0;
+      case 6:
+        return (s_.f & FlagLowNotZero) != 0;
+      default:
+        return true;
+    }
+  }
+
+  // --- operands --------------------------------------------------------------
+
+  uint16_t Immediate(const Form& form, uint32_t operands) const {
+    return static_cast<uint16_t>((operands >> form.immediateShift) & form.immediateMask);
+  }
+  // The register SX/SY/SZ names, or the one byte 2 names when the selector is 3.
+  unsigned SecondRegister(uint32_t operands) const {
+    const uint8_t selector = SelectorOf(operands);
+    return selector < 3 ? s_.sir[selector] : (operands >> 8) & 0x1F;
+  }
+  uint16_t& IndexRegister(uint8_t opcode) { return (opcode & 1) != 0 ? s_.iz : s_.ix; }
+  // X + o or X - o, the sign in bit 7 of byte 1.
+  uint16_t IndexedAddress(const Form& form, const Fetched& f) {
+    const uint8_t offset =
+        form.registerOffset ? R(SecondRegister(f.operands)) : static_cast<uint8_t>(f.operands >> 8);
+    const uint16_t base = IndexRegister(f.opcode);
+    return static_cast<uint16_t>((f.operands & 0x80) != 0 ? base - offset : base + offset);
+  }
+
+  // --- execution ---------------------------------------------------------------
+
+  StopReason Execute(const Form& form, const Fetched& f) {
+    const StopReason stop = Dispatch(form, f);
+    if (stop == StopReason::None && form.jumpAfter) {
+      s_.pc = RelativeTarget(f.last, static_cast<uint8_t>(f.operands >> (8 * (form.length - 2))));
+    }
+    return stop;
+  }
+
+  StopReason Dispatch(const Form& form, const Fetched& f) {
+    switch (form.operation) {
+      case Operation::Add:
+      case Operation::AddCompare:
+      case Operation::Subtract:
+      case Operation::SubtractCompare:
+      case Operation::AddBcd:
+      case Operation::AddBcdCompare:
+      case Operation::SubtractBcd:
+      case Operation::SubtractBcdCompare:
+      case Operation::And:
+      case Operation::AndCompare:
+      case Operation::Nand:
+      case Operation::NandCompare:
+      case Operation::Or:
+      case Operation::OrCompare:
+      case Operation::Xor:
+      case Operation::XorCompare:
+        Arithmetic(form, f);
+        return StopReason::None;
+      case Operation::Load:
+      case Operation::Store:
+      case Operation::LoadIncrement:
+      case Operation::StoreIncrement:
+      case Operation::LoadDecrement:
+      case Operation::StoreDecrement:
+        return Transfer(form, f);
+      case Operation::RotateDown:
+      case Operation::RotateUp:
+      case Operation::ShiftDown:
+      case Operation::ShiftUp:
+      case Operation::DigitShiftDown:
+      case Operation::DigitShiftUp:
+      case Operation::ByteShiftDown:
+      case Operation::ByteShiftUp:
+      case Operation::Negate:
+      case Operation::Invert:
+        OneRegister(form, f);
+        return StopReason::None;
+      case Operation::PutSpecificIndex:
+      case Operation::GetSpecificIndex:
+        SpecificIndex(form, f);
+        return StopReason::None;
+      case Operation::PutByteRegister:
+        return PutByteRegister(form, f);
+      case Operation::GetByteRegister:
+        R(FirstRegisterOf(f.operands)) = ByteRegister(IndexOfSpecial(f));
+        return StopReason::None;
+      case Operation::PutWordRegister:
+        PutWordRegister(form, f);
+        return StopReason::None;
+      case Operation::GetWordRegister:
+        GetWordRegister(f);
+        return StopReason::None;
+      case Operation::PutFlags:
+        s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (SourceByte(form, f) & 0xF0));
+        return StopReason::None;
+      case Operation::GetFlags:
+        R(FirstRegisterOf(f.operands)) = s_.f;
+        if (form.width == Width::Word) {
+          R(FirstRegisterOf(f.operands) + 1u) = s_.f;
+        }
+        return StopReason::None;
+      case Operation::GetPort:
+        R(FirstRegisterOf(f.operands)) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+        if (form.width == Width::Word) {
+          R(FirstRegisterOf(f.operands) + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+        }
+        return StopReason::None;
+      case Operation::LcdStore:
+        LcdStore(form, f);
+        return StopReason::None;
+      case Operation::LcdLoad:
+        LcdLoad(form, f);
+        return StopReason::None;
+      case Operation::PutLcdControl:
+        recorder.Out(OutputKind::LcdControl, SourceByte(form, f));
+        return StopReason::None;
+      case Operation::PushSystem:
+        PushRegisters(form, f, s_.ss);
+        return StopReason::None;
+      case Operation::PushUser:
+        PushRegisters(form, f, s_.us);
+        return StopReason::None;
+      case Operation::PopSystem:
+        PopRegisters(form, f, s_.ss);
+        return StopReason::None;
+      case Operation::PopUser:
+        PopRegisters(form, f, s_.us);
+        return StopReason::None;
+      case Operation::Jump:
+        if (ConditionHolds(form.condition)) {
+          s_.pc = TargetOf(form, f);
+        }
+        return StopReason::None;
+      case Operation::Call:
+        if (ConditionHolds(form.condition)) {
+          Push16(f.last);
+          s_.pc = TargetOf(form, f);
+          cycles_ += kExtraCyclesOfTakenCall;
+        }
+        return StopReason::None;
+      case Operation::Return:
+        if (ConditionHolds(form.condition)) {
+          s_.pc = static_cast<uint16_t>(Pop16() + 1);
+        }
+        return StopReason::None;
+      case Operation::Trap:
+        Push16(f.last);
+        s_.pc = kTrapVector;
+        return StopReason::None;
+      case Operation::ReturnFromInterrupt:
+        s_.pc = Pop16();
+        CancelInterrupt();
+        return StopReason::None;
+      case Operation::BlockTransferUp:
+      case Operation::BlockTransferDown:
+      case Operation::BlockTransferUpStop:
+      case Operation::BlockTransferDownStop:
+      case Operation::SearchUp:
+      case Operation::SearchDown:
+        Block(form, f);
+        return StopReason::None;
+      case Operation::ClearTimer:
+        s_.tm = 0;
+        return StopReason::None;
+      case Operation::CancelInterrupt:
+        CancelInterrupt();
+        return StopReason::None;
+      case Operation::NoOperation:
+      case Operation::FastClock:
+      case Operation::SlowClock:
+        return StopReason::None;
+      case Operation::PowerOff:
+        return Unrun(StopReason::Off);
+      case Operation::None:
+      case Operation::Unknown:
+        break;
+    }
+    return Unrun(StopReason::Unmodelled);
+  }
+
+  // A stop leaves the instruction unrun: PC back at its first byte.
+  StopReason Unrun(StopReason stop) {
+    s_.pc = start_;
+    return stop;
+  }
+
+  uint16_t TargetOf(const Form& form, const Fetched& f) {
+    switch (form.target) {
+      case Place::Register:
+        return RW(FirstRegisterOf(f.operands));
+      case Place::Indirect:
+        return ReadWord(RW(FirstRegisterOf(f.operands)));
+      default:
+        return form.relativeTarget
+                   ? RelativeTarget(f.last, static_cast<uint8_t>(Immediate(form, f.operands)))
+                   : Immediate(form, f.operands);
+    }
+  }
+
+  void AcceptInterrupt(uint8_t pending) {
+    unsigned line = 4;
+    while ((pending & (1u << line)) == 0) {
+      --line;
+    }
+    s_.inService = static_cast<uint8_t>(s_.inService | (1u << line));
+    Push16(s_.pc);
+    s_.pc = kInterruptVectors[line];
+  }
+
+  // Clears the highest pending request and its in-service mark.
+  void CancelInterrupt() {
+    for (int line = 4; line >= 0; --line) {
+      const uint8_t bit = static_cast<uint8_t>(1u << line);
+      if ((s_.ib & bit) != 0) {
+        s_.ib = static_cast<uint8_t>(s_.ib & ~bit);
+        s_.inService = static_cast<uint8_t>(s_.inService & ~bit);
+        return;
+      }
+    }
+  }
+
+  // --- arithmetic and logic --------------------------------------------------
+
+  void Arithmetic(const Form& form, const Fetched& f) {
+    if (form.destination == Place::Indexed) {
+      MemoryArithmetic(form, f);
+      return;
+    }
+    const unsigned d = FirstRegisterOf(f.operands);
+    switch (form.width) {
+      case Width::Byte: {
+        const uint8_t b = form.source == Place::Immediate
+                              ? static_cast<uint8_t>(Immediate(form, f.operands))
+                              : R(SecondRegister(f.operands));
+        const ByteResult r = Calculate(form.operation, R(d), b, false);
+        if (WritesResult(form.operation)) {
+          R(d) = r.value;
+        }
+        SetFlags(r.value == 0, r.value, r.carry);
+        return;
+      }
+      case Width::Word:
+        WordArithmetic(form, d, SecondRegister(f.operands));
+        return;
+      case Width::Multiple:
+        MultipleArithmetic(form, f, d);
+        return;
+    }
+  }
+
+  void WordArithmetic(const Form& form, unsigned d, unsigned s) {
+    const bool writes = WritesResult(form.operation);
+    if (IsBinaryArithmetic(form.operation)) {
+      // Both words are read before either byte is written.
+      const uint8_t a0 = R(d), a1 = R(d + 1), b0 = R(s), b1 = R(s + 1);
+      const ByteResult lo = Calculate(form.operation, a0, b0, false);
+      const ByteResult hi = Calculate(form.operation, a1, b1, lo.carry);
+      if (writes) {
+        R(d) = lo.value;
+        R(d + 1) = hi.value;
+      }
+      SetFlags((lo.value | hi.value) == 0, hi.value, hi.carry);
+      return;
+    }
+    // Byte by byte, each source byte read after the previous result is written.
+    const bool bcd = IsBcd(form.operation);
+    const ByteResult lo = Calculate(form.operation, R(d), R(s), false);
+    if (writes) {
+      R(d) = lo.value;
+    }
+    const ByteResult hi = Calculate(form.operation, R(d + 1), R(s + 1), bcd && lo.carry);
+    if (writes) {
+      R(d + 1) = hi.value;
+    }
+    // A BCD carry out of either byte counts as a non-zero result.
+    const bool zero = (lo.value | hi.value) == 0 && !(bcd && (lo.carry || hi.carry));
+    SetFlags(zero, hi.value, hi.carry);
+  }
+
+  void MultipleArithmetic(const Form& form, const Fetched& f, unsigned d) {
+    const unsigned n = CountOf(f.operands);
+    cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
+    const bool writes = WritesResult(form.operation);
+    const bool bcd = IsBcd(form.operation);
+    const bool immediate = form.source == Place::Immediate;
+    const uint8_t k = static_cast<uint8_t>(Immediate(form, f.operands));
+    const unsigned s = immediate ? 0 : SecondRegister(f.operands);
+    bool carry = false;
+    uint8_t all = 0;
+    uint8_t last = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      ByteResult r;
+      if (immediate) {
+        // The immediate goes into the lowest byte, the carry alone above it.
+        r = Calculate(form.operation, R(d + i), i == 0 ? k : 0, i != 0 && carry);
+      } else {
+        r = Calculate(form.operation, R(d + i), R(s + i), bcd && carry);
+      }
+      if (writes) {
+        R(d + i) = r.value;
+      }
+      carry = r.carry;
+      all |= r.value;
+      last = r.value;
+    }
+    if (form.operation != Operation::Load) {
+      SetFlags(all == 0, last, carry);
+    }
+  }
+
+  void MemoryArithmetic(const Form& form, const Fetched& f) {
+    const uint16_t a = IndexedAddress(form, f);
+    const unsigned r = FirstRegisterOf(f.operands);
+    const bool writes = WritesResult(form.operation);
+    const ByteResult lo = Calculate(form.operation, Read(a), R(r), false);
+    if (form.width == Width::Byte) {
+      if (writes) {
+        Write(a, lo.value);
+      }
+      SetFlags(lo.value == 0, lo.value, lo.carry);
+      return;
+    }
+    const uint16_t a1 = static_cast<uint16_t>(a + 1);
+    const ByteResult hi = Calculate(form.operation, Read(a1), R(r + 1), lo.carry);
+    if (writes) {
+      Write(a, lo.value);
+      Write(a1, hi.value);
+    }
+    // A carry or borrow out of either byte counts as a non-zero result.
+    const bool zero = lo.value == 0 && !lo.carry && hi.value == 0 && !hi.carry;
+    SetFlags(zero, hi.value, hi.carry);
+  }
+
+  // --- loads and stores ------------------------------------------------------
+
+  StopReason Transfer(const Form& form, const Fetched& f) {
+    const bool load = form.operation == Operation::Load ||
+                      form.operation == Operation::LoadIncrement ||
+                      form.operation == Operation::LoadDecrement;
+    const Place memory = load ? form.source : form.destination;
+    if (memory == Place::Indexed) {
+      IndexedTransfer(form, f, load);
+      return StopReason::None;
+    }
+    if (form.source == Place::Immediate) {
+      // ST n,($SIR) and STW nn,($SIR): the pointer is SX, SY or SZ only.
+      if (form.destination == Place::Indirect) {
+        const uint16_t a = RW(s_.sir[SelectorOf(f.operands)]);
+        const uint16_t value = Immediate(form, f.operands);
+        Write(a, static_cast<uint8_t>(value));
+        if (form.width == Width::Word) {
+          Write(static_cast<uint16_t>(a + 1), static_cast<uint8_t>(value >> 8));
+        }
+        return StopReason::None;
+      }
+      // LD $r,n, ST n,$r and LDW $r,nn put the value into the register.
+      const unsigned r = FirstRegisterOf(f.operands);
+      const uint16_t value = Immediate(form, f.operands);
+      R(r) = static_cast<uint8_t>(value);
+      if (form.width == Width::Word) {
+        R(r + 1) = static_cast<uint8_t>(value >> 8);
+      }
+      return StopReason::None;
+    }
+    const unsigned r = FirstRegisterOf(f.operands);
+    if (memory == Place::Indirect) {
+      const uint16_t a = RW(SecondRegister(f.operands));
+      const unsigned bytes = form.width == Width::Word ? 2 : 1;
+      for (unsigned i = 0; i < bytes; ++i) {
+        const uint16_t ai = static_cast<uint16_t>(a + i);
+        if (load) {
+          R(r + i) = Read(ai);
+        } else {
+          Write(ai, R(r + i));
+        }
+      }
+      return StopReason::None;
+    }
+    // Register to register, each byte copied after the previous one.
+    const unsigned s = SecondRegister(f.operands);
+    unsigned bytes = 1;
+    if (form.width == Width::Word) {
+      bytes = 2;
+    } else if (form.width == Width::Multiple) {
+      bytes = CountOf(f.operands);
+      cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
+    }
+    for (unsigned i = 0; i < bytes; ++i) {
+      R(r + i) = R(s + i);
+    }
+    return StopReason::None;
+  }
+
+  void IndexedTransfer(const Form& form, const Fetched& f, bool load) {
+    const uint16_t a = IndexedAddress(form, f);
+    const unsigned r = FirstRegisterOf(f.operands);
+    unsigned bytes = 1;
+    if (form.width == Width::Word) {
+      bytes = 2;
+    } else if (form.width == Width::Multiple) {
+      bytes = CountOf(f.operands);
+      cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
+    }
+    const bool down =
+        form.operation == Operation::LoadDecrement || form.operation == Operation::StoreDecrement;
+    for (unsigned i = 0; i < bytes; ++i) {
+      const uint16_t ai = static_cast<uint16_t>(down ? a - i : a + i);
+      const unsigned ri = down ? r - i : r + i;
+      if (load) {
+        R(ri) = Read(ai);
+      } else {
+        Write(ai, R(ri));
+      }
+    }
+    uint16_t& x = IndexRegister(f.opcode);
+    if (down) {
+      x = static_cast<uint16_t>(a - bytes + 1);
+    } else if (form.operation == Operation::LoadIncrement ||
+               form.operation == Operation::StoreIncrement) {
+      x = static_cast<uint16_t>(a + bytes);
+    }
+  }
+
+  // --- one register, pair or run: shifts, negate, invert --------------------
+
+  void OneRegister(const Form& form, const Fetched& f) {
+    const unsigned r = FirstRegisterOf(f.operands);
+    switch (form.width) {
+      case Width::Byte:
+        OneByte(form.operation, r);
+        return;
+      case Width::Word:
+        OneWord(form.operation, r);
+        return;
+      case Width::Multiple:
+        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands));
+        OneRun(form.operation, r, CountOf(f.operands));
+        return;
+    }
+  }
+
+  void OneByte(Operation operation, unsigned r) {
+    const uint8_t x = R(r);
+    const unsigned carryIn = Carry() ? 1 : 0;
+    uint8_t v = 0;
+    bool carry = false;
+    switch (operation) {
+      case Operation::RotateDown:
+        v = static_cast<uint8_t>((x >> 1) | (carryIn << 7));
+        carry = (x & 1) != 0;
+        break;
+      case Operation::RotateUp:
+        v = static_cast<uint8_t>((x << 1) | carryIn);
+        carry = (x & 0x80) != 0;
+        break;
+      case Operation::ShiftDown:
+        v = static_cast<uint8_t>(x >> 1);
+        carry = (x & 1) != 0;
+        break;
+      case Operation::ShiftUp:
+        v = static_cast<uint8_t>(x << 1);
+        carry = (x & 0x80) != 0;
+        break;
+      case Operation::DigitShiftDown:
+        v = static_cast<uint8_t>(x >> 4);
+        break;
+      case Operation::DigitShiftUp:
+        v = static_cast<uint8_t>(x << 4);
+        break;
+      case Operation::Negate:
+        v = static_cast<uint8_t>(0 - x);
+        carry = v != 0;
+        break;
+      case Operation::Invert:
+        v = static_cast<uint8_t>(~x);
+        carry = true;
+        break;
+      default:  // the byte shifts move the byte out entirely
+        break;
+    }
+    R(r) = v;
+    SetFlags(v == 0, v, carry);
+  }
+
+  // The down forms work on the pair whose high byte is the named register,
+  // the up forms on the pair whose low byte it is; the flags' last byte is
+  // the one processed last (low for down, high for up).
+  void OneWord(Operation operation, unsigned r) {
+    const bool down = operation == Operation::RotateDown || operation == Operation::ShiftDown ||
+                      operation == Operation::DigitShiftDown ||
+                      operation == Operation::ByteShiftDown;
+    const unsigned low = down ? r - 1 : r;
+    const unsigned carryIn = Carry() ? 1 : 0;
+    const unsigned w = RW(low);
+    unsigned v = 0;
+    bool carry = false;
+    bool zero = false;
+    switch (operation) {
+      case Operation::RotateDown:
+        v = (w >> 1) | (carryIn << 15);
+        carry = (w & 1) != 0;
+        break;
+      case Operation::RotateUp:
+        v = (w << 1) | carryIn;
+        carry = (w & 0x8000) != 0;
+        break;
+      case Operation::ShiftDown:
+        v = w >> 1;
+        carry = (w & 1) != 0;
+        break;
+      case Operation::ShiftUp:
+        v = w << 1;
+        carry = (w & 0x8000) != 0;
+        break;
+      case Operation::DigitShiftDown:
+        v = w >> 4;
+        break;
+      case Operation::DigitShiftUp:
+        v = w << 4;
+        break;
+      case Operation::ByteShiftDown:
+        v = w >> 8;
+        break;
+      case Operation::ByteShiftUp:
+        v = w << 8;
+        break;
+      case Operation::Negate:
+        v = (0u - w) & 0xFFFF;
+        carry = v != 0;
+        break;
+      default:  // Invert
+        v = ~w;
+        carry = true;
+        break;
+    }
+    v &= 0xFFFF;
+    zero = v == 0;
+    R(low) = static_cast<uint8_t>(v);
+    R(low + 1) = static_cast<uint8_t>(v >> 8);
+    SetFlags(zero, down ? R(low) : R(low + 1), carry);
+  }
+
+  void OneRun(Operation operation, unsigned r, unsigned n) {
+    const bool down =
+        operation == Operation::DigitShiftDown || operation == Operation::ByteShiftDown;
+    uint8_t previous = 0;
+    uint8_t all = 0;
+    uint8_t last = 0;
+    bool increment = true;  // Negate: add 1 until a result byte is non-zero
+    for (unsigned i = 0; i < n; ++i) {
+      uint8_t& byte = R(down ? r - i : r + i);
+      const uint8_t x = byte;
+      switch (operation) {
+        case Operation::DigitShiftDown:
+          byte = static_cast<uint8_t>((x >> 4) | ((previous << 4) & 0xF0));
+          break;
+        case Operation::DigitShiftUp:
+          byte = static_cast<uint8_t>(((x << 4) & 0xF0) | (previous >> 4));
+          break;
+        case Operation::ByteShiftDown:
+        case Operation::ByteShiftUp:
+          byte = previous;
+          break;
+        case Operation::Negate:
+          byte = static_cast<uint8_t>(~x + (increment ? 1 : 0));
+          increment = increment && byte == 0;
+          break;
+        default:  // Invert
+          byte = static_cast<uint8_t>(~x);
+          break;
+      }
+      previous = x;
+      all |= byte;
+      last = byte;
+    }
+    // The digit shifts judge Z by the last byte alone.
+    const bool digits =
+        operation == Operation::DigitShiftDown || operation == Operation::DigitShiftUp;
+    bool carry = false;
+    if (operation == Operation::Negate) {
+      carry = all != 0;
+    } else if (operation == Operation::Invert) {
+      carry = true;
+    }
+    SetFlags(digits ? last == 0 : all == 0, last, carry);
+  }
+
+  // --- special registers -------------------------------------------------------
+
+  // (opcode bit 0) × 4 + sel(b1): PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
+  static unsigned IndexOfSpecial(const Fetched& f) {
+    return (f.opcode & 1u) * 4 + SelectorOf(f.operands);
+  }
+
+  uint8_t SourceByte(const Form& form, const Fetched& f) {
+    return form.source == Place::Immediate ? static_cast<uint8_t>(Immediate(form, f.operands))
+                                           : R(FirstRegisterOf(f.operands));
+  }
+
+  void SpecificIndex(const Form& form, const Fetched& f) {
+    const uint8_t selector = SelectorOf(f.operands);  // 0..2: the table has no slot 3
+    if (form.operation == Operation::GetSpecificIndex) {
+      R(FirstRegisterOf(f.operands)) = s_.sir[selector];
+    } else {
+      s_.sir[selector] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
+    }
+  }
+
+  uint8_t ByteRegister(unsigned index) const {
+    switch (index) {
+      case 0:
+        return s_.pe;
+      case 1:
+        return s_.pd;
+      case 2:
+        return s_.ib;
+      case 3:
+        return s_.ua;
+      case 4:
+        return s_.ia;
+      case 5:
+        return s_.ie;
+      case 7:
+        return s_.tm;
+      default:
+        return 0;
+    }
+  }
+
+  StopReason PutByteRegister(const Form& form, const Fetched& f) {
+    const uint8_t value = SourceByte(form, f);
+    switch (IndexOfSpecial(f)) {
+      case 0:
+        s_.pe = value;
+        recorder.Out(OutputKind::Port, static_cast<uint8_t>(s_.pd & s_.pe));
+        break;
+      case 1:
+        s_.pd = value;
+        recorder.Out(OutputKind::Port, static_cast<uint8_t>(s_.pd & s_.pe));
+        break;
+      case 2:
+        if (((value ^ s_.ib) & kBankBitsOfIb) != 0) {
+          return Unrun(StopReason::Banking);
+        }
+        s_.ib = static_cast<uint8_t>((value & kWritableBitsOfIb) | (s_.ib & kRequestBits));
+        break;
+      case 3:
+        if (value != 0) {
+          return Unrun(StopReason::Banking);
+        }
+        s_.ua = value;
+        break;
+      case 4:
+        s_.ia = value;
+        recorder.Out(OutputKind::KeyStrobe, value);
+        break;
+      case 5: {
+        s_.ie = value;
+        // A line whose enable bit (IE bit 3 + line) is now 0 loses its
+        // request and its in-service mark.
+        const uint8_t disabled = static_cast<uint8_t>(~(value >> 3) & kRequestBits);
+        s_.ib = static_cast<uint8_t>(s_.ib & ~disabled);
+        s_.inService = static_cast<uint8_t>(s_.inService & ~disabled);
+        break;
+      }
+      default:  // no register, or TM, which is read-only
+        break;
+    }
+    return StopReason::None;
+  }
+
+  void PutWordRegister(const Form& form, const Fetched& f) {
+    const uint16_t value = form.source == Place::Immediate ? Immediate(form, f.operands)
+                                                           : RW(FirstRegisterOf(f.operands));
+    switch (IndexOfSpecial(f)) {
+      case 0:
+        s_.ix = value;
+        break;
+      case 1:
+        s_.iy = value;
+        break;
+      case 2:
+        s_.iz = value;
+        break;
+      case 3:
+        s_.us = value;
+        break;
+      case 4:
+        s_.ss = value;
+        break;
+      default:  // KY cannot be written
+        break;
+    }
+  }
+
+  void GetWordRegister(const Fetched& f) {
+    uint16_t value = s_.ky;
+    switch (IndexOfSpecial(f)) {
+      case 0:
+        value = s_.ix;
+        break;
+      case 1:
+        value = s_.iy;
+        break;
+      case 2:
+        value = s_.iz;
+        break;
+      case 3:
+        value = s_.us;
+        break;
+      case 4:
+        value = s_.ss;
+        break;
+      default:
+        break;
+    }
+    const unsigned r = FirstRegisterOf(f.operands);
+    R(r) = static_cast<uint8_t>(value);
+    R(r + 1) = static_cast<uint8_t>(value >> 8);
+  }
+
+  // --- display bus -------------------------------------------------------------
+
+  unsigned BytesOf(const Form& form, const Fetched& f) {
+    switch (form.width) {
+      case Width::Word:
+        return 2;
+      case Width::Multiple:
+        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands));
+        return CountOf(f.operands);
+      default:
+        return 1;
+    }
+  }
+
+  void LcdStore(const Form& form, const Fetched& f) {
+    if (form.source == Place::Immediate) {
+      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(Immediate(form, f.operands)));
+      return;
+    }
+    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned bytes = BytesOf(form, f);
+    for (unsigned i = 0; i < bytes; ++i) {
+      recorder.Out(OutputKind::LcdData, R(r + i));
+    }
+  }
+
+  // LDLM reads n bytes, all into the named register.
+  void LcdLoad(const Form& form, const Fetched& f) {
+    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned bytes = BytesOf(form, f);
+    for (unsigned i = 0; i < bytes; ++i) {
+      R(form.width == Width::Word ? r + i : r) = inputs_.lcd;
+    }
+  }
+
+  // --- stacks ------------------------------------------------------------------
+
+  // Pushes name the highest register and go down.
+  void PushRegisters(const Form& form, const Fetched& f, uint16_t& pointer) {
+    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned bytes = BytesOf(form, f);
+    for (unsigned i = 0; i < bytes; ++i) {
+      Push(pointer, R(r - i));
+    }
+  }
+
+  // Pops name the lowest register and go up.
+  void PopRegisters(const Form& form, const Fetched& f, uint16_t& pointer) {
+    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned bytes = BytesOf(form, f);
+    for (unsigned i = 0; i < bytes; ++i) {
+      R(r + i) = Pop(pointer);
+    }
+  }
+
+  // --- block transfer and search ---------------------------------------------
+
+  void Block(const Form& form, const Fetched& f) {
+    const Operation op = form.operation;
+    const bool transfer = op == Operation::BlockTransferUp || op == Operation::BlockTransferDown ||
+                          op == Operation::BlockTransferUpStop ||
+                          op == Operation::BlockTransferDownStop;
+    const bool up = op == Operation::BlockTransferUp || op == Operation::BlockTransferUpStop ||
+                    op == Operation::SearchUp;
+    const bool keyed = form.source != Place::None;
+    const uint8_t key = !keyed ? 0
+                        : form.source == Place::Immediate
+                            ? static_cast<uint8_t>(Immediate(form, f.operands))
+                            : R(FirstRegisterOf(f.operands));
+    const uint16_t step = up ? 1 : 0xFFFF;
+    uint8_t t = 0;
+    for (;;) {
+      t = Read(s_.ix);
+      if (transfer) {
+        Write(s_.iz, t);
+      }
+      if (s_.ix == s_.iy || (keyed && t == key)) {
+        break;
+      }
+      s_.ix = static_cast<uint16_t>(s_.ix + step);
+      if (transfer) {
+        s_.iz = static_cast<uint16_t>(s_.iz + step);
+      }
+      cycles_ += kCyclesPerBlockStep;
+    }
+    if (keyed) {
+      const uint8_t u = static_cast<uint8_t>(t - key);
+      SetFlags(u == 0, u, t < key);
+    }
+  }
+
+  MachineState& s_;
+  const Inputs& inputs_;
+  const DecodeTable& table_;
+  uint32_t cycles_ = 0;
+  uint16_t start_ = 0;
+};
+
+}  // namespace hd61700::sim::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "sim/machine_state.h"
+#include "sim/step.h"
+
+namespace hd61700::sim {
+
+// When a run stops besides the instructions' own stops.
+struct RunLimits {
+  uint64_t maxSteps = 100'000'000;
+  // PC reaching one of these stops the run before the instruction there
+  // runs; the instruction at the starting PC always runs first, so a run can
+  // go on from a break.
+  std::span<const uint16_t> breaks;
+  // PC reaching it ends the run as Returned: the return address a caller
+  // leaves for the routine under test (see PushSentinel).
+  std::optional<uint16_t> sentinel;
+};
+
+struct RunResult {
+  StepResult last;      // the stop: its reason, address and entry
+  uint64_t steps = 0;   // instructions run
+  uint64_t cycles = 0;  // their cycles, interrupt entries included
+};
+
+// Steps until a stop; no allocation per instruction.
+RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs = {});
+
+// Prepares a call of a routine: pushes sentinel - 1 on the system stack, so
+// that the routine's final RTN continues at the sentinel.
+void PushSentinel(MachineState& state, uint16_t sentinel);
+
+}  // namespace hd61700::sim

@@ -4,7 +4,10 @@
 // instruction writes is a template parameter, so the untraced loop carries
 // no trace of it.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "sim/bcd.h"
 #include "sim/decode_table.h"
@@ -151,44 +154,66 @@ class Executor {
   Executor(MachineState& state, const Inputs& inputs, const DecodeTable& table)
       : s_(state), inputs_(inputs), table_(table) {}
 
+  // One instruction at PC with every check: a pending interrupt, code loaded
+  // there, the word area's fetch.
   StepResult Step() {
+    uint32_t interruptCycles = 0;
+    if (InterruptPending()) {
+      AcceptInterrupt();
+      interruptCycles = kInterruptEntryCycles;
+    }
     StepResult result;
-    const uint8_t pending = s_.ib & kRequestBits & ~s_.inService;
-    if (pending != 0) {
-      AcceptInterrupt(pending);
-      result.cycles = kInterruptEntryCycles;
+    if (!s_.loaded[s_.pc]) {
+      result.address = s_.pc;
+      result.stop = s_.pc < kWordAreaEnd ? StopReason::Rom : StopReason::NoCode;
+    } else if (s_.pc < kWordAreaEnd) {
+      result = StepInWords();
+    } else {
+      result = StepInBytes();
     }
+    result.cycles += interruptCycles;
+    return result;
+  }
+
+  bool InterruptPending() const { return (s_.ib & kRequestBits & ~s_.inService) != 0; }
+
+  // One instruction at PC in byte memory where code is loaded, no interrupt
+  // pending: the loop's usual case.
+  StepResult StepInBytes() {
     start_ = s_.pc;
-    result.address = start_;
-    const bool wordArea = start_ < kWordAreaEnd;
-    if (!s_.loaded[start_]) {
-      result.stop = wordArea ? StopReason::Rom : StopReason::NoCode;
-      return result;
-    }
-    const uint8_t opcode = wordArea ? s_.wordHigh[start_] : s_.memory[start_];
-    const uint8_t second =
-        wordArea ? s_.memory[start_] : s_.memory[static_cast<uint16_t>(start_ + 1)];
+    const uint8_t opcode = s_.memory[start_];
+    const uint8_t second = s_.memory[static_cast<uint16_t>(start_ + 1)];
     const uint16_t entry = table_.EntryOf(opcode, second);
     if (entry == kUndefined) {
-      result.stop = StopReason::Undefined;
-      return result;
+      return {StopReason::Undefined, start_};
     }
     const Form& form = table_.FormOf(entry);
-    const Fetched fetched = wordArea ? FetchWords(form, opcode) : FetchBytes(form);
-    cycles_ = form.cycles;
-    const StopReason stop = Execute(form, fetched);
-    if (stop != StopReason::None) {
-      result.stop = stop;
-      result.entry = entry;
-      return result;
-    }
-    result.cycles += cycles_;
-    return result;
+    return Finish(form, FetchBytes(form), entry);
   }
 
   Recorder<kRecord> recorder;
 
  private:
+  StepResult StepInWords() {
+    start_ = s_.pc;
+    const uint8_t opcode = s_.wordHigh[start_];
+    const uint16_t entry = table_.EntryOf(opcode, s_.memory[start_]);
+    if (entry == kUndefined) {
+      return {StopReason::Undefined, start_};
+    }
+    const Form& form = table_.FormOf(entry);
+    return Finish(form, FetchWords(form, opcode), entry);
+  }
+
+  StepResult Finish(const Form& form, const Fetched& fetched, uint16_t entry) {
+    cycles_ = form.cycles;
+    const StopReason stop = Execute(form, fetched);
+    if (stop != StopReason::None) {
+      return {stop, start_, entry};
+    }
+    return {StopReason::None, start_, entry, cycles_};
+  }
+
   // --- fetch ---------------------------------------------------------------
 
   Fetched FetchBytes(const Form& form) {
@@ -303,16 +328,32 @@ class Executor {
 
   // --- execution ---------------------------------------------------------------
 
+  using Handler = StopReason (*)(Executor&, const Form&, const Fetched&);
+
+  template <Operation kOp>
+  static StopReason Handle(Executor& executor, const Form& form, const Fetched& f) {
+    return executor.Dispatch<kOp>(form, f);
+  }
+
+  template <size_t... kIndex>
+  static constexpr std::array<Handler, kOperationCount> HandlersOf(std::index_sequence<kIndex...>) {
+    return {&Executor::Handle<static_cast<Operation>(kIndex)>...};
+  }
+
+  // The handler of each operation, its operation a constant within.
   StopReason Execute(const Form& form, const Fetched& f) {
-    const StopReason stop = Dispatch(form, f);
+    static constexpr std::array<Handler, kOperationCount> kHandlers =
+        HandlersOf(std::make_index_sequence<kOperationCount>{});
+    const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
     if (stop == StopReason::None && form.jumpAfter) {
       s_.pc = RelativeTarget(f.last, static_cast<uint8_t>(f.operands >> (8 * (form.length - 2))));
     }
     return stop;
   }
 
+  template <Operation kOp>
   StopReason Dispatch(const Form& form, const Fetched& f) {
-    switch (form.operation) {
+    switch (kOp) {
       case Operation::Add:
       case Operation::AddCompare:
       case Operation::Subtract:
@@ -329,7 +370,7 @@ class Executor {
       case Operation::OrCompare:
       case Operation::Xor:
       case Operation::XorCompare:
-        Arithmetic(form, f);
+        Arithmetic<kOp>(form, f);
         return StopReason::None;
       case Operation::Load:
       case Operation::Store:
@@ -337,7 +378,7 @@ class Executor {
       case Operation::StoreIncrement:
       case Operation::LoadDecrement:
       case Operation::StoreDecrement:
-        return Transfer(form, f);
+        return Transfer<kOp>(form, f);
       case Operation::RotateDown:
       case Operation::RotateUp:
       case Operation::ShiftDown:
@@ -348,11 +389,11 @@ class Executor {
       case Operation::ByteShiftUp:
       case Operation::Negate:
       case Operation::Invert:
-        OneRegister(form, f);
+        OneRegister<kOp>(form, f);
         return StopReason::None;
       case Operation::PutSpecificIndex:
       case Operation::GetSpecificIndex:
-        SpecificIndex(form, f);
+        SpecificIndex<kOp>(form, f);
         return StopReason::None;
       case Operation::PutByteRegister:
         return PutByteRegister(form, f);
@@ -432,7 +473,7 @@ class Executor {
       case Operation::BlockTransferDownStop:
       case Operation::SearchUp:
       case Operation::SearchDown:
-        Block(form, f);
+        Block<kOp>(form, f);
         return StopReason::None;
       case Operation::ClearTimer:
         s_.tm = 0;
@@ -472,7 +513,8 @@ class Executor {
     }
   }
 
-  void AcceptInterrupt(uint8_t pending) {
+  void AcceptInterrupt() {
+    const uint8_t pending = s_.ib & kRequestBits & ~s_.inService;
     unsigned line = 4;
     while ((pending & (1u << line)) == 0) {
       --line;
@@ -496,9 +538,10 @@ class Executor {
 
   // --- arithmetic and logic --------------------------------------------------
 
+  template <Operation kOp>
   void Arithmetic(const Form& form, const Fetched& f) {
     if (form.destination == Place::Indexed) {
-      MemoryArithmetic(form, f);
+      MemoryArithmetic<kOp>(form, f);
       return;
     }
     const unsigned d = FirstRegisterOf(f.operands);
@@ -507,29 +550,30 @@ class Executor {
         const uint8_t b = form.source == Place::Immediate
                               ? static_cast<uint8_t>(Immediate(form, f.operands))
                               : R(SecondRegister(f.operands));
-        const ByteResult r = Calculate(form.operation, R(d), b, false);
-        if (WritesResult(form.operation)) {
+        const ByteResult r = Calculate(kOp, R(d), b, false);
+        if (WritesResult(kOp)) {
           R(d) = r.value;
         }
         SetFlags(r.value == 0, r.value, r.carry);
         return;
       }
       case Width::Word:
-        WordArithmetic(form, d, SecondRegister(f.operands));
+        WordArithmetic<kOp>(d, SecondRegister(f.operands));
         return;
       case Width::Multiple:
-        MultipleArithmetic(form, f, d);
+        MultipleArithmetic<kOp>(form, f, d);
         return;
     }
   }
 
-  void WordArithmetic(const Form& form, unsigned d, unsigned s) {
-    const bool writes = WritesResult(form.operation);
-    if (IsBinaryArithmetic(form.operation)) {
+  template <Operation kOp>
+  void WordArithmetic(unsigned d, unsigned s) {
+    const bool writes = WritesResult(kOp);
+    if (IsBinaryArithmetic(kOp)) {
       // Both words are read before either byte is written.
       const uint8_t a0 = R(d), a1 = R(d + 1), b0 = R(s), b1 = R(s + 1);
-      const ByteResult lo = Calculate(form.operation, a0, b0, false);
-      const ByteResult hi = Calculate(form.operation, a1, b1, lo.carry);
+      const ByteResult lo = Calculate(kOp, a0, b0, false);
+      const ByteResult hi = Calculate(kOp, a1, b1, lo.carry);
       if (writes) {
         R(d) = lo.value;
         R(d + 1) = hi.value;
@@ -538,12 +582,12 @@ class Executor {
       return;
     }
     // Byte by byte, each source byte read after the previous result is written.
-    const bool bcd = IsBcd(form.operation);
-    const ByteResult lo = Calculate(form.operation, R(d), R(s), false);
+    const bool bcd = IsBcd(kOp);
+    const ByteResult lo = Calculate(kOp, R(d), R(s), false);
     if (writes) {
       R(d) = lo.value;
     }
-    const ByteResult hi = Calculate(form.operation, R(d + 1), R(s + 1), bcd && lo.carry);
+    const ByteResult hi = Calculate(kOp, R(d + 1), R(s + 1), bcd && lo.carry);
     if (writes) {
       R(d + 1) = hi.value;
     }
@@ -552,11 +596,12 @@ class Executor {
     SetFlags(zero, hi.value, hi.carry);
   }
 
+  template <Operation kOp>
   void MultipleArithmetic(const Form& form, const Fetched& f, unsigned d) {
     const unsigned n = CountOf(f.operands);
     cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
-    const bool writes = WritesResult(form.operation);
-    const bool bcd = IsBcd(form.operation);
+    const bool writes = WritesResult(kOp);
+    const bool bcd = IsBcd(kOp);
     const bool immediate = form.source == Place::Immediate;
     const uint8_t k = static_cast<uint8_t>(Immediate(form, f.operands));
     const unsigned s = immediate ? 0 : SecondRegister(f.operands);
@@ -567,9 +612,9 @@ class Executor {
       ByteResult r;
       if (immediate) {
         // The immediate goes into the lowest byte, the carry alone above it.
-        r = Calculate(form.operation, R(d + i), i == 0 ? k : 0, i != 0 && carry);
+        r = Calculate(kOp, R(d + i), i == 0 ? k : 0, i != 0 && carry);
       } else {
-        r = Calculate(form.operation, R(d + i), R(s + i), bcd && carry);
+        r = Calculate(kOp, R(d + i), R(s + i), bcd && carry);
       }
       if (writes) {
         R(d + i) = r.value;
@@ -578,16 +623,17 @@ class Executor {
       all |= r.value;
       last = r.value;
     }
-    if (form.operation != Operation::Load) {
+    if (kOp != Operation::Load) {
       SetFlags(all == 0, last, carry);
     }
   }
 
+  template <Operation kOp>
   void MemoryArithmetic(const Form& form, const Fetched& f) {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = FirstRegisterOf(f.operands);
-    const bool writes = WritesResult(form.operation);
-    const ByteResult lo = Calculate(form.operation, Read(a), R(r), false);
+    const bool writes = WritesResult(kOp);
+    const ByteResult lo = Calculate(kOp, Read(a), R(r), false);
     if (form.width == Width::Byte) {
       if (writes) {
         Write(a, lo.value);
@@ -596,7 +642,7 @@ class Executor {
       return;
     }
     const uint16_t a1 = static_cast<uint16_t>(a + 1);
-    const ByteResult hi = Calculate(form.operation, Read(a1), R(r + 1), lo.carry);
+    const ByteResult hi = Calculate(kOp, Read(a1), R(r + 1), lo.carry);
     if (writes) {
       Write(a, lo.value);
       Write(a1, hi.value);
@@ -608,13 +654,13 @@ class Executor {
 
   // --- loads and stores ------------------------------------------------------
 
+  template <Operation kOp>
   StopReason Transfer(const Form& form, const Fetched& f) {
-    const bool load = form.operation == Operation::Load ||
-                      form.operation == Operation::LoadIncrement ||
-                      form.operation == Operation::LoadDecrement;
+    const bool load = kOp == Operation::Load || kOp == Operation::LoadIncrement ||
+                      kOp == Operation::LoadDecrement;
     const Place memory = load ? form.source : form.destination;
     if (memory == Place::Indexed) {
-      IndexedTransfer(form, f, load);
+      IndexedTransfer<kOp>(form, f, load);
       return StopReason::None;
     }
     if (form.source == Place::Immediate) {
@@ -666,6 +712,7 @@ class Executor {
     return StopReason::None;
   }
 
+  template <Operation kOp>
   void IndexedTransfer(const Form& form, const Fetched& f, bool load) {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = FirstRegisterOf(f.operands);
@@ -676,8 +723,7 @@ class Executor {
       bytes = CountOf(f.operands);
       cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
     }
-    const bool down =
-        form.operation == Operation::LoadDecrement || form.operation == Operation::StoreDecrement;
+    const bool down = kOp == Operation::LoadDecrement || kOp == Operation::StoreDecrement;
     for (unsigned i = 0; i < bytes; ++i) {
       const uint16_t ai = static_cast<uint16_t>(down ? a - i : a + i);
       const unsigned ri = down ? r - i : r + i;
@@ -690,31 +736,32 @@ class Executor {
     uint16_t& x = IndexRegister(f.opcode);
     if (down) {
       x = static_cast<uint16_t>(a - bytes + 1);
-    } else if (form.operation == Operation::LoadIncrement ||
-               form.operation == Operation::StoreIncrement) {
+    } else if (kOp == Operation::LoadIncrement || kOp == Operation::StoreIncrement) {
       x = static_cast<uint16_t>(a + bytes);
     }
   }
 
   // --- one register, pair or run: shifts, negate, invert --------------------
 
+  template <Operation kOp>
   void OneRegister(const Form& form, const Fetched& f) {
     const unsigned r = FirstRegisterOf(f.operands);
     switch (form.width) {
       case Width::Byte:
-        OneByte(form.operation, r);
+        OneByte<kOp>(r);
         return;
       case Width::Word:
-        OneWord(form.operation, r);
+        OneWord<kOp>(r);
         return;
       case Width::Multiple:
         cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands));
-        OneRun(form.operation, r, CountOf(f.operands));
+        OneRun<kOp>(r, CountOf(f.operands));
         return;
     }
   }
 
-  void OneByte(Operation operation, unsigned r) {
+  template <Operation operation>
+  void OneByte(unsigned r) {
     const uint8_t x = R(r);
     const unsigned carryIn = Carry() ? 1 : 0;
     uint8_t v = 0;
@@ -760,7 +807,8 @@ class Executor {
   // The down forms work on the pair whose high byte is the named register,
   // the up forms on the pair whose low byte it is; the flags' last byte is
   // the one processed last (low for down, high for up).
-  void OneWord(Operation operation, unsigned r) {
+  template <Operation operation>
+  void OneWord(unsigned r) {
     const bool down = operation == Operation::RotateDown || operation == Operation::ShiftDown ||
                       operation == Operation::DigitShiftDown ||
                       operation == Operation::ByteShiftDown;
@@ -815,7 +863,8 @@ class Executor {
     SetFlags(zero, down ? R(low) : R(low + 1), carry);
   }
 
-  void OneRun(Operation operation, unsigned r, unsigned n) {
+  template <Operation operation>
+  void OneRun(unsigned r, unsigned n) {
     const bool down =
         operation == Operation::DigitShiftDown || operation == Operation::ByteShiftDown;
     uint8_t previous = 0;
@@ -872,9 +921,10 @@ class Executor {
                                            : R(FirstRegisterOf(f.operands));
   }
 
+  template <Operation kOp>
   void SpecificIndex(const Form& form, const Fetched& f) {
     const uint8_t selector = SelectorOf(f.operands);  // 0..2: the table has no slot 3
-    if (form.operation == Operation::GetSpecificIndex) {
+    if (kOp == Operation::GetSpecificIndex) {
       R(FirstRegisterOf(f.operands)) = s_.sir[selector];
     } else {
       s_.sir[selector] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
@@ -1051,8 +1101,9 @@ class Executor {
 
   // --- block transfer and search ---------------------------------------------
 
+  template <Operation kOp>
   void Block(const Form& form, const Fetched& f) {
-    const Operation op = form.operation;
+    constexpr Operation op = kOp;
     const bool transfer = op == Operation::BlockTransferUp || op == Operation::BlockTransferDown ||
                           op == Operation::BlockTransferUpStop ||
                           op == Operation::BlockTransferDownStop;

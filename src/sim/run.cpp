@@ -1,5 +1,6 @@
 #include "sim/run.h"
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 
@@ -8,8 +9,12 @@
 namespace hd61700::sim {
 
 RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs) {
-  // Addresses where the loop must look before fetching: breaks and the sentinel.
-  auto watched = std::make_unique<std::bitset<kMemorySize>>();
+  // Addresses where the loop must look before fetching: breaks, the
+  // sentinel, the word area and wherever no code was loaded.
+  auto watched = std::make_unique<std::bitset<kMemorySize>>(~state.loaded);
+  for (uint32_t address = 0; address < kWordAreaEnd; ++address) {
+    watched->set(address);
+  }
   for (const uint16_t address : limits.breaks) {
     watched->set(address);
   }
@@ -20,21 +25,25 @@ RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs
   RunResult run;
   for (;;) {
     const uint16_t pc = state.pc;
-    if ((*watched)[pc]) {
-      if (limits.sentinel && pc == *limits.sentinel) {
-        run.last = {StopReason::Returned, pc};
-        return run;
-      }
-      if (run.steps != 0) {
-        run.last = {StopReason::Break, pc};
-        return run;
-      }
-    }
     if (run.steps == limits.maxSteps) {
       run.last = {StopReason::Steps, pc};
       return run;
     }
-    const StepResult step = executor.Step();
+    StepResult step;
+    if ((*watched)[pc] || executor.InterruptPending()) {
+      if (limits.sentinel && pc == *limits.sentinel) {
+        run.last = {StopReason::Returned, pc};
+        return run;
+      }
+      if (run.steps != 0 &&
+          std::find(limits.breaks.begin(), limits.breaks.end(), pc) != limits.breaks.end()) {
+        run.last = {StopReason::Break, pc};
+        return run;
+      }
+      step = executor.Step();
+    } else {
+      step = executor.StepInBytes();
+    }
     if (step.stop != StopReason::None) {
       run.last = step;
       return run;

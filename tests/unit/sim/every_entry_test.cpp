@@ -1,0 +1,144 @@
+// Every instruction of the assembler's table, as the assembler lays it out,
+// decodes to its own entry and runs, or stops with the documented message.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "isa/encoding_class.h"
+#include "isa/instruction_table.h"
+#include "sim/decode_table.h"
+#include "sim/step.h"
+#include "sim_fixture.h"
+
+namespace hd61700::sim {
+namespace {
+
+constexpr uint16_t kByteAddress = 0x7000;
+constexpr uint16_t kWordAddress = 0x0100;
+
+// The entry's bytes with register 1 (or the value 5) in byte 1 and count 2
+// with register 1 (or the value &H21) in byte 2.
+std::vector<uint8_t> BytesOf(const InstructionEntry& entry) {
+  uint8_t second = static_cast<uint8_t>(entry.secondByteTemplate | 0x01);
+  switch (entry.encodingClass) {
+    case ClassTemplateByteV1:
+    case ClassTemplateByteV2:
+    case ClassTemplateWordV1:
+    case ClassTemplateWordV2:
+      second = entry.secondByteTemplate;
+      break;
+    case ClassOpcodeOnly:
+    case ClassDisplacementV1:
+    case ClassDisplacementV2:
+    case ClassWordV2:
+    case ClassSelectWordV1:
+    case ClassSelectImm8V1:
+      second = 0x05;
+      break;
+    default:
+      break;
+  }
+  const std::vector<uint8_t> all = {entry.opcode, second, 0x21, 0x02};
+  return {all.begin(), all.begin() + entry.length};
+}
+
+bool TransfersControl(Operation operation) {
+  return operation == Operation::Jump || operation == Operation::Call ||
+         operation == Operation::Return || operation == Operation::Trap ||
+         operation == Operation::ReturnFromInterrupt;
+}
+
+// The documented stops of these bytes; every other entry runs.
+StopReason ExpectedStop(const InstructionEntry& entry) {
+  if (entry.operation == Operation::Unknown) {
+    return StopReason::Unmodelled;
+  }
+  if (entry.operation == Operation::PowerOff) {
+    return StopReason::Off;
+  }
+  if (entry.opcode == 0x56 && entry.secondByteTemplate == 0x60) {
+    return StopReason::Banking;  // PST UA,&H21
+  }
+  return StopReason::None;
+}
+
+std::unique_ptr<MachineState> MachineForEveryEntry() {
+  auto m = ExampleMachine();
+  m->ss = 0x8000;
+  m->us = 0x6000;
+  m->ix = 0x8000;
+  m->iy = 0x8004;
+  m->iz = 0x9000;
+  return m;
+}
+
+void CheckOutcome(const InstructionEntry& entry, const MachineState& m, const StepResult& result,
+                  uint16_t start, uint16_t fallThrough) {
+  const std::string name = std::string(entry.Mnemonic()) + " " + std::to_string(entry.opcode) +
+                           "/" + std::to_string(entry.secondByteTemplate);
+  const StopReason expected = ExpectedStop(entry);
+  ASSERT_EQ(result.stop, expected) << name << ": " << DescribeStop(result, m);
+  if (expected != StopReason::None) {
+    EXPECT_EQ(m.pc, start) << name;
+    const std::string message = DescribeStop(result, m);
+    EXPECT_NE(message.find(expected == StopReason::Unmodelled ? std::string(entry.Mnemonic())
+                                                              : std::string("at")),
+              std::string::npos)
+        << name << ": " << message;
+    return;
+  }
+  EXPECT_GT(result.cycles, 0u) << name;
+  const bool jumps = std::find(entry.operandRoles.begin(), entry.operandRoles.end(),
+                               OperandRole::JumpAfter) != entry.operandRoles.end();
+  if (!TransfersControl(entry.operation) && !jumps) {
+    EXPECT_EQ(m.pc, fallThrough) << name;
+  }
+}
+
+TEST(EveryEntry, DecodesToItselfAndRunsInByteMemory) {
+  for (size_t i = 0; i < InstructionTable.size(); ++i) {
+    const InstructionEntry& entry = InstructionTable[i];
+    const std::vector<uint8_t> bytes = BytesOf(entry);
+    ASSERT_EQ(Decoding().EntryOf(bytes[0], bytes.size() > 1 ? bytes[1] : 0x05), i)
+        << entry.Mnemonic() << " " << int{entry.opcode};
+    auto m = MachineForEveryEntry();
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      Put(*m, static_cast<uint16_t>(kByteAddress + k), {bytes[k]});
+    }
+    Put(*m, static_cast<uint16_t>(kByteAddress + bytes.size()), {0x05});
+    const StepResult result = Step(*m);
+    CheckOutcome(entry, *m, result, kByteAddress,
+                 static_cast<uint16_t>(kByteAddress + entry.length));
+  }
+}
+
+// The word area's layout: whole words, the last byte of a three-byte jump,
+// call or optional jump after a filler.
+TEST(EveryEntry, RunsInTheWordArea) {
+  for (const InstructionEntry& entry : InstructionTable) {
+    std::vector<uint8_t> bytes = BytesOf(entry);
+    if (bytes.size() == 1) {
+      bytes.push_back(0x05);
+    }
+    if (bytes.size() == 3 && MovesLastByteInWordMode(entry.encodingClass)) {
+      bytes.insert(bytes.begin() + 2, 0x00);
+    }
+    if (bytes.size() % 2 != 0) {
+      bytes.push_back(0x00);
+    }
+    auto m = MachineForEveryEntry();
+    m->pc = kWordAddress;
+    for (size_t k = 0; k < bytes.size(); k += 2) {
+      PutWords(*m, static_cast<uint16_t>(kWordAddress + k / 2), {bytes[k], bytes[k + 1]});
+    }
+    const StepResult result = Step(*m);
+    CheckOutcome(entry, *m, result, kWordAddress,
+                 static_cast<uint16_t>(kWordAddress + bytes.size() / 2));
+  }
+}
+
+}  // namespace
+}  // namespace hd61700::sim

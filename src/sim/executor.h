@@ -29,7 +29,6 @@ constexpr uint8_t kCyclesPerBlockStep = 6;
 struct Fetched {
   uint8_t opcode = 0;
   uint32_t operands = 0;  // b1 | b2 << 8 | b3 << 16
-  uint16_t last = 0;      // address of its last byte (last word in the word area)
 };
 
 // One result byte of an arithmetic or logic operation.
@@ -223,7 +222,6 @@ class Executor {
     f.operands = s_.memory[static_cast<uint16_t>(pc + 1)] |
                  s_.memory[static_cast<uint16_t>(pc + 2)] << 8 |
                  s_.memory[static_cast<uint16_t>(pc + 3)] << 16;
-    f.last = static_cast<uint16_t>(pc + form.length - 1);
     s_.pc = static_cast<uint16_t>(pc + form.length);
     return f;
   }
@@ -244,10 +242,13 @@ class Executor {
       f.operands = low(pc) | high(next) << 8 | low(next) << 16;
     }
     const uint16_t words = static_cast<uint16_t>((form.length + 1) / 2);
-    f.last = static_cast<uint16_t>(pc + words - 1);
     s_.pc = static_cast<uint16_t>(pc + words);
     return f;
   }
+
+  // The address of the instruction's last byte (its last word in the word
+  // area), where relative jumps count from: PC has moved just past it.
+  uint16_t LastAddress() const { return static_cast<uint16_t>(s_.pc - 1); }
 
   // --- state access ----------------------------------------------------------
 
@@ -286,25 +287,24 @@ class Executor {
   }
   bool Carry() const { return (s_.f & FlagCarry) != 0; }
 
+  // Condition c (opcode bits 2..0) holds when F AND mask equals want.
+  struct ConditionTest {
+    uint8_t mask = 0;
+    uint8_t want = 0;
+  };
+  static constexpr ConditionTest kConditionTests[8] = {
+      {FlagNotZero, 0},
+      {FlagCarry, 0},
+      {FlagLowNotZero, 0},
+      {FlagHighNotZero, 0},
+      {FlagNotZero, FlagNotZero},
+      {FlagCarry, FlagCarry},
+      {FlagLowNotZero, FlagLowNotZero},
+      {0, 0},
+  };
   bool ConditionHolds(uint8_t condition) const {
-    switch (condition) {
-      case 0:
-        return (s_.f & FlagNotZero) == 0;
-      case 1:
-        return (s_.f & FlagCarry) == 0;
-      case 2:
-        return (s_.f & FlagLowNotZero) == 0;
-      case 3:
-        return (s_.f & FlagHighNotZero) == 0;
-      case 4:
-        return (s_.f & FlagNotZero) != 0;
-      case 5:
-        return (s_.f & FlagCarry) != 0;
-      case 6:
-        return (s_.f & FlagLowNotZero) != 0;
-      default:
-        return true;
-    }
+    const ConditionTest test = kConditionTests[condition & 7];
+    return (s_.f & test.mask) == test.want;
   }
 
   // --- operands --------------------------------------------------------------
@@ -346,7 +346,8 @@ class Executor {
         HandlersOf(std::make_index_sequence<kOperationCount>{});
     const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
     if (stop == StopReason::None && form.jumpAfter) {
-      s_.pc = RelativeTarget(f.last, static_cast<uint8_t>(f.operands >> (8 * (form.length - 2))));
+      s_.pc = RelativeTarget(LastAddress(),
+                             static_cast<uint8_t>(f.operands >> (8 * (form.length - 2))));
     }
     return stop;
   }
@@ -449,7 +450,7 @@ class Executor {
         return StopReason::None;
       case Operation::Call:
         if (ConditionHolds(form.condition)) {
-          Push16(f.last);
+          Push16(LastAddress());
           s_.pc = TargetOf(form, f);
           cycles_ += kExtraCyclesOfTakenCall;
         }
@@ -460,7 +461,7 @@ class Executor {
         }
         return StopReason::None;
       case Operation::Trap:
-        Push16(f.last);
+        Push16(LastAddress());
         s_.pc = kTrapVector;
         return StopReason::None;
       case Operation::ReturnFromInterrupt:
@@ -508,7 +509,8 @@ class Executor {
         return ReadWord(RW(FirstRegisterOf(f.operands)));
       default:
         return form.relativeTarget
-                   ? RelativeTarget(f.last, static_cast<uint8_t>(Immediate(form, f.operands)))
+                   ? RelativeTarget(LastAddress(),
+                                    static_cast<uint8_t>(Immediate(form, f.operands)))
                    : Immediate(form, f.operands);
     }
   }

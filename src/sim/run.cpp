@@ -22,15 +22,17 @@ RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs
     watched->set(*limits.sentinel);
   }
   detail::Executor<false> executor(state, inputs, Decoding());
+  const std::bitset<kMemorySize>& watchedAddresses = *watched;
+  const uint64_t maxSteps = limits.maxSteps;
   RunResult run;
   for (;;) {
     const uint16_t pc = state.pc;
-    if (run.steps == limits.maxSteps) {
+    if (run.steps == maxSteps) {
       run.last = {StopReason::Steps, pc};
       return run;
     }
     StepResult step;
-    if ((*watched)[pc] || executor.InterruptPending()) {
+    if (watchedAddresses[pc] || executor.InterruptPending()) {
       if (limits.sentinel && pc == *limits.sentinel) {
         run.last = {StopReason::Returned, pc};
         return run;

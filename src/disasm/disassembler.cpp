@@ -3,7 +3,9 @@
 #include <fstream>
 #include <vector>
 
+#include "common/file_identity.h"
 #include "common/text_file.h"
+#include "common/text_util.h"
 #include "disasm/listing_text.h"
 #include "disasm/program_input.h"
 #include "disasm/source_text.h"
@@ -47,11 +49,80 @@ Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,
     : options_(std::move(options)), output_(output), diagnostics_(diagnostics) {}
 
 int Disassembler::Run() {
-  if (!ReadInput()) {
+  if (options_.outputName && IsSameFile(*options_.outputName, options_.inputName)) {
+    return Fail("-o " + *options_.outputName + " names the input file; it is left as it is");
+  }
+  if (!ReadInput() || !AddressesInsideImage()) {
     return 1;
   }
-  const std::string text = OutputText();
-  return WriteOutput(text) ? 0 : 1;
+  const Disassembly disassembly = DisassembleImage(*image_, Request());
+  const std::string text =
+      options_.listing ? FormatListing(*image_, disassembly) : FormatSource(*image_, disassembly);
+  if (!WriteOutput(text)) {
+    return 1;
+  }
+  if (options_.verbose) {
+    diagnostics_ << SummaryText(disassembly.summary);
+  }
+  return 0;
+}
+
+DisassemblyRequest Disassembler::Request() const {
+  DisassemblyRequest request;
+  request.data = options_.dataRanges;
+  request.words = options_.wordTables;
+  request.entries = options_.entries;
+  request.linear = options_.linear;
+  request.dataLabels = options_.dataLabels;
+  return request;
+}
+
+// An address the command line gives must lie inside the image: one outside
+// is more likely a typing error than a wish.
+bool Disassembler::AddressesInsideImage() {
+  const ProgramImage& image = *image_;
+  const uint32_t end = image.EndAddress();
+  const auto inside = [&](uint32_t address) { return address >= image.start && address < end; };
+  const std::string extent = Format("%04X-%04X", image.start, end - 1);
+  const auto outside = [&](const std::string& what) {
+    Fail(what + " lies outside the image (" + extent + ")");
+    return false;
+  };
+  for (const uint16_t entry : options_.entries) {
+    if (!inside(entry)) {
+      return outside(Format("--entry %04X", entry));
+    }
+  }
+  const auto ranges = [&](const std::vector<AddressRange>& list, const char* option) {
+    for (const AddressRange& range : list) {
+      if (!inside(range.first) || !inside(range.last)) {
+        return outside(Format("%s %04X-%04X", option, range.first, range.last));
+      }
+    }
+    return true;
+  };
+  return ranges(options_.dataRanges, "--data") && ranges(options_.wordTables, "--words");
+}
+
+std::string Disassembler::SummaryText(const DisassemblySummary& summary) const {
+  const size_t total = summary.codeBytes + summary.dataBytes;
+  const auto share = [total](size_t bytes, const char* what) {
+    const size_t percent = total == 0 ? 0 : (bytes * 100 + total / 2) / total;
+    return Format("%zu %s (%zu%%)", bytes, what, percent);
+  };
+  std::string text = "hd61700dis: " + options_.inputName + ": " + std::to_string(total) +
+                     " bytes: " + share(summary.codeBytes, "code") + ", " +
+                     share(summary.dataBytes, "data") + ", " + std::to_string(summary.textBytes) +
+                     " of them text\n";
+  if (!options_.linear) {
+    text += "hd61700dis: entry points:";
+    for (const uint16_t entry : summary.entries) {
+      text += Format(" %04X", entry);
+    }
+    text += "\nhd61700dis: indirect jumps with unknown targets: " +
+            std::to_string(summary.indirectJumps) + "\n";
+  }
+  return text;
 }
 
 bool Disassembler::ReadInput() {
@@ -68,12 +139,6 @@ bool Disassembler::ReadInput() {
   }
   image_ = std::move(input.image);
   return true;
-}
-
-std::string Disassembler::OutputText() const {
-  const Disassembly disassembly = DisassembleImage(*image_, options_.dataRanges);
-  return options_.listing ? FormatListing(*image_, disassembly)
-                          : FormatSource(*image_, disassembly);
 }
 
 bool Disassembler::WriteOutput(const std::string& text) {

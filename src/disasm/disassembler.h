@@ -23,7 +23,9 @@ class Disassembler {
 
  private:
   bool ReadInput();
-  std::string OutputText() const;
+  bool AddressesInsideImage();
+  DisassemblyRequest Request() const;
+  std::string SummaryText(const DisassemblySummary& summary) const;
   bool WriteOutput(const std::string& text);
   int Fail(const std::string& message);
 

@@ -93,6 +93,18 @@ class ArgumentReader {
       options.wordMode = true;
       return true;
     }
+    if (argument == "--linear") {
+      options.linear = true;
+      return true;
+    }
+    if (argument == "--no-data-labels") {
+      options.dataLabels = false;
+      return true;
+    }
+    if (argument == "-v" || argument == "--verbose") {
+      options.verbose = true;
+      return true;
+    }
     if (const OptionValue org = ValueOf(argument, "--org"); org.matched) {
       options.org = org.value ? ParseAddress(*org.value) : std::nullopt;
       return options.org || Fail("--org needs an address from 0 to 65535 (decimal, 0x or &H)");
@@ -104,6 +116,24 @@ class ArgumentReader {
         return Fail("--data needs a range of hexadecimal addresses such as 7100-71FF");
       }
       options.dataRanges.push_back(*range);
+      return true;
+    }
+    if (const OptionValue words = ValueOf(argument, "--words"); words.matched) {
+      const std::optional<AddressRange> range =
+          words.value ? ParseAddressRange(*words.value) : std::nullopt;
+      if (!range) {
+        return Fail("--words needs a range of hexadecimal addresses such as 7100-711F");
+      }
+      options.wordTables.push_back(*range);
+      return true;
+    }
+    if (const OptionValue entry = ValueOf(argument, "--entry"); entry.matched) {
+      const std::optional<uint16_t> address =
+          entry.value ? ParseHexAddress(*entry.value) : std::nullopt;
+      if (!address) {
+        return Fail("--entry needs a hexadecimal address such as 7000");
+      }
+      options.entries.push_back(*address);
       return true;
     }
     if (const OptionValue output = ValueOf(argument, "-o"); output.matched) {
@@ -135,6 +165,10 @@ std::optional<uint16_t> ParseAddress(std::string_view text) {
   return hex ? ParseNumber(*hex, 16) : ParseNumber(text, 10);
 }
 
+std::optional<uint16_t> ParseHexAddress(std::string_view text) {
+  return ParseHexBound(text);
+}
+
 std::optional<AddressRange> ParseAddressRange(std::string_view text) {
   const size_t dash = text.find('-');
   const std::optional<uint16_t> first = ParseHexBound(text.substr(0, dash));
@@ -151,17 +185,24 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 }
 
 std::string_view DisassemblerUsage() {
-  return "usage: hd61700dis [--org ADDR] [--word] [--data FIRST-LAST]... [-o FILE] [--listing]"
-         " INPUT\n"
+  return "usage: hd61700dis [--org ADDR] [--word] [--entry ADDR]... [--data FIRST-LAST]...\n"
+         "                  [--words FIRST-LAST]... [--linear] [--no-data-labels] [-o FILE]\n"
+         "                  [--listing] [-v] INPUT\n"
          "  INPUT              a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
          "  --org ADDR         load address of a raw binary or a .pas block (default 0);\n"
          "                     decimal, or hexadecimal after 0x or &H\n"
          "  --word             addresses, --org's too, count 16-bit words (programs\n"
          "                     assembled with /w); a loader header that counts words\n"
          "                     is read so without it\n"
+         "  --entry ADDR       a hexadecimal address where code starts (repeatable)\n"
          "  --data FIRST-LAST  hexadecimal addresses to write as DB (repeatable)\n"
+         "  --words FIRST-LAST a table of 16-bit addresses, written as DW with labels;\n"
+         "                     the addresses it holds are code unless --data names them\n"
+         "  --linear           decode every byte in turn instead of following the code\n"
+         "  --no-data-labels   keep the addresses that LDW, PRE and the like load as numbers\n"
          "  -o FILE            write the source to FILE instead of standard output\n"
-         "  --listing          show the assembler's listing columns instead of comments\n";
+         "  --listing          show the assembler's listing columns instead of comments\n"
+         "  -v, --verbose      say on standard error what was found as code and as data\n";
 }
 
 }  // namespace hd61700

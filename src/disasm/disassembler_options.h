@@ -16,9 +16,14 @@ struct DisassemblerOptions {
   std::string inputName;
   std::optional<uint16_t> org;
   std::vector<AddressRange> dataRanges;
+  std::vector<AddressRange> wordTables;  // --words
+  std::vector<uint16_t> entries;         // --entry
   std::optional<std::string> outputName;
   bool listing = false;
-  bool wordMode = false;  // --word: addresses count 16-bit words
+  bool wordMode = false;   // --word: addresses count 16-bit words
+  bool linear = false;     // --linear: decode every byte in turn
+  bool dataLabels = true;  // off with --no-data-labels
+  bool verbose = false;    // -v: a summary on standard error
   bool help = false;
 };
 
@@ -33,6 +38,10 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 // An address in decimal, or hexadecimal after "0x" or "&H" (either case),
 // below 0x10000.
 std::optional<uint16_t> ParseAddress(std::string_view text);
+
+// An address in hexadecimal as a listing shows it ("7000"); a "0x" or "&H"
+// before it is allowed.
+std::optional<uint16_t> ParseHexAddress(std::string_view text);
 
 // FIRST-LAST in hexadecimal as a listing shows addresses ("7100-71FF"); a
 // "0x" or "&H" before a bound is allowed. A single address is a range of one.

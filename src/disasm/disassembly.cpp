@@ -1,122 +1,64 @@
 #include "disasm/disassembly.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "common/text_util.h"
+#include "disasm/code_flow.h"
+#include "disasm/data_lines.h"
+#include "disasm/image_units.h"
 #include "disasm/reassembly_check.h"
 
 namespace hd61700 {
 
 namespace {
 
-constexpr size_t kDataLineBytes = 8;
-
-// One step of the sweep: an instruction, or one address of data (a byte,
-// or a word in word mode).
-struct Unit {
-  uint16_t address = 0;
-  uint16_t length = 1;  // in bytes
-  LineContent content = LineContent::Instruction;
-  DecodedInstruction instruction;
-};
-
-LineContent ContentOf(DecodeFailure failure) {
-  switch (failure) {
-    case DecodeFailure::CutOff:
-      return LineContent::CutOff;
-    case DecodeFailure::NotReproducible:
-      return LineContent::NotReproducible;
-    case DecodeFailure::NotInTable:
-      break;
-  }
-  return LineContent::NotInTable;
+std::vector<AddressRange> Joined(std::span<const AddressRange> a, std::span<const AddressRange> b) {
+  std::vector<AddressRange> all(a.begin(), a.end());
+  all.insert(all.end(), b.begin(), b.end());
+  return all;
 }
 
-class ImageSweep {
- public:
-  ImageSweep(const ProgramImage& image, std::span<const AddressRange> data)
-      : image_(image), data_(data) {}
-
-  std::vector<Unit> Units() const {
-    std::vector<Unit> units;
-    size_t offset = 0;
-    while (offset < image_.bytes.size()) {
-      units.push_back(UnitAt(offset));
-      offset += units.back().length;
-    }
-    return units;
-  }
-
- private:
-  bool Forced(uint32_t first, uint32_t last) const {
-    return std::any_of(data_.begin(), data_.end(), [&](const AddressRange& range) {
-      return range.first <= last && first <= range.last;
-    });
-  }
-
-  Unit UnitAt(size_t offset) const {
-    const uint16_t address = image_.AddressOf(offset);
-    const auto dataLength = static_cast<uint16_t>(image_.BytesPerAddress());
-    if (Forced(address, address)) {
-      return {address, dataLength, LineContent::ForcedData, {}};
-    }
-    const DecodeResult decoded = DecodeInstruction(
-        std::span<const uint8_t>(image_.bytes).subspan(offset), address, image_.wordMode);
-    if (!decoded.instruction) {
-      return {address, dataLength, ContentOf(decoded.failure), {}};
-    }
-    // An instruction may not reach into a data range: it is cut off there.
-    const uint32_t last = address + decoded.instruction->length / image_.BytesPerAddress() - 1;
-    if (Forced(address, last)) {
-      return {address, dataLength, LineContent::CutOff, {}};
-    }
-    return {address, decoded.instruction->length, LineContent::Instruction, *decoded.instruction};
-  }
-
-  const ProgramImage& image_;
-  std::span<const AddressRange> data_;
-};
-
-std::vector<uint16_t> TargetsInside(const ProgramImage& image, const std::vector<Unit>& units) {
+// The addresses that get a label: every target of a jump or call, the
+// execute address and the entry points given, the addresses in word tables, the
+// named addresses and, when asked, the addresses that code loads.
+std::vector<uint16_t> LabelledAddresses(const ProgramImage& image, const CodeFlow& flow,
+                                        const std::vector<TableWord>& words,
+                                        const DisassemblyRequest& request) {
   const uint32_t end = image.EndAddress();
-  std::vector<uint16_t> targets;
+  std::set<uint16_t> targets;
   const auto keep = [&](uint16_t target) {
     if (target >= image.start && target < end) {
-      targets.push_back(target);
+      targets.insert(target);
     }
   };
-  for (const Unit& unit : units) {
-    if (unit.content == LineContent::Instruction) {
-      if (const std::optional<uint16_t> target = BranchTarget(unit.instruction)) {
-        keep(*target);
+  for (const Unit& unit : flow.units) {
+    if (unit.content != LineContent::Instruction) {
+      continue;
+    }
+    if (const std::optional<uint16_t> target = BranchTarget(unit.instruction)) {
+      keep(*target);
+    }
+    if (request.dataLabels) {
+      if (const std::optional<uint16_t> loaded = LoadedAddress(unit.instruction)) {
+        keep(*loaded);
       }
     }
   }
   if (image.execute) {
     keep(*image.execute);
   }
-  std::sort(targets.begin(), targets.end());
-  targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-  return targets;
-}
-
-// Gathers the data into DB lines of up to eight bytes of one kind; a branch
-// target starts a new line, so that it can carry the label.
-std::vector<DisassembledLine> GroupLines(const std::vector<Unit>& units,
-                                         const std::vector<uint16_t>& targets) {
-  std::vector<DisassembledLine> lines;
-  for (const Unit& unit : units) {
-    const bool isTarget = std::binary_search(targets.begin(), targets.end(), unit.address);
-    if (unit.content != LineContent::Instruction && !lines.empty() && !isTarget) {
-      DisassembledLine& last = lines.back();
-      if (last.content == unit.content && last.length < kDataLineBytes) {
-        last.length = static_cast<uint16_t>(last.length + unit.length);
-        continue;
-      }
-    }
-    lines.push_back({unit.address, unit.length, unit.content, {}, {}, {}});
+  if (!request.linear) {
+    std::for_each(request.entries.begin(), request.entries.end(), keep);
   }
-  return lines;
+  for (const TableWord& word : words) {
+    keep(word.value);
+  }
+  for (const auto& [address, name] : request.names) {
+    keep(address);
+  }
+  return {targets.begin(), targets.end()};
 }
 
 std::string LabelOf(uint16_t address) {
@@ -124,32 +66,34 @@ std::string LabelOf(uint16_t address) {
 }
 
 // Labels the line that holds each target and names the target after it.
-TargetNames NameTargets(std::vector<DisassembledLine>& lines,
-                        const std::vector<uint16_t>& targets) {
+TargetNames NameTargets(std::vector<DisassembledLine>& lines, const std::vector<uint16_t>& targets,
+                        const TargetNames& given) {
   TargetNames names;
   for (const uint16_t target : targets) {
     auto line = std::upper_bound(
         lines.begin(), lines.end(), target,
         [](uint16_t address, const DisassembledLine& l) { return address < l.address; });
     --line;
-    line->label = LabelOf(line->address);
+    if (line->label.empty()) {
+      const auto name = given.find(line->address);
+      line->label = name != given.end() ? name->second : LabelOf(line->address);
+    }
     const uint16_t offset = static_cast<uint16_t>(target - line->address);
     names[target] = offset == 0 ? line->label : line->label + "+" + std::to_string(offset);
   }
   return names;
 }
 
-std::string DataOperands(std::span<const uint8_t> bytes) {
-  std::string text;
-  for (const uint8_t byte : bytes) {
-    text += text.empty() ? "" : ",";
-    text += HexByte(byte);
+// Each note goes to the line that holds its address.
+void AttachNotes(std::vector<DisassembledLine>& lines,
+                 const std::map<uint16_t, std::string>& notes) {
+  for (const auto& [address, note] : notes) {
+    auto line =
+        std::upper_bound(lines.begin(), lines.end(), address,
+                         [](uint16_t a, const DisassembledLine& l) { return a < l.address; });
+    --line;
+    line->note += line->note.empty() ? note : "; " + note;
   }
-  return text;
-}
-
-std::string InstructionLine(const DisassembledLine& line) {
-  return line.mnemonic + " " + line.operands;
 }
 
 class LineChecker {
@@ -165,8 +109,12 @@ class LineChecker {
   }
 
   bool Reassembles(const DisassembledLine& line, uint8_t level) {
-    return ReassemblesTo(InstructionLine(line), BytesOf(line),
-                         {labels_, line.address, level, image_.wordMode});
+    const std::string text = line.mnemonic + " " + line.operands;
+    const CheckContext context{labels_, line.address, level, image_.wordMode};
+    if (line.content == LineContent::Instruction) {
+      return ReassemblesTo(text, BytesOf(line), context);
+    }
+    return DataReassemblesTo(text, BytesOf(line), context);
   }
 
   std::span<const uint8_t> BytesOf(const DisassembledLine& line) const {
@@ -180,51 +128,132 @@ class LineChecker {
 
 // LEVEL 0 is needed when a general form names register 0, 30 or 31: only
 // then does matching leave the short forms to the lines that name SX, SY or
-// SZ. Lines that assemble differently all the same become DB.
-uint8_t CheckLines(const ProgramImage& image, std::vector<DisassembledLine>& lines) {
-  LineChecker checker(image, lines);
-  uint8_t level = 1;
+// SZ.
+uint8_t LevelOf(LineChecker& checker, const std::vector<DisassembledLine>& lines) {
   for (const DisassembledLine& line : lines) {
     if (line.content == LineContent::Instruction && !checker.Reassembles(line, 1) &&
         checker.Reassembles(line, 0)) {
-      level = 0;
-      break;
+      return 0;
     }
   }
-  for (DisassembledLine& line : lines) {
-    if (line.content == LineContent::Instruction && !checker.Reassembles(line, level)) {
-      line.content = LineContent::AssemblesDifferently;
-      line.mnemonic = "DB";
-      line.operands = DataOperands(checker.BytesOf(line));
-    }
-  }
-  return level;
+  return 1;
 }
+
+class ImageDisassembler {
+ public:
+  ImageDisassembler(const ProgramImage& image, const DisassemblyRequest& request)
+      : image_(image),
+        request_(request),
+        ranges_(Joined(request.data, image.wordMode
+                                         ? std::span<const AddressRange>()
+                                         : std::span<const AddressRange>(request.words))),
+        reader_(image, ranges_),
+        words_(image.wordMode ? std::vector<TableWord>() : TableWords(image, request.words)) {}
+
+  Disassembly Run() {
+    const CodeFlow flow = Flow();
+    const std::vector<uint16_t> targets = LabelledAddresses(image_, flow, words_, request_);
+    Disassembly out;
+    if (request_.linear) {
+      out.lines = GroupLinear(flow.units, targets);
+    } else {
+      std::set<uint16_t> breaks(targets.begin(), targets.end());
+      for (const auto& [address, note] : flow.notes) {
+        breaks.insert(address);
+      }
+      out.lines = GroupData(image_, flow.units, breaks, request_.words);
+    }
+    out.names = NameTargets(out.lines, targets, request_.names);
+    AttachNotes(out.lines, flow.notes);
+    for (const Unit& unit : flow.units) {
+      if (unit.content == LineContent::Instruction) {
+        instructions_[unit.address] = unit.instruction;
+      }
+    }
+    for (DisassembledLine& line : out.lines) {
+      WriteText(line, out.names, request_.dataLabels);
+    }
+    out.level = CheckLines(out.lines, out.names);
+    out.summary = Summary(out.lines, flow);
+    return out;
+  }
+
+ private:
+  CodeFlow Flow() const {
+    if (request_.linear) {
+      return {reader_.LinearUnits(), {}, {}, 0};
+    }
+    std::vector<uint16_t> entries = request_.entries;
+    if (image_.execute) {
+      entries.push_back(*image_.execute);
+    }
+    for (const TableWord& word : words_) {
+      if (!reader_.Forced(word.value, word.value)) {
+        entries.push_back(word.value);
+      }
+    }
+    return FollowFlow(image_, reader_, entries);
+  }
+
+  void WriteText(DisassembledLine& line, const TargetNames& names, bool nameLoaded) const {
+    if (line.content == LineContent::Instruction) {
+      InstructionText text = FormatInstruction(instructions_.at(line.address), names, nameLoaded);
+      line.mnemonic = std::move(text.mnemonic);
+      line.operands = std::move(text.operands);
+      return;
+    }
+    WriteDataText(image_, line, names, !request_.linear);
+  }
+
+  // Lines that do not assemble to their bytes are written again: an
+  // instruction without names for the addresses it loads, else as DB;
+  // text and word tables as DB.
+  uint8_t CheckLines(std::vector<DisassembledLine>& lines, const TargetNames& names) const {
+    LineChecker checker(image_, lines);
+    const uint8_t level = LevelOf(checker, lines);
+    for (DisassembledLine& line : lines) {
+      if (checker.Reassembles(line, level)) {
+        continue;
+      }
+      if (line.content == LineContent::Instruction) {
+        WriteText(line, names, false);
+        if (checker.Reassembles(line, level)) {
+          continue;
+        }
+        line.content = LineContent::AssemblesDifferently;
+      } else {
+        line.content = LineContent::Data;
+      }
+      WriteDataText(image_, line, names, !request_.linear);
+    }
+    return level;
+  }
+
+  DisassemblySummary Summary(const std::vector<DisassembledLine>& lines,
+                             const CodeFlow& flow) const {
+    DisassemblySummary summary;
+    for (const DisassembledLine& line : lines) {
+      (line.content == LineContent::Instruction ? summary.codeBytes : summary.dataBytes) +=
+          line.length;
+      summary.textBytes += line.content == LineContent::Text ? line.length : 0;
+    }
+    summary.entries = flow.entries;
+    summary.indirectJumps = flow.indirectJumps;
+    return summary;
+  }
+
+  const ProgramImage& image_;
+  const DisassemblyRequest& request_;
+  std::vector<AddressRange> ranges_;
+  ImageReader reader_;
+  std::vector<TableWord> words_;
+  std::map<uint16_t, DecodedInstruction> instructions_;
+};
 
 }  // namespace
 
-Disassembly DisassembleImage(const ProgramImage& image, std::span<const AddressRange> data) {
-  const std::vector<Unit> units = ImageSweep(image, data).Units();
-  const std::vector<uint16_t> targets = TargetsInside(image, units);
-  Disassembly out;
-  out.lines = GroupLines(units, targets);
-  out.names = NameTargets(out.lines, targets);
-  auto unit = units.begin();
-  for (DisassembledLine& line : out.lines) {
-    while (unit->address != line.address) {
-      ++unit;
-    }
-    if (line.content == LineContent::Instruction) {
-      InstructionText text = FormatInstruction(unit->instruction, out.names);
-      line.mnemonic = std::move(text.mnemonic);
-      line.operands = std::move(text.operands);
-    } else {
-      line.mnemonic = "DB";
-      line.operands = DataOperands(image.BytesAt(line.address, line.length));
-    }
-  }
-  out.level = CheckLines(image, out.lines);
-  return out;
+Disassembly DisassembleImage(const ProgramImage& image, const DisassemblyRequest& request) {
+  return ImageDisassembler(image, request).Run();
 }
 
 }  // namespace hd61700

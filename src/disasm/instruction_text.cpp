@@ -65,12 +65,29 @@ std::string_view IndexPrefix(uint16_t form) {
   }
 }
 
+// The operand that holds a 16-bit value loaded into a register pair or an
+// index register.
+std::optional<size_t> LoadedAddressOperand(const InstructionEntry& entry) {
+  if (entry.width != Width::Word ||
+      (entry.operation != Operation::Load && entry.operation != Operation::PutWordRegister)) {
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < entry.operandKinds.size(); ++i) {
+    if (entry.operandKinds[i] == OperandImm16 && entry.operandRoles[i] == OperandRole::Source) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 class OperandFormatter {
  public:
-  OperandFormatter(const DecodedInstruction& instruction, const TargetNames& names)
+  OperandFormatter(const DecodedInstruction& instruction, const TargetNames& names,
+                   bool nameLoadedAddresses)
       : instruction_(instruction),
         entry_(InstructionTable[instruction.entryIndex]),
-        names_(names) {}
+        names_(names),
+        loadedAddress_(nameLoadedAddresses ? LoadedAddressOperand(entry_) : std::nullopt) {}
 
   std::string Operand(size_t i) const {
     const uint16_t kind = entry_.operandKinds[i];
@@ -82,6 +99,9 @@ class OperandFormatter {
                              : NameOfCode(SpecialRegisterNames, form));
     }
     if (form == OperandNone) {
+      if (loadedAddress_ == i) {
+        return Target(value);
+      }
       return (kind & OperandReg) != 0 ? RegisterText(kind, value) : Immediate(kind, value);
     }
     if (form == OperandInd) {
@@ -122,6 +142,7 @@ class OperandFormatter {
   const DecodedInstruction& instruction_;
   const InstructionEntry& entry_;
   const TargetNames& names_;
+  std::optional<size_t> loadedAddress_;
 };
 
 }  // namespace
@@ -134,9 +155,10 @@ std::string HexByte(uint8_t value) {
   return Format("&H%02X", value);
 }
 
-InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names) {
+InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names,
+                                  bool nameLoadedAddresses) {
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
-  const OperandFormatter formatter(instruction, names);
+  const OperandFormatter formatter(instruction, names, nameLoadedAddresses);
   InstructionText text{std::string(entry.Mnemonic()), {}};
   for (size_t i = 0; i < kMaxOperands && entry.operandKinds[i] != OperandNone; ++i) {
     if (i > 0) {
@@ -145,6 +167,12 @@ InstructionText FormatInstruction(const DecodedInstruction& instruction, const T
     text.operands += formatter.Operand(i);
   }
   return text;
+}
+
+std::optional<uint16_t> LoadedAddress(const DecodedInstruction& instruction) {
+  const std::optional<size_t> operand =
+      LoadedAddressOperand(InstructionTable[instruction.entryIndex]);
+  return operand ? std::optional<uint16_t>(instruction.values[*operand]) : std::nullopt;
 }
 
 }  // namespace hd61700

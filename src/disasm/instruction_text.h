@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "isa/decoder.h"
@@ -21,7 +22,14 @@ struct InstructionText {
 // the short forms name SX, SY or SZ, the general forms the register number,
 // so that matching picks the decoded form at either level once the general
 // forms with register 0, 30 or 31 are assembled with LEVEL 0.
-InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names);
+// With `nameLoadedAddresses`, a 16-bit value loaded into a register pair or
+// index register is named like a target when `names` has it.
+InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names,
+                                  bool nameLoadedAddresses = false);
+
+// The 16-bit value that the instruction loads into a register pair or an
+// index register (LDW, PRE and the like), which may be a data address.
+std::optional<uint16_t> LoadedAddress(const DecodedInstruction& instruction);
 
 // "&H" and four upper-case hexadecimal digits.
 std::string HexWord(uint16_t value);

@@ -22,6 +22,9 @@ std::string_view ReasonOf(LineContent content) {
     case LineContent::AssemblesDifferently:
       return "the written instruction would assemble differently";
     case LineContent::Instruction:
+    case LineContent::Data:
+    case LineContent::Text:
+    case LineContent::Words:
     case LineContent::ForcedData:
       break;
   }
@@ -42,6 +45,7 @@ void AddStart(const ProgramImage& image, const Disassembly& disassembly,
                    {},
                    "execute address " + HexWord(execute) + " lies below the image",
                    image.start,
+                   {},
                    {}});
     return;
   }
@@ -51,6 +55,7 @@ void AddStart(const ProgramImage& image, const Disassembly& disassembly,
                  name != disassembly.names.end() ? name->second : HexWord(execute),
                  {},
                  image.start,
+                 {},
                  {}});
 }
 
@@ -58,6 +63,9 @@ std::string AddressAndBytes(const SourceStatement& statement) {
   std::string text = Format("%04X:", statement.address);
   for (const uint8_t byte : statement.bytes) {
     text += Format(" %02X", byte);
+  }
+  if (!statement.characters.empty()) {
+    text += "  " + statement.characters;
   }
   return text;
 }
@@ -95,17 +103,26 @@ std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
                                               const Disassembly& disassembly) {
   std::vector<SourceStatement> out;
   if (image.wordMode) {
-    out.push_back(
-        {{}, {}, {}, "addresses count 16-bit words: assemble with the /w option", image.start, {}});
+    out.push_back({{},
+                   {},
+                   {},
+                   "addresses count 16-bit words: assemble with the /w option",
+                   image.start,
+                   {},
+                   {}});
   }
-  out.push_back({{}, "ORG", HexWord(image.start), {}, image.start, {}});
+  out.push_back({{}, "ORG", HexWord(image.start), {}, image.start, {}, {}});
   AddStart(image, disassembly, out);
   if (disassembly.level == 0) {
-    out.push_back({{}, "LEVEL", "0", {}, image.start, {}});
+    out.push_back({{}, "LEVEL", "0", {}, image.start, {}, {}});
   }
   for (const DisassembledLine& line : disassembly.lines) {
-    out.push_back({line.label, line.mnemonic, line.operands, std::string(ReasonOf(line.content)),
-                   line.address, image.BytesAt(line.address, line.length)});
+    std::string remark(ReasonOf(line.content));
+    if (!line.note.empty()) {
+      remark += remark.empty() ? line.note : "; " + line.note;
+    }
+    out.push_back({line.label, line.mnemonic, line.operands, std::move(remark), line.address,
+                   image.BytesAt(line.address, line.length), line.characters});
   }
   return out;
 }

@@ -18,6 +18,7 @@ struct SourceStatement {
   std::string remark;  // why bytes are written as DB, or a note; may be empty
   uint16_t address = 0;
   std::span<const uint8_t> bytes;  // empty for the directives
+  std::string characters;          // a DB line's bytes as characters
 };
 
 // `text` filled with blanks up to `width` characters; longer text is kept.

@@ -8,6 +8,9 @@
 namespace hd61700 {
 namespace {
 
+// These tests are about decoding every byte in turn.
+const DisassemblyRequest kLinear{.linear = true};
+
 constexpr uint16_t kOrigin = 0x1000;
 
 struct LineCase {
@@ -26,7 +29,7 @@ class FirstLine : public testing::TestWithParam<LineCase> {};
 TEST_P(FirstLine, IsWrittenAsTheFormTheBytesCameFrom) {
   const LineCase& c = GetParam();
   const ProgramImage image{kOrigin, c.bytes, std::nullopt, c.wordMode};
-  const Disassembly disassembly = DisassembleImage(image, {});
+  const Disassembly disassembly = DisassembleImage(image, kLinear);
   ASSERT_FALSE(disassembly.lines.empty());
   const DisassembledLine& line = disassembly.lines.front();
   EXPECT_EQ(line.mnemonic + (line.operands.empty() ? "" : " " + line.operands), c.text);
@@ -114,15 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Disassembly, LevelZeroOnlyWhenAGeneralFormNamesAShortFormRegister) {
   const ProgramImage plain{kOrigin, {0x00, 0x01, 0x00, 0x61, 0x02}, std::nullopt};
-  EXPECT_EQ(DisassembleImage(plain, {}).level, 1);
+  EXPECT_EQ(DisassembleImage(plain, kLinear).level, 1);
   const ProgramImage general{kOrigin, {0x00, 0x01, 0x00, 0x61, 0x1F}, std::nullopt};
-  EXPECT_EQ(DisassembleImage(general, {}).level, 0);
+  EXPECT_EQ(DisassembleImage(general, kLinear).level, 0);
 }
 
 TEST(Disassembly, TargetsInsideAnInstructionAreNamedFromItsLabel) {
   // JR to 0x1001, the second byte of the JR itself.
   const ProgramImage image{kOrigin, {0xB7, 0x80 | 0x00, 0xB7, 0x82}, std::nullopt};
-  const Disassembly disassembly = DisassembleImage(image, {});
+  const Disassembly disassembly = DisassembleImage(image, kLinear);
   ASSERT_EQ(disassembly.lines.size(), 2u);
   EXPECT_EQ(disassembly.lines[0].label, "L1000");
   EXPECT_EQ(disassembly.lines[1].operands, "L1000+1");
@@ -135,7 +138,7 @@ TEST(Disassembly, DataRangesAndLabelsSplitTheDbLines) {
   bytes.push_back(0x80 | 0x07);  // E = 0x100B, target 0x1004
   const ProgramImage image{kOrigin, bytes, std::nullopt};
   const std::vector<AddressRange> data{{0x1000, 0x1009}};
-  const Disassembly disassembly = DisassembleImage(image, data);
+  const Disassembly disassembly = DisassembleImage(image, {.data = data, .linear = true});
   ASSERT_EQ(disassembly.lines.size(), 3u);
   EXPECT_EQ(disassembly.lines[0].operands, "&HF8,&HF8,&HF8,&HF8");
   EXPECT_EQ(disassembly.lines[0].content, LineContent::ForcedData);
@@ -148,7 +151,7 @@ TEST(Disassembly, DataRangesCountWordsInWordMode) {
   // Three NOPs of a word each; the range names the middle word.
   const ProgramImage image{kOrigin, {0xF8, 0x00, 0xF8, 0x00, 0xF8, 0x00}, std::nullopt, true};
   const std::vector<AddressRange> data{{0x1001, 0x1001}};
-  const Disassembly disassembly = DisassembleImage(image, data);
+  const Disassembly disassembly = DisassembleImage(image, {.data = data, .linear = true});
   ASSERT_EQ(disassembly.lines.size(), 3u);
   EXPECT_EQ(disassembly.lines[1].address, 0x1001);
   EXPECT_EQ(disassembly.lines[1].operands, "&HF8,&H00");
@@ -160,7 +163,7 @@ TEST(Disassembly, DataRangesCountWordsInWordMode) {
 TEST(Disassembly, AnInstructionDoesNotReachIntoData) {
   const ProgramImage image{kOrigin, {0x00, 0x61, 0x02, 0xF8}, std::nullopt};
   const std::vector<AddressRange> data{{0x1002, 0x1002}};
-  const Disassembly disassembly = DisassembleImage(image, data);
+  const Disassembly disassembly = DisassembleImage(image, {.data = data, .linear = true});
   // 00 61 would need 02 for ADC $1,$2, and 61 02 F8 would be ST $1,(IZ+&HF8).
   ASSERT_EQ(disassembly.lines.size(), 3u);
   EXPECT_EQ(disassembly.lines[0].content, LineContent::CutOff);

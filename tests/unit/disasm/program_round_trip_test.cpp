@@ -30,6 +30,7 @@ TEST_F(Reassembly, ExampleProgramsComeBackByteIdentical) {
     ASSERT_TRUE(first) << entry.path() << "\n" << console;
     const ProgramImage image{first->start, first->bytes, first->execute};
     EXPECT_TRUE(RoundTrips(image)) << entry.path();
+    EXPECT_TRUE(RoundTrips(image, {.linear = true})) << entry.path() << ", linear";
   }
   EXPECT_NE(programs, 0u);
 }
@@ -57,6 +58,7 @@ TEST_F(Reassembly, WholeRunLoaderFilesComeBackByteIdentical) {
     ++files;
     wordAddressed += input.image->wordMode ? 1 : 0;
     EXPECT_TRUE(RoundTrips(*input.image)) << entry.path();
+    EXPECT_TRUE(RoundTrips(*input.image, {.linear = true})) << entry.path() << ", linear";
   }
   EXPECT_NE(files, 0u);
   // The cases assembled with /w (two when this was written) are among them.

@@ -79,8 +79,8 @@ std::optional<AssembledImage> Reassembly::Assemble(const std::string& source,
 }
 
 ::testing::AssertionResult Reassembly::RoundTrips(const ProgramImage& image,
-                                                  const std::vector<AddressRange>& data) {
-  const Disassembly disassembly = DisassembleImage(image, data);
+                                                  const DisassemblyRequest& request) {
+  const Disassembly disassembly = DisassembleImage(image, request);
   lastSource = FormatSource(image, disassembly);
   // Decoding and matching must agree: a decoded line that fails its check
   // is written as DB, which hides the disagreement from the byte compare.

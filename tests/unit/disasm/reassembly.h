@@ -39,7 +39,7 @@ class Reassembly : public ScratchDirectory {
   // bytes come back at the same addresses and no decoded instruction had to
   // fall back to DB. Failures show the source around the fault.
   ::testing::AssertionResult RoundTrips(const ProgramImage& image,
-                                        const std::vector<AddressRange>& data = {});
+                                        const DisassemblyRequest& request = {});
 
   std::string console;
   std::string lastSource;

@@ -14,6 +14,8 @@
 namespace hd61700 {
 namespace {
 
+const DisassemblyRequest kLinear{.linear = true};
+
 constexpr uint16_t kFormMask = 0xFF00;
 
 // Which register numbers a general register operand is sampled at.
@@ -125,29 +127,31 @@ class TableRoundTrip : public Reassembly {
 TEST_F(TableRoundTrip, EveryEntryAtItsEdgesAssemblesBackFromItsText) {
   const ProgramImage image = EncodeEverySample(0x1000, Registers::All);
   ASSERT_LE(image.start + image.bytes.size(), 0x10000u);
-  const Disassembly disassembly = DisassembleImage(image, {});
+  const Disassembly disassembly = DisassembleImage(image, kLinear);
   EXPECT_EQ(disassembly.level, 0);  // general forms name $0, $30 and $31
   EXPECT_TRUE(std::all_of(
       disassembly.lines.begin(), disassembly.lines.end(),
       [](const DisassembledLine& line) { return line.content == LineContent::Instruction; }));
+  EXPECT_TRUE(RoundTrips(image, kLinear));
   EXPECT_TRUE(RoundTrips(image));
 }
 
 TEST_F(TableRoundTrip, EveryEntryAtItsEdgesAssemblesBackInWordMode) {
   const ProgramImage image = EncodeEverySample(0x0100, Registers::All, true);
   ASSERT_LE(image.start + image.bytes.size(), 0x10000u);
-  const Disassembly disassembly = DisassembleImage(image, {});
+  const Disassembly disassembly = DisassembleImage(image, kLinear);
   EXPECT_TRUE(std::all_of(
       disassembly.lines.begin(), disassembly.lines.end(),
       [](const DisassembledLine& line) { return line.content == LineContent::Instruction; }));
+  EXPECT_TRUE(RoundTrips(image, kLinear));
   EXPECT_TRUE(RoundTrips(image));
 }
 
 TEST_F(TableRoundTrip, WithoutGeneralFormsOfShortFormRegistersTheDefaultLevelServes) {
   const ProgramImage image = EncodeEverySample(0x2000, Registers::AvoidShortFormNumbers);
   ASSERT_LE(image.start + image.bytes.size(), 0x10000u);
-  EXPECT_EQ(DisassembleImage(image, {}).level, 1);
-  EXPECT_TRUE(RoundTrips(image));
+  EXPECT_EQ(DisassembleImage(image, kLinear).level, 1);
+  EXPECT_TRUE(RoundTrips(image, kLinear));
 }
 
 std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t count) {
@@ -166,6 +170,15 @@ TEST_F(Reassembly, RandomBytesAssembleBackIdentically) {
     for (const uint16_t origin : origins) {
       const ProgramImage image{origin, RandomBytes(random, 0x200), std::nullopt, wordMode};
       EXPECT_TRUE(RoundTrips(image)) << "origin " << origin << (wordMode ? " in word mode" : "");
+      EXPECT_TRUE(RoundTrips(image, kLinear))
+          << "origin " << origin << (wordMode ? " in word mode" : "") << ", linear";
+      // Entries all over the image make many paths meet inside instructions.
+      DisassemblyRequest entries;
+      for (uint32_t address = origin; address < image.EndAddress(); address += 7) {
+        entries.entries.push_back(static_cast<uint16_t>(address));
+      }
+      EXPECT_TRUE(RoundTrips(image, entries))
+          << "origin " << origin << (wordMode ? " in word mode" : "") << ", entries";
     }
   }
 }
@@ -181,6 +194,8 @@ TEST_F(Reassembly, EveryFirstByteFollowedByRandomBytesAssemblesBackIdentically) 
       image.bytes[0] = static_cast<uint8_t>(opcode);
       EXPECT_TRUE(RoundTrips(image))
           << "first byte " << opcode << (wordMode ? " in word mode" : "");
+      EXPECT_TRUE(RoundTrips(image, kLinear))
+          << "first byte " << opcode << (wordMode ? " in word mode" : "") << ", linear";
     }
   }
 }
@@ -190,7 +205,7 @@ TEST_F(Reassembly, EveryFirstByteFollowedByRandomBytesAssemblesBackIdentically) 
 TEST_F(Reassembly, SourceAssemblesTheSameInTheKcDialectAndAtLevelZero) {
   std::mt19937 random(1700);
   const ProgramImage image{0x4000, RandomBytes(random, 0x1000), std::nullopt};
-  const std::string source = FormatSource(image, DisassembleImage(image, {}));
+  const std::string source = FormatSource(image, DisassembleImage(image, kLinear));
   const AssemblySettings settings[] = {{Dialect::Kc, 1}, {Dialect::Ai, 0}};
   for (const AssemblySettings& setting : settings) {
     const std::optional<AssembledImage> again = Assemble(source, setting);

@@ -7,12 +7,15 @@
 namespace hd61700 {
 namespace {
 
+// These tests are about decoding every byte in turn.
+const DisassemblyRequest kLinear{.linear = true};
+
 // A jump to itself, a byte that is no instruction, a general form that
 // names $31 (so LEVEL 0) and a return; executed from its first byte.
 const ProgramImage kProgram{0x7000, {0xB7, 0x81, 0x19, 0x00, 0x61, 0x1F, 0xF7}, 0x7000};
 
 TEST(SourceText, DirectivesFirstThenOneCommentedLinePerStatement) {
-  EXPECT_EQ(FormatSource(kProgram, DisassembleImage(kProgram, {})),
+  EXPECT_EQ(FormatSource(kProgram, DisassembleImage(kProgram, kLinear)),
             "        ORG     &H7000\n"
             "        START   L7000\n"
             "        LEVEL   0\n"
@@ -23,7 +26,7 @@ TEST(SourceText, DirectivesFirstThenOneCommentedLinePerStatement) {
 }
 
 TEST(SourceText, ListingShowsTheAssemblersColumns) {
-  EXPECT_EQ(FormatListing(kProgram, DisassembleImage(kProgram, {})),
+  EXPECT_EQ(FormatListing(kProgram, DisassembleImage(kProgram, kLinear)),
             "00001:7000                         ORG     &H7000\n"
             "00002:7000                         START   L7000\n"
             "00003:7000                         LEVEL   0\n"
@@ -35,7 +38,7 @@ TEST(SourceText, ListingShowsTheAssemblersColumns) {
 
 TEST(SourceText, LongDataRowsContinueInTheListing) {
   const ProgramImage image{0x0100, {0x19, 0x53, 0x5A, 0x5B, 0x5E, 0x5F}, std::nullopt};
-  EXPECT_EQ(FormatListing(image, DisassembleImage(image, {})),
+  EXPECT_EQ(FormatListing(image, DisassembleImage(image, kLinear)),
             "00001:0100                         ORG     &H0100\n"
             // Past column 30 the comment follows the operands directly.
             "00002:0100  19535A5B               DB      &H19,&H53,&H5A,&H5B,&H5E,&H5F; "
@@ -56,7 +59,7 @@ class StartLine : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StartLine, NamesTheExecuteAddress) {
   const ProgramImage image{0x2000, {0xF8, 0xF8, 0xF7}, GetParam().execute};
-  const std::string source = FormatSource(image, DisassembleImage(image, {}));
+  const std::string source = FormatSource(image, DisassembleImage(image, kLinear));
   const size_t first = source.find('\n') + 1;
   EXPECT_EQ(source.substr(first, source.find('\n', first) + 1 - first), GetParam().startLine);
 }

@@ -51,15 +51,14 @@ bool AppendDataOperand(std::string_view text, bool words, const CheckContext& co
     out.insert(out.end(), text.begin() + 1, text.end() - 1);
     return true;
   }
-  EvalContext evaluation{context.labels, Pass::Second};
-  ExprValue value;
-  if (EvaluateExpression(text, evaluation, value) != ErrorCode::Ok ||
-      (!words && value.value > 0xFF)) {
+  const Evaluation evaluation = EvaluateExpression(text, {context.labels, Pass::Second});
+  const uint16_t value = evaluation.value.value;
+  if (evaluation.error != ErrorCode::Ok || (!words && value > 0xFF)) {
     return false;
   }
-  out.push_back(static_cast<uint8_t>(value.value));
+  out.push_back(static_cast<uint8_t>(value));
   if (words) {
-    out.push_back(static_cast<uint8_t>(value.value >> 8));
+    out.push_back(static_cast<uint8_t>(value >> 8));
   }
   return true;
 }

@@ -54,7 +54,7 @@ class ArgumentReader {
         return {std::nullopt, error_};
       }
     }
-    if (options.inputName.empty() && !options.help) {
+    if (options.inputName.empty() && !options.help && !options.version) {
       return {std::nullopt, "no input file given"};
     }
     return {options, {}};
@@ -83,6 +83,10 @@ class ArgumentReader {
   bool ReadOne(std::string_view argument, DisassemblerOptions& options) {
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+      return true;
+    }
+    if (argument == "--version") {
+      options.version = true;
       return true;
     }
     if (argument == "--listing") {
@@ -202,7 +206,9 @@ std::string_view DisassemblerUsage() {
          "  --no-data-labels   keep the addresses that LDW, PRE and the like load as numbers\n"
          "  -o FILE            write the source to FILE instead of standard output\n"
          "  --listing          show the assembler's listing columns instead of comments\n"
-         "  -v, --verbose      say on standard error what was found as code and as data\n";
+         "  -v, --verbose      say on standard error what was found as code and as data\n"
+         "  -h, --help         show this text\n"
+         "  --version          show the name and revision\n";
 }
 
 }  // namespace hd61700

@@ -25,6 +25,7 @@ struct DisassemblerOptions {
   bool dataLabels = true;  // off with --no-data-labels
   bool verbose = false;    // -v: a summary on standard error
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedArguments {

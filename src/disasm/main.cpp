@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/version.h"
 #include "disasm/disassembler.h"
 #include "disasm/disassembler_options.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options->help) {
     std::cout << hd61700::DisassemblerUsage();
+    return 0;
+  }
+  if (parsed.options->version) {
+    std::cout << "hd61700dis " << hd61700::kRevision << "\n";
     return 0;
   }
   hd61700::Disassembler disassembler(*parsed.options, std::cout, std::cerr);

@@ -65,6 +65,10 @@ ConditionalCode FindConditional(std::string_view mnemonic) {
   return FindNamedCodeIgnoringCase(ConditionalTable, mnemonic, ConditionalCode::NotConditional);
 }
 
+std::span<const NamedCode<ConditionalCode>> ConditionalNames() {
+  return ConditionalTable;
+}
+
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
                              ConditionStack& stack, const EvalContext& eval) {
   switch (code) {

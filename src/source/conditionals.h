@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/error_code.h"
+#include "common/named_code.h"
 #include "expr/evaluator.h"
 #include "source/tokenizer.h"
 
@@ -29,6 +31,9 @@ struct ConditionStack {
 // The conditional directive named by a mnemonic in either case, or
 // NotConditional.
 ConditionalCode FindConditional(std::string_view mnemonic);
+
+// Every conditional directive's name and code.
+std::span<const NamedCode<ConditionalCode>> ConditionalNames();
 
 // Carries out #IF, #ELSE or #ENDIF for `statement`, whatever the state.
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,

@@ -44,6 +44,10 @@ StatementKind FindDirective(std::string_view mnemonic) {
   return FindNamedCodeIgnoringCase(DirectiveTable, mnemonic, Instruction);
 }
 
+std::span<const NamedCode<StatementKind>> DirectiveNames() {
+  return DirectiveTable;
+}
+
 ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {
   switch (result.kind) {
     case Equ:

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/error_code.h"
+#include "common/named_code.h"
 #include "common/pass.h"
 #include "expr/evaluator.h"
 #include "expr/symbol_table.h"
@@ -20,6 +21,9 @@ namespace hd61700 {
 
 // The directive named by a mnemonic in either case, or Instruction.
 StatementKind FindDirective(std::string_view mnemonic);
+
+// Every directive's name and kind, for tools that list the language's words.
+std::span<const NamedCode<StatementKind>> DirectiveNames();
 
 // What stays fixed for the whole run.
 struct ProcessorSettings {

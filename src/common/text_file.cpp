@@ -1,6 +1,10 @@
 #include "common/text_file.h"
 
+#include <random>
+#include <string>
 #include <system_error>
+
+#include "common/run_files.h"
 
 namespace hd61700 {
 
@@ -8,18 +12,25 @@ namespace {
 
 // Text is handed to the file in chunks of about this size.
 constexpr size_t kChunkBytes = 64 * 1024;
-// Temporary names tried beside a target: "name.tmp", "name.tmp1", ...
+// Temporary names tried beside a target before giving up.
 constexpr int kTemporaryNameTries = 100;
 
-// A link is followed so that the file it names is replaced and the link
-// itself stays.
+// A link is followed, also when what it names does not exist yet, so that
+// the file it names is written and the link itself stays.
 std::filesystem::path FollowLink(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) {
-    return path;
+  return std::filesystem::is_symlink(path, error) ? ResolvedPath(path) : path;
+}
+
+// A short name of fixed length, so that a target whose name is as long as
+// the system allows still gets a temporary file beside it.
+std::string TemporaryName(std::mt19937& random) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = ".hd61700-";
+  for (int i = 0; i < 8; ++i) {
+    name += kLetters[random() % kLetters.size()];
   }
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  return error ? path : resolved;
+  return name + ".tmp";
 }
 
 // A file that nobody may write is left alone rather than replaced, as
@@ -57,9 +68,9 @@ bool TextFile::Create(const std::string& path, WriteMode mode) {
 
 // "x" creates the file only when nothing, not even a link, has its name.
 bool TextFile::OpenTemporaryBeside(const std::filesystem::path& target) {
+  std::mt19937 random(std::random_device{}());
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    std::filesystem::path candidate = target;
-    candidate += attempt == 0 ? std::string(".tmp") : ".tmp" + std::to_string(attempt);
+    std::filesystem::path candidate = target.parent_path() / TemporaryName(random);
     file_ = OpenFile(candidate.string(), "wbx");
     if (file_) {
       temporary_ = std::move(candidate);

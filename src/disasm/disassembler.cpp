@@ -1,9 +1,11 @@
 #include "disasm/disassembler.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
-#include "common/file_identity.h"
+#include "common/run_files.h"
 #include "common/text_file.h"
 #include "common/text_util.h"
 #include "disasm/listing_text.h"
@@ -23,7 +25,12 @@ struct FileContent {
   std::string error;  // when there are no bytes
 };
 
+// Only a regular file is read: a FIFO or a device could block or never end.
 FileContent ReadWholeFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    return {std::nullopt, path + ": not a regular file"};
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     return {std::nullopt, "cannot read " + path};
@@ -49,10 +56,7 @@ Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,
     : options_(std::move(options)), output_(output), diagnostics_(diagnostics) {}
 
 int Disassembler::Run() {
-  if (options_.outputName && IsSameFile(*options_.outputName, options_.inputName)) {
-    return Fail("-o " + *options_.outputName + " names the input file; it is left as it is");
-  }
-  if (!ReadInput() || !AddressesInsideImage()) {
+  if (!RefuseOverlappingFiles() || !ReadInput() || !AddressesInsideImage()) {
     return 1;
   }
   const Disassembly disassembly = DisassembleImage(*image_, Request());
@@ -65,6 +69,21 @@ int Disassembler::Run() {
     diagnostics_ << SummaryText(disassembly.summary);
   }
   return 0;
+}
+
+// Nothing is read or written while the output is the input.
+bool Disassembler::RefuseOverlappingFiles() {
+  RunFiles files;
+  files.Reads(options_.inputName, "input");
+  if (options_.outputName) {
+    files.Writes(*options_.outputName, "output");
+  }
+  const std::optional<FileOverlap> overlap = files.FindOverlap();
+  if (overlap) {
+    Fail("-o " + overlap->output.path + " names the input file; it is left as it is");
+    return false;
+  }
+  return true;
 }
 
 DisassemblyRequest Disassembler::Request() const {

@@ -22,6 +22,7 @@ class Disassembler {
   int Run();
 
  private:
+  bool RefuseOverlappingFiles();
   bool ReadInput();
   bool AddressesInsideImage();
   DisassemblyRequest Request() const;

@@ -116,8 +116,15 @@ bool Assembler::OpenSource() {
     Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Error, message));
     return false;
   }
-  if (!processor_.OpenSource(options_.SourceName)) {
+  ListRunFiles();
+  if (!processor_.OpenSource(options_.SourceName, files_.Outputs())) {
     ReportFileError(options_.SourceName, "Invalid Source File Name.");
+    return false;
+  }
+  // Nothing is written while an output is the same file as another file.
+  const std::optional<FileOverlap> overlap = files_.FindOverlap();
+  if (overlap) {
+    ReportFileError(options_.SourceName, overlap->Message());
     return false;
   }
   ReportProgress("Input : " + options_.SourceName + " \n");
@@ -131,6 +138,21 @@ bool Assembler::OpenSource() {
     std::filesystem::create_directories(options_.OutputDirectory, ignored);
   }
   return true;
+}
+
+void Assembler::ListRunFiles() {
+  files_.Reads(options_.SourceName, "source");
+  files_.Writes(names_.ListingName, "listing");
+  files_.Writes(names_.LoaderName, "loader file");
+  if (options_.RelocationList) {
+    files_.Writes(names_.RelocationName, "relocation list");
+  }
+  if (options_.WriteRawImage) {
+    files_.Writes(names_.RawImageName, "raw image");
+  }
+  if (!options_.DependencyFile.empty()) {
+    files_.Writes(options_.DependencyFile, "dependency file");
+  }
 }
 
 // Literal values are defined now; any other value names a source symbol

@@ -36,6 +36,8 @@ class Assembler {
  private:
   int AssembleSource();
   bool OpenSource();
+  // Lists the files the run reads and writes.
+  void ListRunFiles();
   // The banner's companions; -q drops them.
   void ReportProgress(std::string_view text);
   void ReportFileError(const std::string& path, std::string_view message);
@@ -81,6 +83,7 @@ class Assembler {
   uint32_t imageSize_ = 0;
   uint32_t imageOffset_ = 0;
   SourceLine lastLine_;
+  RunFiles files_;  // the source and the outputs, each once
 };
 
 }  // namespace hd61700

@@ -65,7 +65,7 @@ ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {
     case Level:
       return SetLevel();
     case Include:
-      return IncludeSource();
+      return IncludeSource(result);
     case Incbin:
       return IncludeBinaryFile(result);
     case List:
@@ -235,7 +235,7 @@ ErrorCode StatementProcessor::ParenthesisedName(std::string& name) const {
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::IncludeSource() {
+ErrorCode StatementProcessor::IncludeSource(StatementResult& result) {
   if (includes_.Depth() >= IncludeStack::kMaxDepth) {
     return ErrorCode::CouldNotNestInclude;
   }
@@ -245,6 +245,10 @@ ErrorCode StatementProcessor::IncludeSource() {
     return form;
   }
   const std::string path = ResolveIncludeName(name);
+  const ErrorCode refused = RefuseWrittenFile(path, "include file", result);
+  if (refused != ErrorCode::Ok) {
+    return refused;
+  }
   if (!includes_.PushFile(path)) {
     return ErrorCode::InvalidIncludeFileName;
   }
@@ -254,6 +258,17 @@ ErrorCode StatementProcessor::IncludeSource() {
 
 std::string StatementProcessor::ResolveIncludeName(const std::string& name) const {
   return ResolveIncludePath(name, includes_.CurrentFileName(), settings_.includeDirectories);
+}
+
+ErrorCode StatementProcessor::RefuseWrittenFile(const std::string& path, std::string_view role,
+                                                StatementResult& result) {
+  const RunFile* written = FindWritten(writtenFiles_, path);
+  if (written == nullptr) {
+    return ErrorCode::Ok;
+  }
+  refusal_ = ReadRefusal({path, std::string(role)}, *written) + "\n";
+  result.notice = refusal_;
+  return ErrorCode::InvalidIncludeFileName;
 }
 
 void StatementProcessor::RecordDependency(const std::string& path) {
@@ -274,6 +289,10 @@ ErrorCode StatementProcessor::IncludeBinaryFile(StatementResult& result) {
     return ErrorCode::OrgNotEntry;
   }
   const std::string path = ResolveIncludeName(name);
+  const ErrorCode refused = RefuseWrittenFile(path, "binary include file", result);
+  if (refused != ErrorCode::Ok) {
+    return refused;
+  }
   BinaryInclude included = IncludeBinary(path, counter_.Value(), pass_);
   if (included.error == ErrorCode::Ok) {
     RecordDependency(path);

@@ -7,8 +7,9 @@ namespace hd61700 {
 StatementProcessor::StatementProcessor(SymbolList& symbols, ProcessorSettings settings)
     : symbols_(symbols), settings_(settings), counter_(settings.wordMode) {}
 
-bool StatementProcessor::OpenSource(const std::string& path) {
+bool StatementProcessor::OpenSource(const std::string& path, std::span<const RunFile> written) {
   dependencies_.clear();
+  writtenFiles_ = written;
   if (!includes_.OpenMain(path)) {
     return false;
   }

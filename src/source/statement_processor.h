@@ -8,6 +8,7 @@
 #include "common/error_code.h"
 #include "common/named_code.h"
 #include "common/pass.h"
+#include "common/run_files.h"
 #include "expr/evaluator.h"
 #include "expr/symbol_table.h"
 #include "isa/dialects.h"
@@ -56,7 +57,9 @@ class StatementProcessor {
  public:
   StatementProcessor(SymbolList& symbols, ProcessorSettings settings);
 
-  bool OpenSource(const std::string& path);
+  // `written` lists the files the run writes (an #INCLUDE or #INCBIN of one
+  // is refused); it must stay in place for the run.
+  bool OpenSource(const std::string& path, std::span<const RunFile> written = {});
   // Starts a pass: the second rewinds the source (false when it cannot).
   bool StartPass(Pass pass);
 
@@ -89,7 +92,7 @@ class StatementProcessor {
   ErrorCode DataBytes(StatementResult& result, bool words);
   ErrorCode AppendDataField(StatementResult& result, std::string_view text, bool words);
   ErrorCode SetLevel();
-  ErrorCode IncludeSource();
+  ErrorCode IncludeSource(StatementResult& result);
   ErrorCode IncludeBinaryFile(StatementResult& result);
   ErrorCode SwitchWithoutOperand(StatementKind kind);
 
@@ -104,6 +107,10 @@ class StatementProcessor {
   // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;
   std::string ResolveIncludeName(const std::string& name) const;
+  // InvalidIncludeFileName, with the refusal as the result's notice, when
+  // the run writes `path`.
+  ErrorCode RefuseWrittenFile(const std::string& path, std::string_view role,
+                              StatementResult& result);
   void RecordDependency(const std::string& path);
 
   SymbolList& symbols_;
@@ -124,6 +131,8 @@ class StatementProcessor {
   uint8_t level_ = 1;
   Statement statement_;
   std::vector<std::string> dependencies_;
+  std::span<const RunFile> writtenFiles_;
+  std::string refusal_;  // the notice of a refused include, until the next line
 };
 
 }  // namespace hd61700

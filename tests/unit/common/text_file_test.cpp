@@ -130,6 +130,32 @@ TEST_F(TextFileTest, LinkedTargetKeepsItsLink) {
   EXPECT_EQ(Entries(), (Names{"out.bas", "real"}));
 }
 
+// A link whose file does not exist yet is written through too, relative to
+// the link's folder; the link stays.
+TEST_F(TextFileTest, DanglingLinkIsWrittenThrough) {
+  fs::create_directory(folder_ / "real");
+  fs::create_symlink(fs::path("real") / "new.bas", folder_ / "out.bas");
+  TextFile file;
+  ASSERT_TRUE(file.Create(Path("out.bas")));
+  file.Write("new");
+  EXPECT_TRUE(file.Close());
+  EXPECT_TRUE(fs::is_symlink(folder_ / "out.bas"));
+  EXPECT_EQ(Read("real/new.bas"), "new");
+  EXPECT_EQ(Entries(), (Names{"out.bas", "real"}));
+}
+
+// The temporary name does not grow with the target's: a target name as long
+// as a folder entry may be still gets its file.
+TEST_F(TextFileTest, LongestTargetNameIsWritten) {
+  const std::string name = std::string(251, 'n') + ".bas";
+  TextFile file;
+  ASSERT_TRUE(file.Create(Path(name)));
+  file.Write("new");
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(Read(name), "new");
+  EXPECT_EQ(Entries(), (Names{name}));
+}
+
 // A device cannot be replaced, so it is written directly, and every failed
 // write shows in Flush and Close.
 TEST_F(TextFileTest, FullDeviceFailsFlushAndClose) {

@@ -1,0 +1,2 @@
+	ORG	&H100
+	#INCBIN	(prog.bin)

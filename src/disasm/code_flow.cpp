@@ -62,21 +62,25 @@ class FlowTracer {
         owner_(image.bytes.size() / image.BytesPerAddress(), kFree),
         units_(owner_.size()) {}
 
-  CodeFlow Trace(std::span<const uint16_t> entries) {
+  CodeFlow Trace(std::span<const uint16_t> entries, std::span<const AddressRange> code) {
     CodeFlow flow;
     for (const uint16_t entry : entries) {
       if (reader_.Inside(entry)) {
         pending_.insert(entry);
       }
     }
-    if (pending_.empty()) {
+    if (pending_.empty() && code.empty()) {
       pending_.insert(image_.start);
     }
     flow.entries.assign(pending_.begin(), pending_.end());
-    while (!pending_.empty()) {
-      const uint16_t start = *pending_.begin();
-      pending_.erase(pending_.begin());
-      FollowPath(start, flow);
+    FollowPending(flow);
+    for (const AddressRange& range : code) {
+      for (uint32_t address = range.first; address <= range.last; ++address) {
+        if (reader_.Inside(address) && owner_[IndexOf(address)] == kFree) {
+          FollowPath(address, flow);
+          FollowPending(flow);
+        }
+      }
     }
     for (size_t index = 0; index < owner_.size(); ++index) {
       const auto address = static_cast<uint16_t>(image_.start + index);
@@ -93,6 +97,14 @@ class FlowTracer {
   static constexpr uint32_t kFree = 0x10000;
 
   size_t IndexOf(uint32_t address) const { return address - image_.start; }
+
+  void FollowPending(CodeFlow& flow) {
+    while (!pending_.empty()) {
+      const uint16_t start = *pending_.begin();
+      pending_.erase(pending_.begin());
+      FollowPath(start, flow);
+    }
+  }
 
   // Runs from `address` until the path ends, recording what it finds.
   void FollowPath(uint32_t address, CodeFlow& flow) {
@@ -175,8 +187,8 @@ class FlowTracer {
 }  // namespace
 
 CodeFlow FollowFlow(const ProgramImage& image, const ImageReader& reader,
-                    std::span<const uint16_t> entries) {
-  return FlowTracer(image, reader).Trace(entries);
+                    std::span<const uint16_t> entries, std::span<const AddressRange> code) {
+  return FlowTracer(image, reader).Trace(entries, code);
 }
 
 }  // namespace hd61700

@@ -23,8 +23,9 @@ struct CodeFlow {
 // jump, call or an instruction's optional jump, until a return, an
 // unconditional jump, a byte that starts no instruction, a data range, the
 // middle of an instruction already found, or the end of the image. The
-// addresses no path reaches are data.
+// addresses no path reaches are data. Inside a `code` range every address
+// that no path reached starts a path of its own.
 CodeFlow FollowFlow(const ProgramImage& image, const ImageReader& reader,
-                    std::span<const uint16_t> entries);
+                    std::span<const uint16_t> entries, std::span<const AddressRange> code);
 
 }  // namespace hd61700

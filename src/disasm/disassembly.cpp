@@ -9,6 +9,7 @@
 #include "disasm/data_lines.h"
 #include "disasm/image_units.h"
 #include "disasm/reassembly_check.h"
+#include "disasm/symbol_names.h"
 
 namespace hd61700 {
 
@@ -25,7 +26,8 @@ std::vector<AddressRange> Joined(std::span<const AddressRange> a, std::span<cons
 // named addresses and, when asked, the addresses that code loads.
 std::vector<uint16_t> LabelledAddresses(const ProgramImage& image, const CodeFlow& flow,
                                         const std::vector<TableWord>& words,
-                                        const DisassemblyRequest& request) {
+                                        const DisassemblyRequest& request,
+                                        const TargetNames& names) {
   const uint32_t end = image.EndAddress();
   std::set<uint16_t> targets;
   const auto keep = [&](uint16_t target) {
@@ -55,7 +57,7 @@ std::vector<uint16_t> LabelledAddresses(const ProgramImage& image, const CodeFlo
   for (const TableWord& word : words) {
     keep(word.value);
   }
-  for (const auto& [address, name] : request.names) {
+  for (const auto& [address, name] : names) {
     keep(address);
   }
   return {targets.begin(), targets.end()};
@@ -98,8 +100,14 @@ void AttachNotes(std::vector<DisassembledLine>& lines,
 
 class LineChecker {
  public:
-  LineChecker(const ProgramImage& image, const std::vector<DisassembledLine>& lines)
+  LineChecker(const ProgramImage& image, const std::vector<NamedValue>& equates,
+              const std::vector<DisassembledLine>& lines)
       : image_(image) {
+    // The names are usable and unique, and unlike the labels made from
+    // addresses: none is refused.
+    for (const NamedValue& equate : equates) {
+      static_cast<void>(labels_.InsertSymbol(equate.name, equate.value, SymbolType::Constant));
+    }
     for (const DisassembledLine& line : lines) {
       // Labels are unique names made from their addresses: none is refused.
       if (!line.label.empty()) {
@@ -148,12 +156,16 @@ class ImageDisassembler {
                                          ? std::span<const AddressRange>()
                                          : std::span<const AddressRange>(request.words))),
         reader_(image, ranges_),
-        words_(image.wordMode ? std::vector<TableWord>() : TableWords(image, request.words)) {}
+        words_(image.wordMode ? std::vector<TableWord>() : TableWords(image, request.words)) {
+    SortNames();
+  }
 
   Disassembly Run() {
     const CodeFlow flow = Flow();
-    const std::vector<uint16_t> targets = LabelledAddresses(image_, flow, words_, request_);
+    const std::vector<uint16_t> targets =
+        LabelledAddresses(image_, flow, words_, request_, insideNames_);
     Disassembly out;
+    out.equates = equates_;
     if (request_.linear) {
       out.lines = GroupLinear(flow.units, targets);
     } else {
@@ -163,7 +175,12 @@ class ImageDisassembler {
       }
       out.lines = GroupData(image_, flow.units, breaks, request_.words);
     }
-    out.names = NameTargets(out.lines, targets, request_.names);
+    out.names = NameTargets(out.lines, targets, insideNames_);
+    for (const NamedValue& equate : equates_) {
+      if (outsideNames_.contains(equate.value) && outsideNames_.at(equate.value) == equate.name) {
+        out.names[equate.value] = equate.name;
+      }
+    }
     AttachNotes(out.lines, flow.notes);
     for (const Unit& unit : flow.units) {
       if (unit.content == LineContent::Instruction) {
@@ -192,7 +209,33 @@ class ImageDisassembler {
         entries.push_back(word.value);
       }
     }
-    return FollowFlow(image_, reader_, entries);
+    return FollowFlow(image_, reader_, entries, request_.code);
+  }
+
+  // The given names that can stand in the source, each name once: those
+  // of addresses inside the image become labels, the others EQU lines
+  // like the constants.
+  void SortNames() {
+    std::set<std::string> taken;
+    const auto take = [&taken](const std::string& name) {
+      return IsUsableName(name) && taken.insert(CopyUpper(name)).second;
+    };
+    for (const auto& [address, name] : request_.names) {
+      if (!take(name)) {
+        continue;
+      }
+      if (reader_.Inside(address)) {
+        insideNames_[address] = name;
+      } else {
+        outsideNames_[address] = name;
+        equates_.push_back({name, address});
+      }
+    }
+    for (const NamedValue& constant : request_.constants) {
+      if (take(constant.name)) {
+        equates_.push_back(constant);
+      }
+    }
   }
 
   void WriteText(DisassembledLine& line, const TargetNames& names, bool nameLoaded) const {
@@ -206,10 +249,10 @@ class ImageDisassembler {
   }
 
   // Lines that do not assemble to their bytes are written again: an
-  // instruction without names for the addresses it loads, else as DB;
-  // text and word tables as DB.
+  // instruction without names for the addresses it loads, then with every
+  // address as a number, else as DB; text and word tables as DB.
   uint8_t CheckLines(std::vector<DisassembledLine>& lines, const TargetNames& names) const {
-    LineChecker checker(image_, lines);
+    LineChecker checker(image_, equates_, lines);
     const uint8_t level = LevelOf(checker, lines);
     for (DisassembledLine& line : lines) {
       if (checker.Reassembles(line, level)) {
@@ -217,6 +260,10 @@ class ImageDisassembler {
       }
       if (line.content == LineContent::Instruction) {
         WriteText(line, names, false);
+        if (checker.Reassembles(line, level)) {
+          continue;
+        }
+        WriteText(line, {}, false);
         if (checker.Reassembles(line, level)) {
           continue;
         }
@@ -247,6 +294,9 @@ class ImageDisassembler {
   std::vector<AddressRange> ranges_;
   ImageReader reader_;
   std::vector<TableWord> words_;
+  TargetNames insideNames_;
+  TargetNames outsideNames_;
+  std::vector<NamedValue> equates_;
   std::map<uint16_t, DecodedInstruction> instructions_;
 };
 

@@ -67,14 +67,22 @@ struct DisassembledLine {
   std::string note;        // what a path of execution met here
 };
 
+// A name for a value that the source defines with EQU.
+struct NamedValue {
+  std::string name;
+  uint16_t value = 0;
+};
+
 // What the command line (or a symbol file) says about the image.
 struct DisassemblyRequest {
-  std::vector<AddressRange> data = {};   // written as data
-  std::vector<AddressRange> words = {};  // tables of 16-bit addresses
-  std::vector<uint16_t> entries = {};    // where code starts, besides the execute address
-  TargetNames names = {};                // names for addresses instead of Lxxxx
-  bool linear = false;                   // decode every byte in turn instead of following paths
-  bool dataLabels = true;                // name the addresses that code loads
+  std::vector<AddressRange> code = {};     // hold instructions: followed from each address
+  std::vector<AddressRange> data = {};     // written as data
+  std::vector<AddressRange> words = {};    // tables of 16-bit addresses
+  std::vector<uint16_t> entries = {};      // where code starts, besides the execute address
+  TargetNames names = {};                  // names for addresses instead of Lxxxx
+  std::vector<NamedValue> constants = {};  // written as EQU lines
+  bool linear = false;                     // decode every byte in turn instead of following paths
+  bool dataLabels = true;                  // name the addresses that code loads
 };
 
 // How many bytes became what, for the summary of a run.
@@ -87,6 +95,7 @@ struct DisassemblySummary {
 };
 
 struct Disassembly {
+  std::vector<NamedValue> equates;  // constants and names of addresses outside the image
   std::vector<DisassembledLine> lines;
   uint8_t level = 1;  // 0 when a general form names register 0, 30 or 31
   TargetNames names;

@@ -77,7 +77,8 @@ std::string SourceLine(const SourceStatement& statement) {
   }
   std::string line;
   if (!statement.mnemonic.empty()) {
-    line = PadRight(statement.label.empty() ? "" : statement.label + ":", kLabelColumn);
+    // A long name keeps a blank before the mnemonic.
+    line = PadRight(statement.label.empty() ? "" : statement.label + ": ", kLabelColumn);
     line += PadRight(statement.mnemonic, kMnemonicColumn);
     line += comment.empty() ? statement.operands : PadRight(statement.operands, kOperandColumn);
   }
@@ -110,6 +111,9 @@ std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
                    image.start,
                    {},
                    {}});
+  }
+  for (const NamedValue& equate : disassembly.equates) {
+    out.push_back({equate.name, "EQU", HexWord(equate.value), {}, image.start, {}, {}});
   }
   out.push_back({{}, "ORG", HexWord(image.start), {}, image.start, {}, {}});
   AddStart(image, disassembly, out);

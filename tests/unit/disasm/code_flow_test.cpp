@@ -148,5 +148,35 @@ TEST_F(FlowFollowing, EntriesStartPathsOfTheirOwn) {
   EXPECT_EQ(entered.lines[2].mnemonic, "NOP");
 }
 
+// What a symbol file gives: names for addresses inside and outside the
+// image, constants, a code range that no path reaches and a data range.
+TEST_F(FlowFollowing, NamesAndRangesSteerTheOutput) {
+  const ProgramImage image = Image(
+      "        ORG     &H7000\n"
+      "        START   MAIN\n"
+      "MAIN:   CAL     &H1234\n"
+      "        PRE     IX,TABLE\n"
+      "        RTN\n"
+      "TABLE:  DB      \"ABCDEF\"\n"
+      "HELP:   NOP\n"
+      "        RTN\n");
+  DisassemblyRequest request{.code = {{0x700E, 0x700F}}, .data = {{0x7008, 0x700D}}};
+  request.names = {{0x7000, "MAIN"},    {0x7008, "TABLE"}, {0x700E, "HELP"},
+                   {0x1234, "ROMCALL"}, {0x7007, "IX"},    {0x700F, "L7000"}};
+  request.constants = {{"COUNT", 5}, {"main", 1}};
+  EXPECT_EQ(FormatSource(image, DisassembleImage(image, request)),
+            "ROMCALL: EQU     &H1234\n"
+            "COUNT:  EQU     &H0005\n"
+            "        ORG     &H7000\n"
+            "        START   MAIN\n"
+            "MAIN:   CAL     ROMCALL                 ; 7000: 77 34 12\n"
+            "        PRE     IX,TABLE                ; 7003: D6 00 08 70\n"
+            "        RTN                             ; 7007: F7\n"
+            "TABLE:  DB      \"ABCDEF\"                ; 7008: 41 42 43 44 45 46\n"
+            "HELP:   NOP                             ; 700E: F8\n"
+            "        RTN                             ; 700F: F7\n");
+  EXPECT_TRUE(RoundTrips(image, request));
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -3,7 +3,8 @@
 # runs the program (the assembler or the disassembler) there with the
 # arguments in `cmd`, and compares the console text, the exit status and
 # every file under expected/ (folders too) byte for byte; standard error too
-# when expected/stderr exists.
+# when expected/stderr exists. A case's `stdin` file, when it has one, is
+# the program's standard input.
 # A file the run creates that expected/ does not list is a failure too.
 set -u
 program=$1
@@ -16,7 +17,9 @@ rm -rf "$scratch/expected" "$scratch/cmd"
 inputs=$(cd "$scratch" && find . -type f | sort)
 
 read -r -a arguments < "$case_dir/cmd" || true
-(cd "$scratch" && "$program" "${arguments[@]}" > "$scratch/.stdout" 2> "$scratch/.stderr"; echo $? > "$scratch/.status")
+input=/dev/stdin
+[[ -e $case_dir/stdin ]] && input=$case_dir/stdin
+(cd "$scratch" && "$program" "${arguments[@]}" < "$input" > "$scratch/.stdout" 2> "$scratch/.stderr"; echo $? > "$scratch/.status")
 
 failed=0
 compare() {  # expected-file actual-file label

@@ -378,6 +378,16 @@ void Assembler::WriteLoaderFile(TextFile& loader) {
   loader.Write(FormatLoaderFile(options_.Format, image));
 }
 
+AssembledProgram Assembler::Program() const {
+  const ProgramAddresses& program = processor_.Program();
+  std::optional<uint16_t> execute;
+  if (program.startGiven && program.execute < kAddressSpace) {
+    execute = static_cast<uint16_t>(program.execute);
+  }
+  return {static_cast<uint16_t>(program.start),
+          std::span<const uint8_t>(image_.data(), imageOffset_), execute, options_.WordMode};
+}
+
 // The bytes the loader file carries, from the start address, unchanged.
 std::string_view Assembler::RawImage() const {
   return std::string_view(reinterpret_cast<const char*>(image_.data()), imageOffset_);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,14 @@
 #include "source/statement_processor.h"
 
 namespace hd61700 {
+
+// The program a finished run built, as its loader file carries it.
+struct AssembledProgram {
+  uint16_t start = 0;
+  std::span<const uint8_t> bytes;  // two per address in word mode
+  std::optional<uint16_t> execute;
+  bool wordMode = false;
+};
 
 // One assembly run: owns every file, buffer and table of the run, so that
 // many runs can share a process. Its parts refer to each other, so a run
@@ -32,6 +42,10 @@ class Assembler {
 
   // Both passes and the output files; returns the process exit status.
   int RunAssembly();
+  // After a run that succeeded: its program and symbols, for a tool that
+  // assembles in-process.
+  AssembledProgram Program() const;
+  const SymbolList& Symbols() const { return symbols_; }
 
  private:
   int AssembleSource();

@@ -1,0 +1,26 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "driver/banner.h"
+#include "simtool/sim_options.h"
+#include "simtool/simulator.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  hd61700::sim::ParsedSimOptions parsed = hd61700::sim::ParseSimOptions(arguments);
+  if (!parsed.options) {
+    std::cerr << "hd61700sim: " << parsed.error << "\n" << hd61700::sim::SimUsage();
+    return hd61700::sim::ExitBadInput;
+  }
+  if (parsed.options->help) {
+    std::cout << hd61700::sim::SimUsage();
+    return 0;
+  }
+  if (parsed.options->version) {
+    std::cout << "hd61700sim " << hd61700::kBannerRevision << "\n";
+    return 0;
+  }
+  hd61700::sim::Simulator simulator(std::move(*parsed.options), std::cin, std::cout, std::cerr);
+  return simulator.Run();
+}

@@ -1,0 +1,462 @@
+#include "simtool/simulator.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "common/text_file.h"
+#include "common/text_util.h"
+#include "simtool/debugger.h"
+#include "simtool/memory_fill.h"
+#include "simtool/state_report.h"
+#include "simtool/test_file.h"
+#include "simtool/trace_text.h"
+
+namespace hd61700::sim {
+
+namespace {
+
+std::optional<std::string> ReadFileText(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return std::nullopt;
+  }
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Completes a file written by TextFile, or names it in the message.
+std::optional<std::string> CloseOutput(TextFile& file, const std::string& path) {
+  if (!file.Close()) {
+    return path + ": cannot be written";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int ExitStatusOf(StopReason stop) {
+  switch (stop) {
+    case StopReason::None:
+    case StopReason::Returned:
+    case StopReason::Break:
+      return ExitAsAsked;
+    case StopReason::Steps:
+      return ExitStepLimit;
+    case StopReason::Undefined:
+    case StopReason::NoCode:
+    case StopReason::Unmodelled:
+      return ExitUndefined;
+    case StopReason::Off:
+      return ExitOff;
+    case StopReason::Rom:
+      return ExitRom;
+    case StopReason::Banking:
+      return ExitBanking;
+  }
+  return ExitBadInput;
+}
+
+Simulator::Simulator(SimOptions options, std::istream& input, std::ostream& output,
+                     std::ostream& errors)
+    : options_(std::move(options)),
+      input_(input),
+      output_(output),
+      errors_(errors),
+      base_(std::make_unique<MachineState>()) {}
+
+int Simulator::Fail(const std::string& message) {
+  errors_ << "hd61700sim: " << message << "\n";
+  return ExitBadInput;
+}
+
+int Simulator::Run() {
+  if (std::optional<std::string> error = PrepareMachine()) {
+    return Fail(*error);
+  }
+  if (!options_.testFiles.empty()) {
+    return RunTests();
+  }
+  if (options_.interactive) {
+    MachineRun run(*base_, labels_);
+    SetUpRun(run);
+    const std::optional<uint16_t> entry = EntryAddress();
+    if (entry) {
+      run.PrepareCall(*entry);
+    }
+    return Debugger(run, labels_, options_.steps, input_, output_).Run();
+  }
+  return RunOnce();
+}
+
+std::optional<std::string> Simulator::PrepareMachine() {
+  InputPlacement placement;
+  placement.wordMode = options_.wordMode;
+  if (options_.org) {
+    placement.org = ResolveAddress(*options_.org, {});
+    if (!placement.org) {
+      return "--org needs an address from 0 to 65535 (decimal, &H or 0x), not \"" + *options_.org +
+             "\"";
+    }
+  }
+  ProgramLoad load = LoadProgram(options_.program, options_.classicOptions, placement);
+  if (!load.program) {
+    return load.error;
+  }
+  labels_ = std::move(load.program->labels);
+  programStart_ = load.program->image.start;
+  programExecute_ = load.program->image.execute;
+  if (std::optional<std::string> error = PlaceProgram(*base_, load.program->image)) {
+    return options_.program + ": " + *error;
+  }
+  if (std::optional<std::string> error = ApplyStateFile()) {
+    return error;
+  }
+  if (std::optional<std::string> error = ApplyLoads()) {
+    return error;
+  }
+  if (std::optional<std::string> error = ApplySettings()) {
+    return error;
+  }
+  return ReadRunSettings();
+}
+
+std::optional<std::string> Simulator::ApplyStateFile() {
+  if (options_.stateIn.empty()) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> text = ReadFileText(options_.stateIn);
+  if (!text) {
+    return options_.stateIn + ": cannot be read";
+  }
+  const uint16_t pcBefore = base_->pc;
+  StateRead read = ReadStateFile(*text, *base_);
+  if (!read.state) {
+    return Format("%s:%zu: %s", options_.stateIn.c_str(), read.errorLine, read.error.c_str());
+  }
+  *base_ = std::move(*read.state);
+  pcGiven_ = text->find("\"pc\"") != std::string::npos || base_->pc != pcBefore;
+  return std::nullopt;
+}
+
+std::optional<std::string> Simulator::ApplyLoads() {
+  for (const SimOptions::FileLoad& load : options_.loads) {
+    const std::optional<uint16_t> address = ResolveAddress(load.address, labels_);
+    if (!address) {
+      return "--load " + load.file + "@" + load.address + ": no address or label \"" +
+             load.address + "\"";
+    }
+    const std::optional<std::string> content = ReadFileText(load.file);
+    if (!content) {
+      return load.file + ": cannot be read";
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content->data()),
+                                         content->size());
+    if (std::optional<std::string> error = PlaceBytes(*base_, *address, bytes)) {
+      return load.file + ": " + *error;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Simulator::ApplySettings() {
+  for (const std::string& text : options_.pokes) {
+    Parsed<MemoryPoke> poke = ParsePoke(text, labels_);
+    if (!poke.value) {
+      return "--poke: " + poke.error;
+    }
+    if (std::optional<std::string> error =
+            PlaceBytes(*base_, poke.value->address, poke.value->bytes)) {
+      return "--poke " + text + ": " + *error;
+    }
+  }
+  for (const std::string& text : options_.settings) {
+    const Parsed<RegisterSetting> setting = ParseRegisterSetting(text, labels_);
+    if (!setting.value) {
+      return "--set: " + setting.error;
+    }
+    WriteRegister(*base_, setting.value->name, setting.value->value);
+    pcGiven_ = pcGiven_ || setting.value->name.kind == RegisterName::Pc;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Simulator::ReadRunSettings() {
+  for (const std::string& text : options_.stubs) {
+    Parsed<Stub> stub = ParseStub(text, labels_);
+    if (!stub.value) {
+      return "--stub: " + stub.error;
+    }
+    stubs_.push_back(std::move(*stub.value));
+  }
+  for (const std::string& text : options_.breaks) {
+    const std::optional<uint16_t> address = ResolveAddress(text, labels_);
+    if (!address) {
+      return "--break: no address or label \"" + text + "\"";
+    }
+    breaks_.push_back(*address);
+  }
+  for (const std::string& text : options_.shows) {
+    const size_t dash = text.find('-');
+    const std::optional<uint16_t> first =
+        dash == std::string::npos ? std::nullopt : ResolveAddress(text.substr(0, dash), labels_);
+    const std::optional<uint16_t> last =
+        dash == std::string::npos ? std::nullopt : ResolveAddress(text.substr(dash + 1), labels_);
+    if (!first || !last) {
+      return "--show needs FIRST-LAST, two addresses or labels, not \"" + text + "\"";
+    }
+    if (*last < *first) {
+      return "--show " + text + ": the range wraps past &HFFFF";
+    }
+    shows_.push_back({*first, *last});
+  }
+  if (options_.port) {
+    const std::optional<uint16_t> port = ResolveAddress(*options_.port, labels_);
+    if (!port || *port > 0xFF) {
+      return "--port needs a value from 0 to 255, not \"" + *options_.port + "\"";
+    }
+    inputs_.port = static_cast<uint8_t>(*port);
+  }
+  if (options_.key) {
+    const std::optional<uint16_t> key = ResolveAddress(*options_.key, labels_);
+    if (!key) {
+      return "--key needs a value from 0 to 65535, not \"" + *options_.key + "\"";
+    }
+    base_->ky = *key;
+  }
+  return std::nullopt;
+}
+
+void Simulator::SetUpRun(MachineRun& run) const {
+  for (const Stub& stub : stubs_) {
+    run.AddStub(stub);
+  }
+  for (const uint16_t address : breaks_) {
+    run.AddBreak(address);
+  }
+  run.Peripherals() = inputs_;
+}
+
+// --call, --start, a PC set by --set or the state file, the execute
+// address, the program's first address: the first of these given.
+std::optional<uint16_t> Simulator::EntryAddress() const {
+  const std::optional<std::string>& named = options_.call ? options_.call : options_.start;
+  if (named) {
+    return ResolveAddress(*named, labels_);
+  }
+  if (pcGiven_) {
+    return base_->pc;
+  }
+  return programExecute_ ? programExecute_ : programStart_;
+}
+
+int Simulator::RunOnce() {
+  const std::optional<std::string>& named = options_.call ? options_.call : options_.start;
+  const std::optional<uint16_t> entry = EntryAddress();
+  if (!entry) {
+    return Fail((options_.call ? "--call" : "--start") + std::string(": no address or label \"") +
+                *named + "\"");
+  }
+  TextFile traceFile;
+  if (options_.trace && !options_.traceFile.empty() && !traceFile.Create(options_.traceFile)) {
+    return Fail(options_.traceFile + ": cannot be created");
+  }
+  MachineRun run(*base_, labels_);
+  SetUpRun(run);
+  run.PrepareCall(*entry);
+
+  std::unique_ptr<MachineState> before;
+  StepObserver observer;
+  if (options_.trace) {
+    before = std::make_unique<MachineState>();
+    observer.before = [&](const MachineState& state) { *before = state; };
+    observer.after = [&](const MachineState& state, const RecordedStep& recorded) {
+      const std::string line = FormatTraceLine(*before, state, recorded.changes, labels_);
+      if (traceFile.IsOpen()) {
+        traceFile.WriteBytes(line);
+      } else {
+        output_ << line;
+      }
+    };
+  }
+  const RunOutcome result = run.Run(options_.steps, options_.trace ? &observer : nullptr);
+  if (traceFile.IsOpen()) {
+    if (std::optional<std::string> error = CloseOutput(traceFile, options_.traceFile)) {
+      return Fail(*error);
+    }
+  }
+  Report(run, result);
+  if (std::optional<std::string> error = WriteStateFile(run, result)) {
+    return Fail(*error);
+  }
+  const int status = ExitStatusOf(result.stop);
+  if (status != ExitAsAsked) {
+    errors_ << "hd61700sim: " << result.message << "\n";
+  }
+  return status;
+}
+
+void Simulator::Report(const MachineRun& run, const RunOutcome& result) {
+  std::string text = std::string("stop: ") + std::string(StopWord(result.stop)) + ": " +
+                     result.message + "\n" + FormatRegisters(run.State());
+  text += Format("steps %llu\n", static_cast<unsigned long long>(run.Steps()));
+  if (options_.cycles) {
+    text += Format("cycles %llu\n", static_cast<unsigned long long>(run.Cycles()));
+  }
+  for (const MemoryRange& range : shows_) {
+    text += FormatMemoryDump(run.State(), range.first, range.last);
+  }
+  output_ << text;
+}
+
+std::optional<std::string> Simulator::WriteStateFile(const MachineRun& run,
+                                                     const RunOutcome& result) {
+  if (options_.stateOut.empty()) {
+    return std::nullopt;
+  }
+  TextFile file;
+  if (!file.Create(options_.stateOut)) {
+    return options_.stateOut + ": cannot be created";
+  }
+  file.WriteBytes(
+      FormatStateFile(run.State(), shows_, {run.Steps(), run.Cycles(), StopWord(result.stop)}));
+  return CloseOutput(file, options_.stateOut);
+}
+
+int Simulator::RunTests() {
+  struct LoadedTests {
+    std::string file;
+    std::vector<TestCase> cases;
+  };
+  std::vector<LoadedTests> files;
+  for (const std::string& file : options_.testFiles) {
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
+      return Fail(file + ": cannot be read");
+    }
+    TestFileRead read = ReadTestFile(*text, labels_);
+    if (!read.error.empty()) {
+      return Fail(Format("%s:%zu: %s", file.c_str(), read.errorLine, read.error.c_str()));
+    }
+    files.push_back({file, std::move(read.cases)});
+  }
+  size_t passed = 0;
+  size_t failed = 0;
+  for (const LoadedTests& loaded : files) {
+    for (const TestCase& test : loaded.cases) {
+      (RunTestCase(loaded.file, test) == 0 ? passed : failed) += 1;
+    }
+  }
+  output_ << passed << " passed, " << failed << " failed\n";
+  return failed == 0 ? ExitAsAsked : ExitTestFailed;
+}
+
+// Runs one case and prints what did not come out as expected; returns the
+// number of such findings.
+int Simulator::RunTestCase(const std::string& file, const TestCase& test) {
+  const std::string where = Format("%s:%%zu: %s: ", file.c_str(), test.name.c_str());
+  auto fail = [&](size_t line, const std::string& text) {
+    output_ << Format(where.c_str(), line) << text << "\n";
+  };
+  std::optional<uint16_t> routine = test.routine;
+  if (!routine && options_.call) {
+    routine = ResolveAddress(*options_.call, labels_);
+  }
+  if (!routine) {
+    fail(test.line, "the case names no routine (\"call ADDR\")");
+    return 1;
+  }
+  auto state = std::make_unique<MachineState>(*base_);
+  for (const MemoryPoke& poke : test.pokes) {
+    static_cast<void>(PlaceBytes(*state, poke.address, poke.bytes));  // checked when read
+  }
+  state->ky = test.key.value_or(state->ky);
+  for (const RegisterSetting& setting : test.settings) {
+    WriteRegister(*state, setting.name, setting.value);
+  }
+  MachineRun run(std::move(*state), labels_);
+  SetUpRun(run);
+  for (const Stub& stub : test.stubs) {
+    run.AddStub(stub);
+  }
+  run.Peripherals().port = test.port.value_or(run.Peripherals().port);
+  run.PrepareCall(*routine);
+  const RunOutcome result = run.Run(test.stepLimit.value_or(options_.steps));
+  if (result.stop != StopReason::Returned) {
+    fail(test.callLine != 0 ? test.callLine : test.line,
+         std::string("expected the routine to return, got stop ") +
+             std::string(StopWord(result.stop)) + ": " + result.message);
+    return 1;
+  }
+  int findings = 0;
+  const MachineState& after = run.State();
+  for (const Expectation& expected : test.expectations) {
+    std::string mismatch;
+    switch (expected.kind) {
+      case Expectation::Register: {
+        const uint16_t actual = ReadRegister(after, expected.name);
+        const int digits = RegisterLimit(expected.name) > 0xFF ? 4 : 2;
+        if (actual != expected.value) {
+          mismatch = Format("%s expected &H%0*X, got &H%0*X",
+                            std::string(RegisterText(expected.name)).c_str(), digits,
+                            expected.value, digits, actual);
+        }
+        break;
+      }
+      case Expectation::Flag: {
+        // Only C is stored in its positive sense.
+        const bool stored = (after.f & expected.flagMask) != 0;
+        const bool actual = expected.flagMask == FlagCarry ? stored : !stored;
+        if (actual != expected.flagSet) {
+          const char* name = expected.flagMask == FlagCarry        ? "C"
+                             : expected.flagMask == FlagNotZero    ? "Z"
+                             : expected.flagMask == FlagLowNotZero ? "LZ"
+                                                                   : "UZ";
+          mismatch = Format("flag %s expected %d, got %d (F=&H%02X)", name, expected.flagSet,
+                            actual, after.f);
+        }
+        break;
+      }
+      case Expectation::Memory: {
+        std::string want;
+        std::string got;
+        for (size_t i = 0; i < expected.bytes.size(); ++i) {
+          AppendHex(want, expected.bytes[i], 2);
+          AppendHex(got, after.memory[expected.address + i], 2);
+        }
+        if (want != got) {
+          mismatch = Format("memory at &H%04X expected %s, got %s", expected.address, want.c_str(),
+                            got.c_str());
+        }
+        break;
+      }
+      case Expectation::MaxCycles:
+      case Expectation::MaxSteps: {
+        const bool cycles = expected.kind == Expectation::MaxCycles;
+        const uint64_t actual = cycles ? run.Cycles() : run.Steps();
+        if (actual > expected.bound) {
+          mismatch = Format("%s expected at most %llu, got %llu", cycles ? "cycles" : "steps",
+                            static_cast<unsigned long long>(expected.bound),
+                            static_cast<unsigned long long>(actual));
+        }
+        break;
+      }
+    }
+    if (!mismatch.empty()) {
+      fail(expected.line, mismatch);
+      ++findings;
+    }
+  }
+  return findings;
+}
+
+}  // namespace hd61700::sim

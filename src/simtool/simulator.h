@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/machine_state.h"
+#include "simtool/machine_run.h"
+#include "simtool/program_source.h"
+#include "simtool/sim_options.h"
+#include "simtool/state_file.h"
+
+namespace hd61700::sim {
+
+// The exit statuses of hd61700sim.
+enum ExitStatus : int {
+  ExitAsAsked = 0,
+  ExitBadInput = 1,
+  ExitStepLimit = 2,
+  ExitUndefined = 3,  // an undefined or unmodelled opcode, memory without code
+  ExitOff = 4,
+  ExitRom = 5,  // the word area entered without code there
+  ExitTestFailed = 6,
+  ExitBanking = 7,
+};
+
+int ExitStatusOf(StopReason stop);
+
+// One hd61700sim run: loads the program, sets the machine up as the
+// command line says, then runs it once, runs the test files or hands it to
+// the interactive prompt.
+class Simulator {
+ public:
+  Simulator(SimOptions options, std::istream& input, std::ostream& output, std::ostream& errors);
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  int Run();
+
+ private:
+  int Fail(const std::string& message);
+  std::optional<std::string> PrepareMachine();
+  std::optional<std::string> ApplyStateFile();
+  std::optional<std::string> ApplyLoads();
+  std::optional<std::string> ApplySettings();
+  std::optional<std::string> ReadRunSettings();
+  void SetUpRun(MachineRun& run) const;
+  std::optional<uint16_t> EntryAddress() const;
+  int RunOnce();
+  int RunTests();
+  int RunTestCase(const std::string& file, const struct TestCase& test);
+  void Report(const MachineRun& run, const RunOutcome& result);
+  std::optional<std::string> WriteStateFile(const MachineRun& run, const RunOutcome& result);
+
+  SimOptions options_;
+  std::istream& input_;
+  std::ostream& output_;
+  std::ostream& errors_;
+  Labels labels_;
+  std::optional<uint16_t> programStart_;
+  std::optional<uint16_t> programExecute_;
+  bool pcGiven_ = false;
+  std::unique_ptr<MachineState> base_;  // the machine before the run
+  std::vector<Stub> stubs_;
+  std::vector<uint16_t> breaks_;
+  std::vector<MemoryRange> shows_;
+  Inputs inputs_;
+};
+
+}  // namespace hd61700::sim

@@ -1,0 +1,180 @@
+#include "simtool/state_file.h"
+
+#include "common/text_util.h"
+#include "simtool/json_reader.h"
+#include "simtool/memory_fill.h"
+#include "simtool/register_names.h"
+
+namespace hd61700::sim {
+
+namespace {
+
+struct StateError {
+  size_t line = 0;
+  std::string message;
+};
+
+std::optional<StateError> Problem(const JsonValue& value, std::string message) {
+  return StateError{value.line, std::move(message)};
+}
+
+std::optional<uint64_t> WholeNumber(const JsonValue& value, uint64_t limit) {
+  if (value.kind != JsonValue::Number || !value.whole || value.negative || value.number > limit) {
+    return std::nullopt;
+  }
+  return value.number;
+}
+
+std::optional<StateError> ReadRegisterMember(const std::string& name, const JsonValue& value,
+                                             MachineState& state) {
+  const std::optional<RegisterName> found = FindRegister(name);
+  const uint16_t limit = RegisterLimit(*found);
+  const std::optional<uint64_t> number = WholeNumber(value, limit);
+  if (!number) {
+    return Problem(value,
+                   Format("\"%s\" must be a whole number from 0 to %u", name.c_str(), limit));
+  }
+  WriteRegister(state, *found, static_cast<uint16_t>(*number));
+  return std::nullopt;
+}
+
+std::optional<StateError> ReadMainRegisters(const JsonValue& value, MachineState& state) {
+  if (value.kind != JsonValue::Array || value.items.size() != state.r.size()) {
+    return Problem(value, "\"r\" must be an array of 32 numbers, $0 first");
+  }
+  for (size_t i = 0; i < value.items.size(); ++i) {
+    const std::optional<uint64_t> number = WholeNumber(value.items[i], 0xFF);
+    if (!number) {
+      return Problem(value.items[i], Format("\"r\" item %zu ($%zu) must be a whole number from 0 "
+                                            "to 255",
+                                            i, i));
+    }
+    state.r[i] = static_cast<uint8_t>(*number);
+  }
+  return std::nullopt;
+}
+
+std::optional<StateError> ReadMemoryRange(const JsonValue& range, MachineState& state) {
+  if (range.kind != JsonValue::Object) {
+    return Problem(range, "a \"memory\" item must be an object with \"address\" and \"bytes\"");
+  }
+  const JsonValue* address = nullptr;
+  const JsonValue* bytes = nullptr;
+  for (const auto& [name, member] : range.members) {
+    if (name == "address" && address == nullptr) {
+      address = &member;
+    } else if (name == "bytes" && bytes == nullptr) {
+      bytes = &member;
+    } else {
+      return Problem(member, "a \"memory\" item has only \"address\" and \"bytes\", once each");
+    }
+  }
+  if (address == nullptr || bytes == nullptr) {
+    return Problem(range, "a \"memory\" item needs both \"address\" and \"bytes\"");
+  }
+  const std::optional<uint64_t> first = WholeNumber(*address, 0xFFFF);
+  if (!first) {
+    return Problem(*address, "\"address\" must be a whole number from 0 to 65535");
+  }
+  const std::optional<std::vector<uint8_t>> data =
+      bytes->kind == JsonValue::String ? ParseHexBytes(bytes->text) : std::nullopt;
+  if (!data) {
+    return Problem(*bytes, "\"bytes\" must be a string of hexadecimal digit pairs");
+  }
+  if (std::optional<std::string> error = PlaceBytes(state, static_cast<uint16_t>(*first), *data)) {
+    return Problem(range, *error);
+  }
+  return std::nullopt;
+}
+
+std::optional<StateError> ReadMemory(const JsonValue& value, MachineState& state) {
+  if (value.kind != JsonValue::Array) {
+    return Problem(value, "\"memory\" must be an array of objects");
+  }
+  for (const JsonValue& range : value.items) {
+    if (std::optional<StateError> error = ReadMemoryRange(range, state)) {
+      return error;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsNamedRegister(std::string_view name) {
+  for (const NamedRegister& named : kNamedRegisters) {
+    if (named.lower == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<StateError> ReadMember(const std::string& name, const JsonValue& value,
+                                     MachineState& state) {
+  if (IsNamedRegister(name)) {
+    return ReadRegisterMember(name, value, state);
+  }
+  if (name == "r") {
+    return ReadMainRegisters(value, state);
+  }
+  if (name == "memory") {
+    return ReadMemory(value, state);
+  }
+  if (name == "steps" || name == "cycles" || name == "stop") {
+    return std::nullopt;
+  }
+  return Problem(value, "unknown member \"" + name + "\"");
+}
+
+}  // namespace
+
+StateRead ReadStateFile(std::string_view text, MachineState base) {
+  JsonRead json = ReadJson(text);
+  if (!json.value) {
+    return {std::nullopt, json.errorLine, json.error};
+  }
+  if (json.value->kind != JsonValue::Object) {
+    return {std::nullopt, json.value->line, "the state must be one JSON object"};
+  }
+  const auto& members = json.value->members;
+  for (size_t i = 0; i < members.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (members[j].first == members[i].first) {
+        return {std::nullopt, members[i].second.line,
+                "member \"" + members[i].first + "\" given twice"};
+      }
+    }
+    if (std::optional<StateError> error = ReadMember(members[i].first, members[i].second, base)) {
+      return {std::nullopt, error->line, error->message};
+    }
+  }
+  return {std::move(base), 0, {}};
+}
+
+std::string FormatStateFile(const MachineState& state, std::span<const MemoryRange> ranges,
+                            const RunSummary& summary) {
+  std::string text = "{\n";
+  for (const NamedRegister& named : kNamedRegisters) {
+    text += Format("  \"%.*s\": %u,\n", static_cast<int>(named.lower.size()), named.lower.data(),
+                   ReadRegister(state, RegisterName{named.kind, 0}));
+  }
+  text += "  \"r\": [";
+  for (size_t i = 0; i < state.r.size(); ++i) {
+    text += Format(i == 0 ? "%u" : ", %u", state.r[i]);
+  }
+  text += "],\n  \"memory\": [";
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    text += Format("%s\n    {\"address\": %u, \"bytes\": \"", i == 0 ? "" : ",", ranges[i].first);
+    for (uint32_t address = ranges[i].first; address <= ranges[i].last; ++address) {
+      AppendHex(text, state.memory[address], 2);
+    }
+    text += "\"}";
+  }
+  text += ranges.empty() ? "],\n" : "\n  ],\n";
+  text += Format("  \"steps\": %llu,\n  \"cycles\": %llu,\n  \"stop\": \"%.*s\"\n}\n",
+                 static_cast<unsigned long long>(summary.steps),
+                 static_cast<unsigned long long>(summary.cycles),
+                 static_cast<int>(summary.stop.size()), summary.stop.data());
+  return text;
+}
+
+}  // namespace hd61700::sim

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sim/machine_state.h"
+
+namespace hd61700::sim {
+
+struct MemoryRange {
+  uint16_t first = 0;
+  uint16_t last = 0;  // not below first
+};
+
+struct StateRead {
+  std::optional<MachineState> state;
+  size_t errorLine = 0;
+  std::string error;  // when there is no state
+};
+
+// The state file over `base`: every member is optional; the memory ranges
+// are placed and marked loaded. The output-only members steps, cycles and
+// stop are accepted and ignored, so that a written state can be read back.
+StateRead ReadStateFile(std::string_view text, MachineState base);
+
+// What the run tells about itself in the state file it writes.
+struct RunSummary {
+  uint64_t steps = 0;
+  uint64_t cycles = 0;
+  std::string_view stop;
+};
+
+// The state as one JSON object; `memory` holds the given ranges.
+std::string FormatStateFile(const MachineState& state, std::span<const MemoryRange> ranges,
+                            const RunSummary& summary);
+
+}  // namespace hd61700::sim

@@ -1,0 +1,312 @@
+#include "simtool/test_file.h"
+
+#include "common/text_util.h"
+#include "simtool/memory_fill.h"
+
+namespace hd61700::sim {
+
+namespace {
+
+struct FlagName {
+  std::string_view upper;
+  uint8_t mask;
+};
+constexpr FlagName kFlagNames[] = {
+    {"Z", FlagNotZero}, {"C", FlagCarry}, {"LZ", FlagLowNotZero}, {"UZ", FlagHighNotZero}};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The next blank-separated word of `text`, taken off its front.
+std::string_view TakeWord(std::string_view& text) {
+  text = Trim(text);
+  const size_t end = text.find_first_of(" \t");
+  const std::string_view word = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : Trim(text.substr(end));
+  return word;
+}
+
+struct Assignment {
+  std::string_view name;
+  std::string_view value;
+};
+
+std::optional<Assignment> SplitAssignment(std::string_view text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0 || equals + 1 == text.size()) {
+    return std::nullopt;
+  }
+  return Assignment{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+const FlagName* FindFlag(std::string_view name) {
+  for (const FlagName& flag : kFlagNames) {
+    if (EqualsUpper(name, flag.upper)) {
+      return &flag;
+    }
+  }
+  return nullptr;
+}
+
+Expectation ExpectationAt(Expectation::Kind kind, size_t line) {
+  Expectation expected;
+  expected.kind = kind;
+  expected.line = line;
+  return expected;
+}
+
+// Reads the statements of a test file into cases.
+class TestFileReader {
+ public:
+  explicit TestFileReader(const Labels& labels) : labels_(labels) {}
+
+  TestFileRead Read(std::string_view text) {
+    size_t line = 0;
+    while (!text.empty()) {
+      ++line;
+      const size_t end = text.find('\n');
+      const std::string_view content = text.substr(0, end);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      if (std::optional<std::string> error = ReadLine(Trim(content), line)) {
+        return {{}, line, *error};
+      }
+    }
+    return {std::move(cases_), 0, {}};
+  }
+
+ private:
+  std::optional<std::string> ReadLine(std::string_view text, size_t line) {
+    if (text.empty() || text.front() == '#') {
+      return std::nullopt;
+    }
+    std::string_view rest = text;
+    const std::string_view keyword = TakeWord(rest);
+    if (keyword == "case") {
+      TestCase started;
+      started.name = std::string(rest);
+      started.line = line;
+      cases_.push_back(std::move(started));
+      return std::nullopt;
+    }
+    if (cases_.empty()) {
+      return std::string("\"") + std::string(keyword) + "\" before the first \"case\"";
+    }
+    TestCase& current = cases_.back();
+    if (keyword == "call") {
+      return ReadCall(current, rest, line);
+    }
+    if (keyword == "set" || keyword == "poke" || keyword == "expect" ||
+        keyword == "expect-memory") {
+      return ReadItems(current, keyword, rest, line);
+    }
+    if (keyword == "stub") {
+      Parsed<Stub> stub = ParseStub(rest, labels_);
+      if (!stub.value) {
+        return stub.error;
+      }
+      current.stubs.push_back(std::move(*stub.value));
+      return std::nullopt;
+    }
+    return ReadNumberStatement(current, keyword, rest, line);
+  }
+
+  std::optional<std::string> ReadCall(TestCase& current, std::string_view rest, size_t line) {
+    const std::optional<uint16_t> address = ResolveAddress(rest, labels_);
+    if (!address) {
+      return std::string("\"call\" needs an address or a label of the program, not \"") +
+             std::string(rest) + "\"";
+    }
+    current.routine = address;
+    current.callLine = line;
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadItems(TestCase& current, std::string_view keyword,
+                                       std::string_view rest, size_t line) {
+    if (rest.empty()) {
+      return std::string("\"") + std::string(keyword) + "\" needs at least one item";
+    }
+    while (!rest.empty()) {
+      const std::string_view item = TakeWord(rest);
+      std::optional<std::string> error;
+      if (keyword == "set") {
+        Parsed<RegisterSetting> setting = ParseRegisterSetting(item, labels_);
+        error = setting.value ? std::nullopt : std::optional(setting.error);
+        if (setting.value)
+          current.settings.push_back(*setting.value);
+      } else if (keyword == "poke") {
+        Parsed<MemoryPoke> poke = ParsePoke(item, labels_);
+        error = poke.value ? std::nullopt : std::optional(poke.error);
+        if (poke.value)
+          current.pokes.push_back(std::move(*poke.value));
+      } else if (keyword == "expect") {
+        error = ReadExpectation(current, item, line);
+      } else {
+        Parsed<MemoryPoke> bytes = ParsePoke(item, labels_);
+        error = bytes.value ? std::nullopt : std::optional(bytes.error);
+        if (bytes.value) {
+          Expectation expected = ExpectationAt(Expectation::Memory, line);
+          expected.address = bytes.value->address;
+          expected.bytes = std::move(bytes.value->bytes);
+          current.expectations.push_back(std::move(expected));
+        }
+      }
+      if (error) {
+        return error;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadExpectation(TestCase& current, std::string_view item,
+                                             size_t line) {
+    const std::optional<Assignment> assignment = SplitAssignment(item);
+    if (assignment) {
+      if (const FlagName* flag = FindFlag(assignment->name)) {
+        if (assignment->value != "0" && assignment->value != "1") {
+          return std::string("the flag ") + std::string(assignment->name) +
+                 " is expected as 0 or 1";
+        }
+        Expectation expected = ExpectationAt(Expectation::Flag, line);
+        expected.flagMask = flag->mask;
+        expected.flagSet = assignment->value == "1";
+        current.expectations.push_back(expected);
+        return std::nullopt;
+      }
+    }
+    Parsed<RegisterSetting> setting = ParseRegisterSetting(item, labels_);
+    if (!setting.value) {
+      return setting.error;
+    }
+    Expectation expected = ExpectationAt(Expectation::Register, line);
+    expected.name = setting.value->name;
+    expected.value = setting.value->value;
+    current.expectations.push_back(expected);
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadNumberStatement(TestCase& current, std::string_view keyword,
+                                                 std::string_view rest, size_t line) {
+    const bool known = keyword == "port" || keyword == "key" || keyword == "steps" ||
+                       keyword == "max-cycles" || keyword == "max-steps";
+    if (!known) {
+      return std::string("unknown statement \"") + std::string(keyword) + "\"";
+    }
+    const bool count = keyword == "steps" || keyword.starts_with("max-");
+    const std::optional<uint64_t> number =
+        count ? ParseCount(rest) : std::optional<uint64_t>(ResolveAddress(rest, labels_));
+    const uint64_t limit = keyword == "port" ? 0xFF : count ? UINT64_MAX : 0xFFFF;
+    if (!number || *number > limit) {
+      return std::string("\"") + std::string(keyword) + "\" needs " +
+             (count ? std::string("a count in decimal")
+                    : Format("a value from 0 to %llu", static_cast<unsigned long long>(limit)));
+    }
+    if (keyword == "port") {
+      current.port = static_cast<uint8_t>(*number);
+    } else if (keyword == "key") {
+      current.key = static_cast<uint16_t>(*number);
+    } else if (keyword == "steps") {
+      current.stepLimit = *number;
+    } else {
+      Expectation expected = ExpectationAt(
+          keyword == "max-cycles" ? Expectation::MaxCycles : Expectation::MaxSteps, line);
+      expected.bound = *number;
+      current.expectations.push_back(expected);
+    }
+    return std::nullopt;
+  }
+
+  const Labels& labels_;
+  std::vector<TestCase> cases_;
+};
+
+}  // namespace
+
+std::optional<uint64_t> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 19) {
+    return std::nullopt;
+  }
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return value;
+}
+
+Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const Labels& labels) {
+  const std::optional<Assignment> assignment = SplitAssignment(text);
+  if (!assignment) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\" is no NAME=VALUE"};
+  }
+  const std::optional<RegisterName> name = FindRegister(assignment->name);
+  if (!name) {
+    return {std::nullopt,
+            std::string("unknown register \"") + std::string(assignment->name) + "\""};
+  }
+  const std::optional<uint16_t> value = ResolveAddress(assignment->value, labels);
+  const uint16_t limit = RegisterLimit(*name);
+  if (!value || *value > limit) {
+    return {std::nullopt,
+            Format("%s needs a value from 0 to %u, not \"%.*s\"",
+                   std::string(RegisterText(*name)).c_str(), limit,
+                   static_cast<int>(assignment->value.size()), assignment->value.data())};
+  }
+  return {RegisterSetting{*name, *value}, {}};
+}
+
+Parsed<MemoryPoke> ParsePoke(std::string_view text, const Labels& labels) {
+  const std::optional<Assignment> assignment = SplitAssignment(text);
+  const std::optional<uint16_t> address =
+      assignment ? ResolveAddress(assignment->name, labels) : std::nullopt;
+  const std::optional<std::vector<uint8_t>> bytes =
+      assignment ? ParseHexBytes(assignment->value) : std::nullopt;
+  if (!address || !bytes) {
+    return {std::nullopt,
+            std::string("\"") + std::string(text) + "\" is no ADDR=HEX (hexadecimal digit pairs)"};
+  }
+  if (*address + bytes->size() > kMemorySize) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\" runs past &HFFFF"};
+  }
+  return {MemoryPoke{*address, std::move(*bytes)}, {}};
+}
+
+Parsed<Stub> ParseStub(std::string_view text, const Labels& labels) {
+  const size_t colon = text.find(':');
+  const std::string_view addressText = text.substr(0, colon);
+  const std::optional<uint16_t> address = ResolveAddress(addressText, labels);
+  if (!address) {
+    return {std::nullopt, std::string("a stub needs an address or a label, not \"") +
+                              std::string(addressText) + "\""};
+  }
+  Stub stub{*address, {}};
+  if (colon == std::string_view::npos) {
+    return {std::move(stub), {}};
+  }
+  std::string_view settings = text.substr(colon + 1);
+  do {
+    const size_t comma = settings.find(',');
+    Parsed<RegisterSetting> setting = ParseRegisterSetting(settings.substr(0, comma), labels);
+    if (!setting.value) {
+      return {std::nullopt, setting.error};
+    }
+    stub.settings.push_back(*setting.value);
+    settings = comma == std::string_view::npos ? std::string_view() : settings.substr(comma + 1);
+  } while (!settings.empty());
+  return {std::move(stub), {}};
+}
+
+TestFileRead ReadTestFile(std::string_view text, const Labels& labels) {
+  return TestFileReader(labels).Read(text);
+}
+
+}  // namespace hd61700::sim

@@ -1,0 +1,128 @@
+#include "simtool/trace_text.h"
+
+#include <cstring>
+
+#include "common/text_util.h"
+#include "disasm/decoder.h"
+#include "disasm/instruction_text.h"
+#include "simtool/memory_fill.h"
+#include "simtool/register_names.h"
+
+namespace hd61700::sim {
+
+namespace {
+
+// The longest instruction is 5 bytes; in the word area it fills 3 words.
+constexpr size_t kLongestInstruction = 5;
+
+void AppendItem(std::string& text, std::string_view name, uint32_t value, size_t digits) {
+  if (!text.empty()) {
+    text += ' ';
+  }
+  text += name;
+  text += '=';
+  AppendHex(text, value, digits);
+}
+
+void AppendMemoryChanges(std::string& text, const MachineState& before, const MachineState& after) {
+  if (std::memcmp(before.memory.data(), after.memory.data(), kMemorySize) == 0) {
+    return;
+  }
+  uint32_t address = 0;
+  while (address < kMemorySize) {
+    if (before.memory[address] == after.memory[address]) {
+      ++address;
+      continue;
+    }
+    text += text.empty() ? "M[" : " M[";
+    AppendHex(text, address, 4);
+    text += "]=";
+    while (address < kMemorySize && before.memory[address] != after.memory[address]) {
+      AppendHex(text, after.memory[address], 2);
+      ++address;
+    }
+  }
+}
+
+std::string_view OutputName(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::LcdData:
+      return "LCD";
+    case OutputKind::LcdControl:
+      return "LCDC";
+    case OutputKind::Port:
+      return "PORT";
+    case OutputKind::KeyStrobe:
+      return "STROBE";
+  }
+  return "OUT";
+}
+
+}  // namespace
+
+InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
+                                  const Labels& labels) {
+  const bool wordMode = address < kWordAreaEnd;
+  const std::vector<uint8_t> bytes = CodeBytes(state, address, kLongestInstruction);
+  const DecodeResult decoded = DecodeInstruction(bytes, address, wordMode);
+  InstructionAt result;
+  size_t byteCount = wordMode ? 2 : 1;
+  if (decoded.instruction) {
+    const InstructionText text = FormatInstruction(*decoded.instruction, labels.names);
+    result.text = text.mnemonic;
+    if (!text.operands.empty()) {
+      result.text += ' ';
+      result.text += text.operands;
+    }
+    byteCount = decoded.instruction->length;
+    result.length = static_cast<uint8_t>(wordMode ? byteCount / 2 : byteCount);
+  } else {
+    result.text.push_back('?');
+  }
+  for (size_t i = 0; i < byteCount; ++i) {
+    if (i != 0) {
+      result.bytes += ' ';
+    }
+    AppendHex(result.bytes, bytes[i], 2);
+  }
+  return result;
+}
+
+std::string DescribeChanges(const MachineState& before, const MachineState& after) {
+  std::string text;
+  for (uint8_t number = 0; number < 32; ++number) {
+    if (before.r[number] != after.r[number]) {
+      AppendItem(text, RegisterText({RegisterName::Main, number}), after.r[number], 2);
+    }
+  }
+  for (const NamedRegister& named : kNamedRegisters) {
+    const RegisterName name{named.kind, 0};
+    const uint16_t value = ReadRegister(after, name);
+    if (named.kind != RegisterName::Pc && ReadRegister(before, name) != value) {
+      AppendItem(text, named.upper, value, RegisterLimit(name) > 0xFF ? 4 : 2);
+    }
+  }
+  AppendMemoryChanges(text, before, after);
+  return text;
+}
+
+std::string FormatTraceLine(const MachineState& before, const MachineState& after,
+                            const Changes& changes, const Labels& labels) {
+  const InstructionAt instruction = DescribeInstruction(before, before.pc, labels);
+  std::string line;
+  AppendHex(line, before.pc, 4);
+  line += "  ";
+  AppendPadded(line, instruction.bytes, 16);
+  AppendPadded(line, instruction.text, 24);
+  line += DescribeChanges(before, after);
+  for (uint8_t i = 0; i < changes.outputCount && i < changes.outputs.size(); ++i) {
+    AppendItem(line, OutputName(changes.outputs[i].kind), changes.outputs[i].value, 2);
+  }
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  line += '\n';
+  return line;
+}
+
+}  // namespace hd61700::sim

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sim/machine_state.h"
+#include "sim/step.h"
+#include "simtool/program_source.h"
+
+namespace hd61700::sim {
+
+// The instruction at `address` as hd61700dis writes it ("LD $1,&H38"), and
+// the number of addresses it fills; "?" and 1 when the bytes are none.
+struct InstructionAt {
+  std::string text;
+  uint8_t length = 1;  // in addresses: bytes, or words in the word area
+  std::string bytes;   // hexadecimal pairs with a blank between them
+};
+InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
+                                  const Labels& labels);
+
+// What an instruction changed: registers (PC aside), flags and memory
+// bytes, as "NAME=VALUE" items in hexadecimal; a run of changed bytes is
+// one item "M[ADDR]=HEX".
+std::string DescribeChanges(const MachineState& before, const MachineState& after);
+
+// One trace line: address, bytes, the instruction, what changed, and the
+// writes to the outside world ("LCD=41", "LCDC=80", "PORT=0F", "STROBE=01").
+std::string FormatTraceLine(const MachineState& before, const MachineState& after,
+                            const Changes& changes, const Labels& labels);
+
+}  // namespace hd61700::sim

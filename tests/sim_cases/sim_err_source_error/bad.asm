@@ -1,0 +1,3 @@
+        ORG &H7000
+START:  LD $1,2
+        JP NOWHERE

@@ -1,0 +1,2 @@
+        ORG &H7000
+LOOP:   JR LOOP

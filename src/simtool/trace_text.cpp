@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/text_util.h"
-#include "disasm/decoder.h"
+#include "isa/decoder.h"
 #include "disasm/instruction_text.h"
 #include "simtool/memory_fill.h"
 #include "simtool/register_names.h"

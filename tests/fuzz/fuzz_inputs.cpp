@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "common/address_space.h"
 #include "driver/assembler.h"
 #include "incbin/bitmap.h"
+#include "simtool/state_file.h"
+#include "simtool/test_file.h"
 
 namespace hd61700 {
 namespace {
@@ -225,6 +228,70 @@ std::string LoadBitmapFuzzInput(std::span<const uint8_t> input) {
     return "the second pass converts another size than the first measures";
   }
   return CheckAddressRoom(file.get(), measured.count);
+}
+
+namespace {
+
+size_t LineCount(std::string_view text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+std::string_view AsText(std::span<const uint8_t> input) {
+  return {reinterpret_cast<const char*>(input.data()), input.size()};
+}
+
+}  // namespace
+
+std::string ReadStateFuzzInput(std::span<const uint8_t> input) {
+  const std::string_view text = AsText(input);
+  const sim::StateRead read = sim::ReadStateFile(text, sim::MachineState());
+  if (!read.state) {
+    if (read.error.empty() || read.errorLine == 0 || read.errorLine > LineCount(text)) {
+      return "a refused state names no line of the text: " + read.error;
+    }
+    return "";
+  }
+  const std::string written = sim::FormatStateFile(*read.state, {}, {0, 0, "returned"});
+  const sim::StateRead again = sim::ReadStateFile(written, sim::MachineState());
+  if (!again.state) {
+    return "a written state is refused: " + again.error;
+  }
+  const sim::MachineState& first = *read.state;
+  const sim::MachineState& second = *again.state;
+  if (first.r != second.r || first.sir != second.sir || first.pc != second.pc ||
+      first.ix != second.ix || first.iy != second.iy || first.iz != second.iz ||
+      first.us != second.us || first.ss != second.ss || first.ky != second.ky ||
+      first.pe != second.pe || first.pd != second.pd || first.ib != second.ib ||
+      first.ua != second.ua || first.ia != second.ia || first.ie != second.ie ||
+      first.tm != second.tm || first.f != second.f) {
+    return "a written state reads back to other registers";
+  }
+  return "";
+}
+
+std::string ReadTestFileFuzzInput(std::span<const uint8_t> input) {
+  const std::string_view text = AsText(input);
+  sim::Labels labels;
+  labels.values.emplace("MAIN", 0x7000);
+  labels.names.emplace(0x7000, "MAIN");
+  const sim::TestFileRead read = sim::ReadTestFile(text, labels);
+  const size_t lines = LineCount(text);
+  if (!read.error.empty()) {
+    return read.errorLine == 0 || read.errorLine > lines
+               ? "a refused test file names no line of the text: " + read.error
+               : "";
+  }
+  for (const sim::TestCase& test : read.cases) {
+    if (test.line == 0 || test.line > lines || test.callLine > lines) {
+      return "a case names no line of the text";
+    }
+    for (const sim::Expectation& expected : test.expectations) {
+      if (expected.line < test.line || expected.line > lines) {
+        return "an expectation names a line outside its case";
+      }
+    }
+  }
+  return "";
 }
 
 int AbortOnFault(const std::string& fault) {

@@ -26,6 +26,15 @@ std::string AssembleFuzzInput(std::span<const uint8_t> input);
 // highest location counters the picture fits at and does not.
 std::string LoadBitmapFuzzInput(std::span<const uint8_t> input);
 
+// The simulator's state file reader on the whole input as the file's text:
+// a state it accepts is written and read back to the same registers; a
+// refusal names a line of the text.
+std::string ReadStateFuzzInput(std::span<const uint8_t> input);
+
+// The simulator's test file reader on the whole input, with one label
+// defined: a refusal names a line of the text, every case its own line.
+std::string ReadTestFileFuzzInput(std::span<const uint8_t> input);
+
 // Stops the fuzzer on a fault, so that it saves the input that showed it.
 int AbortOnFault(const std::string& fault);
 

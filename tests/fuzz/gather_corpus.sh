@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the seed corpus of each fuzz target from the whole-run cases and the
-# examples: OUT/whole_run/ and OUT/bitmap/.
+# examples: OUT/whole_run/ and OUT/bitmap/; the simulator's state and test
+# files of its whole-run cases and examples: OUT/state_file/, OUT/test_file/.
 #
 #   tests/fuzz/gather_corpus.sh OUT
 #
@@ -15,7 +16,7 @@ out="${1:?usage: $0 OUT}"
 separator=$'\n@@SPLIT@@\n'
 option_sets=8
 
-mkdir -p "$out/whole_run" "$out/bitmap"
+mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file"
 
 rename_includes() {
   sed -E -e 's/(#INCLUDE[[:space:]]*\()[^)]*\)/\1inc.asm)/I' \
@@ -61,3 +62,11 @@ done
 for example in "$root"/examples/*.asm; do
   add_whole_run_seed "example_$(basename "$example" .asm)" "$example"
 done
+
+for file in "$root"/tests/sim_cases/*/*.json "$root"/tests/sim_cases/*/expected/*.json; do
+  [[ -f "$file" ]] && cp "$file" "$out/state_file/$(basename "$(dirname "$file")")_$(basename "$file")"
+done
+for file in "$root"/tests/sim_cases/*/*.test "$root"/examples/*.test; do
+  [[ -f "$file" ]] && cp "$file" "$out/test_file/$(basename "$(dirname "$file")")_$(basename "$file")"
+done
+exit 0

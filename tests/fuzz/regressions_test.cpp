@@ -23,6 +23,8 @@ struct Target {
 constexpr Target kTargets[] = {
     {"whole_run", AssembleFuzzInput},
     {"bitmap", LoadBitmapFuzzInput},
+    {"state_file", ReadStateFuzzInput},
+    {"test_file", ReadTestFileFuzzInput},
 };
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {

@@ -1,0 +1,103 @@
+#include "simtool/test_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hd61700::sim {
+namespace {
+
+Labels SomeLabels() {
+  Labels labels;
+  labels.values.emplace("ADD", 0x7000);
+  labels.values.emplace("ROM", 0x0ABC);
+  return labels;
+}
+
+TEST(TestFile, StatementsFillTheirCase) {
+  const TestFileRead read = ReadTestFile(
+      "# comment\n"
+      "case first one\n"
+      "call ADD\n"
+      "set $1=&H41 ix=ADD F=8\n"
+      "poke &H8000=0102 0x9000=ff\n"
+      "stub ROM:$0=1,IY=&H1234\n"
+      "port 128\n"
+      "key &HF0FF\n"
+      "steps 1000\n"
+      "expect $1=&H42 Z=0 c=1 LZ=1 UZ=0\n"
+      "expect-memory &H8000=0203\n"
+      "max-cycles 40\n"
+      "max-steps 3\n"
+      "\n"
+      "  case second\r\n"
+      "expect SS=0\n",
+      SomeLabels());
+  ASSERT_EQ(read.error, "");
+  ASSERT_EQ(read.cases.size(), 2u);
+  const TestCase& first = read.cases[0];
+  EXPECT_EQ(first.name, "first one");
+  EXPECT_EQ(first.line, 2u);
+  EXPECT_EQ(first.routine, 0x7000);
+  EXPECT_EQ(first.callLine, 3u);
+  ASSERT_EQ(first.settings.size(), 3u);
+  EXPECT_EQ(first.settings[1].name.kind, RegisterName::Ix);
+  EXPECT_EQ(first.settings[1].value, 0x7000);
+  ASSERT_EQ(first.pokes.size(), 2u);
+  EXPECT_EQ(first.pokes[1].address, 0x9000);
+  EXPECT_EQ(first.pokes[1].bytes, std::vector<uint8_t>{0xFF});
+  ASSERT_EQ(first.stubs.size(), 1u);
+  EXPECT_EQ(first.stubs[0].address, 0x0ABC);
+  EXPECT_EQ(first.stubs[0].settings.size(), 2u);
+  EXPECT_EQ(first.port, 128);
+  EXPECT_EQ(first.key, 0xF0FF);
+  EXPECT_EQ(first.stepLimit, 1000u);
+  ASSERT_EQ(first.expectations.size(), 8u);
+  EXPECT_EQ(first.expectations[0].kind, Expectation::Register);
+  EXPECT_EQ(first.expectations[0].value, 0x42);
+  EXPECT_EQ(first.expectations[2].kind, Expectation::Flag);
+  EXPECT_EQ(first.expectations[2].flagMask, FlagCarry);
+  EXPECT_TRUE(first.expectations[2].flagSet);
+  EXPECT_EQ(first.expectations[5].kind, Expectation::Memory);
+  EXPECT_EQ(first.expectations[5].line, 11u);
+  EXPECT_EQ(first.expectations[7].bound, 3u);
+  EXPECT_EQ(read.cases[1].name, "second");
+  EXPECT_FALSE(read.cases[1].routine);
+}
+
+struct RefusedCase {
+  const char* text;
+  size_t line;
+  const char* error;
+};
+
+TEST(TestFile, RefusalsNameTheLineAndTheReason) {
+  const RefusedCase cases[] = {
+      {"call ADD\n", 1, "\"call\" before the first \"case\""},
+      {"case a\nexpct $1=2\n", 2, "unknown statement \"expct\""},
+      {"case a\ncall NOWHERE\n", 2,
+       "\"call\" needs an address or a label of the program, not \"NOWHERE\""},
+      {"case a\nset Q=1\n", 2, "unknown register \"Q\""},
+      {"case a\nset $32=1\n", 2, "unknown register \"$32\""},
+      {"case a\nset SX=32\n", 2, "SX needs a value from 0 to 31, not \"32\""},
+      {"case a\nexpect $0=256\n", 2, "$0 needs a value from 0 to 255, not \"256\""},
+      {"case a\nset $0\n", 2, "\"$0\" is no NAME=VALUE"},
+      {"case a\nset\n", 2, "\"set\" needs at least one item"},
+      {"case a\nexpect Z=2\n", 2, "the flag Z is expected as 0 or 1"},
+      {"case a\npoke &HFFFF=0102\n", 2, "\"&HFFFF=0102\" runs past &HFFFF"},
+      {"case a\npoke &H8000=1\n", 2, "\"&H8000=1\" is no ADDR=HEX (hexadecimal digit pairs)"},
+      {"case a\nstub NOWHERE\n", 2, "a stub needs an address or a label, not \"NOWHERE\""},
+      {"case a\nstub ROM:\n", 2, "\"\" is no NAME=VALUE"},
+      {"case a\nport 256\n", 2, "\"port\" needs a value from 0 to 255"},
+      {"case a\nsteps many\n", 2, "\"steps\" needs a count in decimal"},
+      {"case a\nmax-cycles -1\n", 2, "\"max-cycles\" needs a count in decimal"},
+  };
+  for (const RefusedCase& refused : cases) {
+    const TestFileRead read = ReadTestFile(refused.text, SomeLabels());
+    EXPECT_EQ(read.errorLine, refused.line) << refused.text;
+    EXPECT_EQ(read.error, refused.error) << refused.text;
+  }
+}
+
+}  // namespace
+}  // namespace hd61700::sim

@@ -87,7 +87,7 @@ Labels LabelsOf(const SymbolList& symbols) {
   Labels labels;
   for (const Symbol& symbol : symbols.Symbols()) {
     labels.values.emplace(std::string(symbol.Name()), symbol.value);
-    if (symbol.type == Address) {
+    if (symbol.type == SymbolType::Address) {
       labels.names.emplace(symbol.value, std::string(symbol.Name()));
     }
   }

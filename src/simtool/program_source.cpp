@@ -83,6 +83,8 @@ std::string FirstError(const std::string& diagnostics, const std::string& consol
   return text.empty() ? "the assembly failed" : text;
 }
 
+// An address is named by its first label, or else by its first EQU name:
+// a ROM routine's entry is usually an EQU.
 Labels LabelsOf(const SymbolList& symbols) {
   Labels labels;
   for (const Symbol& symbol : symbols.Symbols()) {
@@ -90,6 +92,9 @@ Labels LabelsOf(const SymbolList& symbols) {
     if (symbol.type == SymbolType::Address) {
       labels.names.emplace(symbol.value, std::string(symbol.Name()));
     }
+  }
+  for (const Symbol& symbol : symbols.Symbols()) {
+    labels.names.emplace(symbol.value, std::string(symbol.Name()));
   }
   return labels;
 }

@@ -1,0 +1,4 @@
+BUFFER: EQU &H8000
+        ORG &H7000
+MAIN:   LD $1,5
+        JP BUFFER

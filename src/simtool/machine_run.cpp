@@ -37,11 +37,15 @@ void MachineRun::UpdateAttention(uint16_t address) {
 }
 
 void MachineRun::AddBreak(uint16_t address) {
+  if (!breaks_[address]) {
+    breakList_.push_back(address);
+  }
   breaks_[address] = true;
   UpdateAttention(address);
 }
 
 void MachineRun::DeleteBreak(uint16_t address) {
+  std::erase(breakList_, address);
   breaks_[address] = false;
   UpdateAttention(address);
 }
@@ -50,11 +54,6 @@ void MachineRun::AddStub(Stub stub) {
   const uint16_t address = stub.address;
   stubs_[address] = std::move(stub);
   UpdateAttention(address);
-}
-
-void MachineRun::Push16(uint16_t value) {
-  state_.memory[--state_.ss] = static_cast<uint8_t>(value >> 8);
-  state_.memory[--state_.ss] = static_cast<uint8_t>(value);
 }
 
 uint16_t MachineRun::Pop16() {
@@ -72,7 +71,7 @@ void MachineRun::PrepareCall(uint16_t address) {
   }
   sentinel_ = static_cast<uint16_t>(candidate);
   UpdateAttention(*sentinel_);
-  Push16(static_cast<uint16_t>(*sentinel_ - 1));
+  PushSentinel(state_, *sentinel_);
   state_.pc = address;
 }
 
@@ -105,7 +104,30 @@ RunOutcome MachineRun::Stopped(const StepResult& result) const {
   return {result.stop, std::move(message)};
 }
 
+// Without stubs and without an observer the core's own loop runs the
+// program: it steps through byte memory without looking at anything else.
+RunOutcome MachineRun::RunWithoutStubs(uint64_t limit) {
+  const RunLimits limits{limit - steps_, breakList_, sentinel_};
+  const RunResult result = sim::Run(state_, limits, inputs_);
+  steps_ += result.steps;
+  cycles_ += result.cycles;
+  switch (result.last.stop) {
+    case StopReason::Returned:
+      return {StopReason::Returned, "returned to the caller"};
+    case StopReason::Break:
+      return {StopReason::Break, "break at " + DescribeAddress(state_.pc, labels_)};
+    case StopReason::Steps:
+      return {StopReason::Steps,
+              Format("stopped after %llu instructions", static_cast<unsigned long long>(steps_))};
+    default:
+      return Stopped(result.last);
+  }
+}
+
 RunOutcome MachineRun::Run(uint64_t limit, const StepObserver* observer) {
+  if (observer == nullptr && stubs_.empty() && steps_ < limit) {
+    return RunWithoutStubs(limit);
+  }
   bool first = true;
   for (;;) {
     // A stub returns into code that may need attention in turn.

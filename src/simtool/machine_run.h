@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/machine_state.h"
+#include "sim/run.h"
 #include "sim/step.h"
 #include "simtool/program_source.h"
 #include "simtool/register_names.h"
@@ -73,8 +74,8 @@ class MachineRun {
   bool NeedsAttention(uint16_t pc) const { return attention_[pc]; }
   RunOutcome Stopped(const StepResult& result) const;
   std::optional<RunOutcome> Attend(bool first);
+  RunOutcome RunWithoutStubs(uint64_t limit);
   uint16_t Pop16();
-  void Push16(uint16_t value);
   void UpdateAttention(uint16_t address);
 
   MachineState state_;
@@ -83,6 +84,7 @@ class MachineRun {
   uint64_t steps_ = 0;
   uint64_t cycles_ = 0;
   std::bitset<kMemorySize> breaks_;
+  std::vector<uint16_t> breakList_;     // the same addresses, for the core's Run
   std::bitset<kMemorySize> attention_;  // breaks, stubs and the sentinel
   std::map<uint16_t, Stub> stubs_;
   std::optional<uint16_t> sentinel_;

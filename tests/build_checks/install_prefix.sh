@@ -26,3 +26,6 @@ test -s hello.bas
 bin/hd61700dis hello.bas -o back.asm
 bin/hd61700asm back.asm /o HELLO.EXE > /dev/null
 cmp hello.bas back.bas
+if [[ -x bin/hd61700sim ]]; then
+  bin/hd61700sim hello.bas | grep -q "^stop: returned"
+fi

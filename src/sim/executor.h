@@ -262,8 +262,8 @@ class Executor {
   void Write(uint16_t a, uint8_t value) {
     if (a >= kWordAreaEnd) {
       s_.memory[a] = value;
+      recorder.Memory(a);
     }
-    recorder.Memory(a);
   }
 
   void Push(uint16_t& pointer, uint8_t value) {

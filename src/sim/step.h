@@ -45,7 +45,8 @@ struct Output {
 // What one instruction changed besides the registers and flags (which a
 // caller sees by comparing the state before and after): the memory bytes it
 // wrote, one run of `memoryCount` addresses from `memoryFirst` upward
-// (wrapping at &HFFFF; block transfers may write many), and its outputs.
+// (wrapping at &HFFFF; block transfers may write many; writes to the word
+// area have no effect and are left out), and its outputs.
 struct Changes {
   uint16_t memoryFirst = 0;
   uint32_t memoryCount = 0;

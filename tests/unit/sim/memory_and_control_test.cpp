@@ -54,7 +54,10 @@ TEST(IndexedAccess, StoresIntoTheWordAreaHaveNoEffect) {
   m->ix = 0xFFFF;
   SetRegisters(*m, 2, {0xAA, 0xBB});
   Put(*m, 0x7000, {0xA0, 0x42});  // STW $2,(IX+$SZ)
-  EXPECT_EQ(StepTimes(*m, 1), 14u);
+  const RecordedStep step = StepRecorded(*m);
+  EXPECT_EQ(step.result.cycles, 14u);
+  EXPECT_EQ(step.changes.memoryFirst, 0xFFFF);
+  EXPECT_EQ(step.changes.memoryCount, 1u);  // the write that took effect
   EXPECT_EQ(m->memory[0xFFFF], 0xAA);
   EXPECT_EQ(m->memory[0x0000], 0x00);
 }

@@ -26,7 +26,7 @@ bool IsConditional(const InstructionEntry& entry) {
   return false;
 }
 
-PathStep StepOf(const DecodedInstruction& instruction) {
+PathStep StepOf(const Instruction& instruction) {
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
   PathStep step;
   for (size_t i = 0; i < entry.operandRoles.size(); ++i) {
@@ -59,7 +59,7 @@ class FlowTracer {
   FlowTracer(const ProgramImage& image, const ImageReader& reader)
       : image_(image),
         reader_(reader),
-        owner_(image.bytes.size() / image.BytesPerAddress(), kFree),
+        owner_(image.bytes.size() / image.Units().BytesPerAddress(), kFree),
         units_(owner_.size()) {}
 
   CodeFlow Trace(std::span<const uint16_t> entries, std::span<const AddressRange> code) {
@@ -127,7 +127,7 @@ class FlowTracer {
         Note(flow, address, "a path reaches bytes that are no instruction here");
         return;
       }
-      const uint32_t next = address + unit.length / image_.BytesPerAddress();
+      const uint32_t next = address + unit.length / image_.Units().BytesPerAddress();
       if (const uint32_t taken = FirstTaken(address + 1, next); taken != kFree) {
         Note(flow, address,
              "a path reaches " + Hex4(address) + ", whose instruction would overlap the one at " +

@@ -98,7 +98,7 @@ class DataGrouper {
   // Text runs as DB "TEXT", the bytes between as DB lines; in word mode DB
   // lines of whole words only, which keep the code after them on its words.
   uint32_t Plain(uint32_t first, uint32_t last, LineContent content) {
-    const size_t perAddress = image_.BytesPerAddress();
+    const size_t perAddress = image_.Units().BytesPerAddress();
     if (image_.wordMode) {
       const size_t addresses = std::min<size_t>(kDataLineBytes / perAddress, last - first + 1);
       Add(first, addresses * perAddress, content);

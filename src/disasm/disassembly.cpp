@@ -118,7 +118,7 @@ class LineChecker {
 
   bool Reassembles(const DisassembledLine& line, uint8_t level) {
     const std::string text = line.mnemonic + " " + line.operands;
-    const CheckContext context{labels_, line.address, level, image_.wordMode};
+    const CheckContext context{labels_, line.address, level, image_.Units()};
     if (line.content == LineContent::Instruction) {
       return ReassemblesTo(text, BytesOf(line), context);
     }
@@ -297,7 +297,7 @@ class ImageDisassembler {
   TargetNames insideNames_;
   TargetNames outsideNames_;
   std::vector<NamedValue> equates_;
-  std::map<uint16_t, DecodedInstruction> instructions_;
+  std::map<uint16_t, Instruction> instructions_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/addressing.h"
 #include "disasm/instruction_text.h"
 #include "isa/decoder.h"
 
@@ -19,17 +20,14 @@ struct ProgramImage {
   // Addresses count 16-bit words, two bytes each (the assembler's /w).
   bool wordMode = false;
 
-  // The bytes an address holds: 2 in word mode, else 1.
-  size_t BytesPerAddress() const { return wordMode ? 2 : 1; }
-  size_t OffsetOf(uint16_t address) const {
-    return static_cast<size_t>(address - start) * BytesPerAddress();
-  }
+  Addressing Units() const { return Addressing(wordMode); }
+  size_t OffsetOf(uint16_t address) const { return Units().BytesOf(address - start); }
   uint16_t AddressOf(size_t offset) const {
-    return static_cast<uint16_t>(start + offset / BytesPerAddress());
+    return static_cast<uint16_t>(start + Units().AddressesOf(static_cast<uint32_t>(offset)));
   }
   // The address after the last one the image fills.
   uint32_t EndAddress() const {
-    return start + static_cast<uint32_t>(bytes.size() / BytesPerAddress());
+    return start + Units().AddressesOf(static_cast<uint32_t>(bytes.size()));
   }
   // The bytes of `length` from `address` on.
   std::span<const uint8_t> BytesAt(uint16_t address, size_t length) const {

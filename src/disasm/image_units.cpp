@@ -29,26 +29,26 @@ bool ImageReader::Forced(uint32_t first, uint32_t last) const {
 Unit ImageReader::DataAt(uint16_t address) const {
   const LineContent content =
       Forced(address, address) ? LineContent::ForcedData : LineContent::Data;
-  return {address, static_cast<uint16_t>(image_.BytesPerAddress()), content, {}};
+  return {address, static_cast<uint16_t>(image_.Units().BytesPerAddress()), content, {}};
 }
 
 Unit ImageReader::At(uint16_t address) const {
-  const auto dataLength = static_cast<uint16_t>(image_.BytesPerAddress());
+  const auto dataLength = static_cast<uint16_t>(image_.Units().BytesPerAddress());
   if (Forced(address, address)) {
     return {address, dataLength, LineContent::ForcedData, {}};
   }
   const DecodeResult decoded =
       DecodeInstruction(std::span<const uint8_t>(image_.bytes).subspan(image_.OffsetOf(address)),
-                        address, image_.wordMode);
+                        {address, image_.Units()});
   if (!decoded.instruction) {
     return {address, dataLength, ContentOf(decoded.failure), {}};
   }
   // An instruction may not reach into a data range: it is cut off there.
-  const uint32_t last = address + decoded.instruction->length / image_.BytesPerAddress() - 1;
+  const uint32_t last = address + image_.Units().AddressesOf(decoded.length) - 1;
   if (Forced(address, last)) {
     return {address, dataLength, LineContent::CutOff, {}};
   }
-  return {address, decoded.instruction->length, LineContent::Instruction, *decoded.instruction};
+  return {address, decoded.length, LineContent::Instruction, *decoded.instruction};
 }
 
 std::vector<Unit> ImageReader::LinearUnits() const {

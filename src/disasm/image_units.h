@@ -14,7 +14,7 @@ struct Unit {
   uint16_t address = 0;
   uint16_t length = 1;  // in bytes
   LineContent content = LineContent::Instruction;
-  DecodedInstruction instruction;
+  Instruction instruction;
 };
 
 // Reads the unit at an address: an instruction wherever the table has one

@@ -14,8 +14,6 @@ namespace hd61700 {
 
 namespace {
 
-constexpr uint16_t kFormMask = 0xFF00;
-
 // The first name of `run` that carries `code`.
 template <size_t N>
 std::string_view NameOfCode(const std::array<OperandName, N>& run, uint16_t code) {
@@ -82,7 +80,7 @@ std::optional<size_t> LoadedAddressOperand(const InstructionEntry& entry) {
 
 class OperandFormatter {
  public:
-  OperandFormatter(const DecodedInstruction& instruction, const TargetNames& names,
+  OperandFormatter(const Instruction& instruction, const TargetNames& names,
                    bool nameLoadedAddresses)
       : instruction_(instruction),
         entry_(InstructionTable[instruction.entryIndex]),
@@ -124,14 +122,11 @@ class OperandFormatter {
       case OperandImm8:
         return HexByte(static_cast<uint8_t>(value));
       case OperandImm16:
-        return IsBranchAddress() ? Target(value) : HexWord(value);
+        // JP's and CAL's addresses are named, LDW's, PRE's and STW's values not.
+        return BranchTarget(instruction_) ? Target(value) : HexWord(value);
       default:  // a count or a five-bit value
         return std::to_string(value);
     }
-  }
-
-  bool IsBranchAddress() const {
-    return entry_.encodingClass == ClassWordV2 || entry_.encodingClass == ClassSelectWordV1;
   }
 
   std::string Target(uint16_t address) const {
@@ -139,7 +134,7 @@ class OperandFormatter {
     return found != names_.end() ? found->second : HexWord(address);
   }
 
-  const DecodedInstruction& instruction_;
+  const Instruction& instruction_;
   const InstructionEntry& entry_;
   const TargetNames& names_;
   std::optional<size_t> loadedAddress_;
@@ -155,7 +150,7 @@ std::string HexByte(uint8_t value) {
   return Format("&H%02X", value);
 }
 
-InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names,
+InstructionText FormatInstruction(const Instruction& instruction, const TargetNames& names,
                                   bool nameLoadedAddresses) {
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
   const OperandFormatter formatter(instruction, names, nameLoadedAddresses);
@@ -169,7 +164,7 @@ InstructionText FormatInstruction(const DecodedInstruction& instruction, const T
   return text;
 }
 
-std::optional<uint16_t> LoadedAddress(const DecodedInstruction& instruction) {
+std::optional<uint16_t> LoadedAddress(const Instruction& instruction) {
   const std::optional<size_t> operand =
       LoadedAddressOperand(InstructionTable[instruction.entryIndex]);
   return operand ? std::optional<uint16_t>(instruction.values[*operand]) : std::nullopt;

@@ -24,12 +24,12 @@ struct InstructionText {
 // forms with register 0, 30 or 31 are assembled with LEVEL 0.
 // With `nameLoadedAddresses`, a 16-bit value loaded into a register pair or
 // index register is named like a target when `names` has it.
-InstructionText FormatInstruction(const DecodedInstruction& instruction, const TargetNames& names,
+InstructionText FormatInstruction(const Instruction& instruction, const TargetNames& names,
                                   bool nameLoadedAddresses = false);
 
 // The 16-bit value that the instruction loads into a register pair or an
 // index register (LDW, PRE and the like), which may be a data address.
-std::optional<uint16_t> LoadedAddress(const DecodedInstruction& instruction);
+std::optional<uint16_t> LoadedAddress(const Instruction& instruction);
 
 // "&H" and four upper-case hexadecimal digits.
 std::string HexWord(uint16_t value);

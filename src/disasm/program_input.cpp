@@ -1,6 +1,6 @@
 #include "disasm/program_input.h"
 
-#include "common/address_space.h"
+#include "common/addressing.h"
 #include "common/text_util.h"
 #include "output/loader_reader.h"
 
@@ -37,7 +37,7 @@ ProgramInput ImageAt(uint32_t start, std::vector<uint8_t> bytes, std::optional<u
   if (wordMode && bytes.size() % 2 != 0) {
     return Failed(Format("%zu bytes are no whole number of 16-bit words", bytes.size()));
   }
-  if (start + bytes.size() > kAddressSpace) {
+  if (!Addressing::Fits(start, bytes.size())) {
     return Failed(wordMode ? Format("%zu bytes at word &H%04X do not fit: the start word and "
                                     "the byte count may add up to &H10000 at most",
                                     bytes.size(), start)

@@ -6,9 +6,7 @@
 
 #include "common/text_util.h"
 #include "expr/evaluator.h"
-#include "isa/decoder.h"
-#include "isa/encoder.h"
-#include "isa/matcher.h"
+#include "isa/line_assembly.h"
 #include "isa/operand_recognition.h"
 #include "source/tokenizer.h"
 
@@ -24,17 +22,11 @@ bool ReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
                                                statement.fields.end());
   const MatchContext matchContext{EvalContext{context.labels, Pass::Second}, Dialect::Ai,
                                   context.level, context.address};
-  const InstructionMatch match = MatchStatement(
-      InstructionFields{statement.fields[0], operands, statement.parenSplit}, matchContext);
-  const uint8_t occupied = OccupiedLength(match.length, context.wordMode);
-  if (match.error != ErrorCode::Ok || occupied != bytes.size()) {
-    return false;
-  }
-  const EncodeInput input{match.entryIndex, match.values, match.jumpSign,
-                          context.address,  occupied,     context.wordMode};
-  const EncodedInstruction encoded = EncodeInstruction(input);
-  return encoded.error == ErrorCode::Ok &&
-         std::equal(bytes.begin(), bytes.end(), encoded.bytes.begin());
+  const AssembledLine assembled = AssembleInstructionLine(
+      InstructionFields{statement.fields[0], operands, statement.parenSplit}, matchContext,
+      context.addressing);
+  return assembled.error == ErrorCode::Ok && assembled.length == bytes.size() &&
+         std::equal(bytes.begin(), bytes.end(), assembled.bytes.begin());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/addressing.h"
 #include "expr/symbol_table.h"
 
 namespace hd61700 {
@@ -13,11 +14,11 @@ struct CheckContext {
   SymbolList& labels;
   uint16_t address = 0;
   uint8_t level = 1;
-  bool wordMode = false;  // addresses count words; instructions fill whole words
+  Addressing addressing;
 };
 
 // Assembles one instruction line the way the assembler's second pass does
-// (split, match, encode) and tells whether it gives exactly `bytes`.
+// (split, then `AssembleInstructionLine`) and tells whether it gives exactly `bytes`.
 bool ReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
                    const CheckContext& context);
 

@@ -24,7 +24,7 @@ Assembler::Assembler(Options options, std::ostream& console)
     : options_(std::move(options)),
       console_(console),
       diagnostics_(nullptr),
-      processor_(symbols_, ProcessorSettings{options_.WordMode, options_.DefaultDialect,
+      processor_(symbols_, ProcessorSettings{Addressing(options_.WordMode), options_.DefaultDialect,
                                              options_.DefaultLevel, options_.Definitions,
                                              options_.IncludeDirectories}),
       listing_(options_.SourceName, options_.TabListing, console) {}

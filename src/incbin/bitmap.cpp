@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "incbin/address_room.h"
+#include "common/addressing.h"
 
 namespace hd61700 {
 namespace {
@@ -98,7 +98,7 @@ ErrorCode CheckHeader(std::FILE* file, uint32_t locationCounter, BitmapHeader& h
   if (!ReadAt(file, 0, bytes.data(), bytes.size()) || !ParseHeader(bytes, header)) {
     return ErrorCode::IllegalBitmapFileFormat;
   }
-  if (!FitsBelowAddressTop(OutputSize(header), locationCounter)) {
+  if (!Addressing::Fits(locationCounter, OutputSize(header))) {
     return ErrorCode::AssembleAddressOverflow;
   }
   // The declared pixel data must hold every row, so that conversion never

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "incbin/address_room.h"
+#include "common/addressing.h"
 
 namespace hd61700 {
 namespace {
@@ -41,7 +41,7 @@ BinaryInclude LoadRawBinary(std::FILE* file, uint32_t locationCounter, Pass pass
   if (!MeasureFile(file, length)) {
     return FailedInclude(ErrorCode::IllegalBinaryFileFormat);
   }
-  if (!FitsBelowAddressTop(length, locationCounter)) {
+  if (!Addressing::Fits(locationCounter, length)) {
     return FailedInclude(ErrorCode::AssembleAddressOverflow);
   }
   // From here the length is at most 65536.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "isa/encoding_class.h"
 #include "isa/instruction_families.h"
+#include "isa/operand_kind.h"
 
 namespace hd61700 {
 
@@ -50,6 +52,31 @@ constexpr bool EveryOperationIsUsed(const std::array<InstructionEntry, kInstruct
   return std::count(used.begin() + 1, used.end(), false) == 0;
 }
 
+// Each entry agrees with its class's layout: the same length; template bits
+// only where no field is; every operand that carries a value held by a field
+// or implied by the form, the others by none; no implied register in byte 1,
+// whose register bits there select the form.
+constexpr bool EveryEntryFitsItsLayout(
+    const std::array<InstructionEntry, kInstructionCount>& table) {
+  for (const InstructionEntry& entry : table) {
+    const uint8_t encodingClass = entry.encodingClass;
+    if (encodingClass >= kEncodingClassCount || entry.length != LengthOf(encodingClass) ||
+        (entry.secondByteTemplate & ~TemplateMask(encodingClass)) != 0) {
+      return false;
+    }
+    for (size_t i = 0; i < entry.operandKinds.size(); ++i) {
+      const uint16_t kind = entry.operandKinds[i];
+      const bool carriesValue = kind != OperandNone && (kind & kFormMask) < OperandPe;
+      const std::optional<OperandField> field = FieldOf(encodingClass, i + 1);
+      if (carriesValue != (field.has_value() || IsImpliedRegister(kind)) ||
+          (field && field->byte == 1 && IsImpliedRegister(kind))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 constexpr std::array<InstructionEntry, kInstructionCount> InstructionTable =
@@ -60,5 +87,7 @@ static_assert(StrictlyAscending(InstructionTable),
 static_assert(EveryEntryHasOperationAndRoles(InstructionTable),
               "every entry must name its operation and the role of each operand");
 static_assert(EveryOperationIsUsed(InstructionTable), "every operation must have an entry");
+static_assert(EveryEntryFitsItsLayout(InstructionTable),
+              "every entry must fit the layout of its encoding class");
 
 }  // namespace hd61700

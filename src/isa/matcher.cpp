@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/address_space.h"
+#include "common/addressing.h"
 #include "common/text_util.h"
 #include "isa/instruction_table.h"
 #include "isa/mnemonic_index.h"
@@ -48,7 +48,7 @@ Attempt TryAttempt(std::span<const uint16_t> entries,
   for (const uint16_t index : entries) {
     const InstructionEntry& entry = InstructionTable[index];
     if (Fits(entry, operandKinds, masks)) {
-      const bool fits = locationCounter + entry.length <= kAddressSpace;
+      const bool fits = Addressing::Fits(locationCounter, entry.length);
       return {fits ? ErrorCode::Ok : ErrorCode::AssembleAddressOverflow, index};
     }
   }
@@ -64,8 +64,8 @@ std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint8_t 
   return level != 0 ? std::span<const KindMasks>(kLevelOneAttempts) : kLevelZeroAttempts;
 }
 
-InstructionMatch MatchStatement(const InstructionFields& fields, const MatchContext& context) {
-  InstructionMatch match;
+MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& context) {
+  MatchResult match;
   const std::string upperMnemonic = CopyUpper(fields.mnemonic);
   const RecognizedOperands operands = RecognizeOperands(
       fields.operands, fields.parenSplit, upperMnemonic, context.dialect, context.eval);
@@ -73,9 +73,9 @@ InstructionMatch MatchStatement(const InstructionFields& fields, const MatchCont
     match.error = operands.error;
     return match;
   }
-  match.values = operands.values;
-  match.namesAddress = operands.namesAddress;
-  match.jumpSign = operands.jumpSign;
+  match.instruction.values = operands.values;
+  match.instruction.namesAddress = operands.namesAddress;
+  match.instruction.jumpSign = operands.jumpSign;
 
   const MnemonicInput input{fields.mnemonic,
                             !fields.operands.empty(),
@@ -85,7 +85,7 @@ InstructionMatch MatchStatement(const InstructionFields& fields, const MatchCont
                             operands.kinds[0],
                             context.dialect};
   const TranslatedMnemonic translated = TranslateMnemonic(input);
-  match.kcForm = translated.kcForm;
+  match.instruction.kcForm = translated.kcForm;
   const std::span<const uint16_t> entries =
       translated.name ? EntriesNamed(*translated.name) : std::span<const uint16_t>();
   if (entries.empty()) {
@@ -96,7 +96,7 @@ InstructionMatch MatchStatement(const InstructionFields& fields, const MatchCont
     const Attempt attempt = TryAttempt(entries, operands.kinds, masks, context.locationCounter);
     match.error = attempt.error;
     if (attempt.error != ErrorCode::IllegalOperand) {
-      match.entryIndex = attempt.entryIndex;
+      match.instruction.entryIndex = attempt.entryIndex;
       match.length = InstructionTable[attempt.entryIndex].length;
     }
     if (attempt.error == ErrorCode::Ok) {

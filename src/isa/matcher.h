@@ -39,14 +39,10 @@ struct MatchContext {
 };
 
 // The chosen form of an instruction statement and its operands.
-struct InstructionMatch {
+struct MatchResult {
   ErrorCode error = ErrorCode::Ok;
-  uint16_t entryIndex = 0;
-  uint8_t length = 0;  // also set for AssembleAddressOverflow
-  std::array<uint16_t, kMaxOperands> values{};
-  std::array<bool, kMaxOperands> namesAddress{};
-  JumpSign jumpSign = JumpSign::None;
-  bool kcForm = false;  // LDM or STM read in its two-operand KC form
+  uint8_t length = 0;  // the chosen entry's bytes, also for AssembleAddressOverflow
+  Instruction instruction;
 };
 
 // Recognises the operands, translates the mnemonic for the dialect and runs
@@ -55,6 +51,6 @@ struct InstructionMatch {
 // OperationTypeMismatch when the name is unknown or refused;
 // AssembleAddressOverflow when the chosen form would pass 0x10000. The result
 // is the last attempt's, as each attempt starts afresh.
-InstructionMatch MatchStatement(const InstructionFields& fields, const MatchContext& context);
+MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& context);
 
 }  // namespace hd61700

@@ -73,17 +73,48 @@ enum RegisterSubKind : uint16_t {
   SubKindMask = 0x70,
 };
 
-// The sub-kind that register `number` carries: SX reaches 31, SY 30, SZ 0.
+// The registers that SX, SY and SZ stand for in the short forms.
+constexpr uint16_t kSxRegister = 31;
+constexpr uint16_t kSyRegister = 30;
+constexpr uint16_t kSzRegister = 0;
+
+// The high byte of a kind: the operand form.
+constexpr uint16_t kFormMask = 0xFF00;
+
+// The sub-kind that register `number` carries.
 constexpr uint16_t SubKindOfRegister(uint16_t number) {
   switch (number) {
-    case 31:
+    case kSxRegister:
       return SubKindSx;
-    case 30:
+    case kSyRegister:
       return SubKindSy;
-    case 0:
+    case kSzRegister:
       return SubKindSz;
     default:
       return SubKindGeneral;
+  }
+}
+
+// A main register, also inside parentheses: ($n) has no register bit.
+constexpr bool IsRegisterKind(uint16_t kind) {
+  return (kind & OperandReg) != 0 || (kind & kFormMask) == OperandInd;
+}
+
+// A register that a short form reaches through SX, SY or SZ: its number is
+// implied by the form and written in no field.
+constexpr bool IsImpliedRegister(uint16_t kind) {
+  return IsRegisterKind(kind) && (kind & SubKindMask) != SubKindGeneral;
+}
+
+// The register that an implied register kind stands for.
+constexpr uint16_t ImpliedRegisterOf(uint16_t kind) {
+  switch (kind & SubKindMask) {
+    case SubKindSx:
+      return kSxRegister;
+    case SubKindSy:
+      return kSyRegister;
+    default:
+      return kSzRegister;
   }
 }
 

@@ -9,15 +9,10 @@
 #include "common/error_code.h"
 #include "expr/evaluator.h"
 #include "isa/dialects.h"
+#include "isa/instruction.h"
 #include "isa/operand_kind.h"
 
 namespace hd61700 {
-
-constexpr size_t kMaxOperands = 4;
-
-// How a JR operand was written: as a target, or as +n / -n, the displacement
-// itself.
-enum class JumpSign : uint8_t { None, Forward, Backward };
 
 // What recognition reads of the statement besides the operand text.
 struct OperandContext {

@@ -41,7 +41,7 @@ bool IsQuotedString(std::string_view text) {
 }  // namespace
 
 StatementKind FindDirective(std::string_view mnemonic) {
-  return FindNamedCodeIgnoringCase(DirectiveTable, mnemonic, Instruction);
+  return FindNamedCodeIgnoringCase(DirectiveTable, mnemonic, StatementKind::Instruction);
 }
 
 std::span<const NamedCode<StatementKind>> DirectiveNames() {
@@ -75,7 +75,7 @@ ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {
     case Kc:
     case Eu:
       return SwitchWithoutOperand(result.kind);
-    case Instruction:
+    case StatementKind::Instruction:
       break;
   }
   return AssembleInstruction(result);

@@ -1,10 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "isa/encoder.h"
-#include "isa/encoding_class.h"
-#include "isa/instruction_table.h"
-#include "isa/matcher.h"
+#include "isa/line_assembly.h"
 #include "source/statement_processor.h"
 
 namespace hd61700 {
@@ -36,41 +33,24 @@ ErrorCode StatementProcessor::AssembleInstruction(StatementResult& result) {
                                  std::span<const std::string_view>(operands).first(count),
                                  statement_.parenSplit};
   const MatchContext context{EvalContext{symbols_, pass_}, dialect_, level_, counter_.Value()};
-  const InstructionMatch match = MatchStatement(fields, context);
+  const AssembledLine line = AssembleInstructionLine(fields, context, counter_.Units());
   // A form found but out of room still shows its length in the listing.
-  result.length = counter_.Occupied(match.length);
-  if (match.error != ErrorCode::Ok) {
-    return match.error;
+  result.length = line.length;
+  if (!line.matched) {
+    return line.error;
   }
-  counter_.Advance(match.length);
-  if (match.kcForm && dialect_ == Dialect::Ai) {
-    result.kcFormName = InstructionTable[match.entryIndex].Mnemonic();
+  const ErrorCode advanced = counter_.Advance(line.instruction.Entry().length);
+  if (advanced != ErrorCode::Ok) {
+    return advanced;
   }
-  if (pass_ == Pass::First) {
-    return ErrorCode::Ok;
+  if (line.instruction.kcForm && dialect_ == Dialect::Ai) {
+    result.kcFormName = line.instruction.Entry().Mnemonic();
   }
-  const EncodeInput input{match.entryIndex, match.values,  match.jumpSign,
-                          result.address,   result.length, settings_.wordMode};
-  const EncodedInstruction encoded = EncodeInstruction(input);
-  std::copy(encoded.bytes.begin(), encoded.bytes.end(), result.code.begin());
-  if (encoded.error == ErrorCode::Ok) {
-    CollectAddressReference(result, match.entryIndex, match.values, match.namesAddress);
+  std::copy(line.bytes.begin(), line.bytes.end(), result.code.begin());
+  if (line.addressReference) {
+    result.addressReferences.Add(*line.addressReference);
   }
-  return encoded.error;
-}
-
-// The address field of the chosen form, when its operand named an Address
-// symbol.
-void StatementProcessor::CollectAddressReference(StatementResult& result, uint16_t entryIndex,
-                                                 std::span<const uint16_t> values,
-                                                 std::span<const bool> namesAddress) const {
-  const std::optional<AddressField> field =
-      AddressFieldOf(InstructionTable[entryIndex].encodingClass);
-  if (!field || !namesAddress[field->operand - 1]) {
-    return;
-  }
-  result.addressReferences.Add(
-      {static_cast<uint16_t>(result.address + field->byte), values[field->operand - 1]});
+  return line.error;
 }
 
 }  // namespace hd61700

@@ -2,35 +2,31 @@
 
 #include <cstdint>
 
-#include "common/address_space.h"
+#include "common/addressing.h"
 #include "common/error_code.h"
 
 namespace hd61700 {
 
-// Where the next statement goes. In word mode the counter counts 16-bit
-// words while statement lengths stay in bytes, each statement rounded up to
-// whole words; the room check compares the byte length with the counter in
-// both modes.
+// Where the next statement goes, counted as `Addressing` says; statement
+// lengths stay in bytes.
 class LocationCounter {
  public:
-  explicit LocationCounter(bool wordMode) : wordMode_(wordMode) {}
+  explicit LocationCounter(Addressing addressing) : addressing_(addressing) {}
 
   uint32_t Value() const { return value_; }
   uint16_t Address() const { return static_cast<uint16_t>(value_); }
-  bool WordMode() const { return wordMode_; }
+  Addressing Units() const { return addressing_; }
 
   // The bytes that a statement of `byteLength` bytes occupies.
-  uint32_t Occupied(uint32_t byteLength) const {
-    return wordMode_ ? (byteLength + 1) & ~1U : byteLength;
-  }
+  uint32_t Occupied(uint32_t byteLength) const { return addressing_.Occupied(byteLength); }
 
   // Moves past a statement of `byteLength` bytes; AssembleAddressOverflow,
   // with the counter unchanged, when it would pass the top of memory.
-  ErrorCode Advance(uint32_t byteLength) {
-    if (value_ + byteLength > kAddressSpace) {
+  [[nodiscard]] ErrorCode Advance(uint32_t byteLength) {
+    if (!Addressing::Fits(value_, byteLength)) {
       return ErrorCode::AssembleAddressOverflow;
     }
-    value_ += wordMode_ ? Occupied(byteLength) / 2 : byteLength;
+    value_ += addressing_.AddressesOf(Occupied(byteLength));
     return ErrorCode::Ok;
   }
 
@@ -38,16 +34,16 @@ class LocationCounter {
   uint32_t MoveTo(uint16_t target) {
     const auto gap = static_cast<uint16_t>(target - Address());
     value_ = target;
-    return wordMode_ ? gap * 2U : gap;
+    return addressing_.BytesOf(gap);
   }
 
   // The address after the last byte, counted in bytes.
-  uint32_t ByteEnd() const { return wordMode_ ? value_ * 2 : value_; }
+  uint32_t ByteEnd() const { return addressing_.BytesOf(value_); }
 
   void Reset() { value_ = 0; }
 
  private:
-  bool wordMode_;
+  Addressing addressing_;
   uint32_t value_ = 0;
 };
 

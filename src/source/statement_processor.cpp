@@ -5,7 +5,7 @@
 namespace hd61700 {
 
 StatementProcessor::StatementProcessor(SymbolList& symbols, ProcessorSettings settings)
-    : symbols_(symbols), settings_(settings), counter_(settings.wordMode) {}
+    : symbols_(symbols), settings_(settings), counter_(settings.addressing) {}
 
 bool StatementProcessor::OpenSource(const std::string& path, std::span<const RunFile> written) {
   dependencies_.clear();

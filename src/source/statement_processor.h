@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/addressing.h"
 #include "common/error_code.h"
 #include "common/named_code.h"
 #include "common/pass.h"
@@ -28,7 +29,7 @@ std::span<const NamedCode<StatementKind>> DirectiveNames();
 
 // What stays fixed for the whole run.
 struct ProcessorSettings {
-  bool wordMode = false;
+  Addressing addressing;
   Dialect defaultDialect = Dialect::Ai;
   uint8_t defaultLevel = 1;
   std::span<const PredefinedSymbol> definitions;
@@ -97,9 +98,6 @@ class StatementProcessor {
   ErrorCode SwitchWithoutOperand(StatementKind kind);
 
   ErrorCode AssembleInstruction(StatementResult& result);
-  void CollectAddressReference(StatementResult& result, uint16_t entryIndex,
-                               std::span<const uint16_t> values,
-                               std::span<const bool> namesAddress) const;
 
   Evaluation Evaluate(std::string_view text, bool orgOperand = false) const {
     return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand});

@@ -16,8 +16,6 @@ namespace {
 
 const DisassemblyRequest kLinear{.linear = true};
 
-constexpr uint16_t kFormMask = 0xFF00;
-
 // Which register numbers a general register operand is sampled at.
 enum class Registers { All, AvoidShortFormNumbers };
 
@@ -27,8 +25,8 @@ enum class Registers { All, AvoidShortFormNumbers };
 // backward to E - 127, and the instruction's own address.
 std::vector<uint16_t> SamplesOf(uint16_t kind, uint16_t address, uint16_t last,
                                 Registers registers) {
-  if ((kind & OperandReg) != 0 || (kind & kFormMask) == OperandInd) {
-    if ((kind & SubKindMask) != SubKindGeneral) {
+  if (IsRegisterKind(kind)) {
+    if (IsImpliedRegister(kind)) {
       return {0};  // SX, SY or SZ: the register is implied
     }
     return registers == Registers::All ? std::vector<uint16_t>{0, 1, 17, 30, 31}
@@ -89,17 +87,18 @@ class TableRoundTrip : public Reassembly {
     image.wordMode = wordMode;
     for (uint16_t index = 0; index < kInstructionCount; ++index) {
       const InstructionEntry& entry = InstructionTable[index];
-      const uint8_t occupied = OccupiedLength(entry.length, wordMode);
       const uint16_t base = Address(image);
-      const auto last = static_cast<uint16_t>(base + occupied / image.BytesPerAddress() - 1);
+      const Placement first{base, image.Units()};
+      const uint8_t occupied = first.Occupied(entry.length);
+      const uint16_t last = first.Last(entry.length);
       for (auto values : SampleValues(entry, base, last, registers)) {
         const uint16_t address = Address(image);
         MoveTargets(entry, values, static_cast<uint16_t>(address - base));
-        const EncodedInstruction encoded =
-            EncodeInstruction({index, values, JumpSign::None, address, occupied, wordMode});
+        const Placement placement{address, image.Units()};
+        const EncodedInstruction encoded = EncodeInstruction({index, values}, placement);
         EXPECT_EQ(encoded.error, ErrorCode::Ok) << "entry " << index;
         const std::span<const uint8_t> bytes(encoded.bytes.data(), occupied);
-        const DecodeResult decoded = DecodeInstruction(bytes, address, wordMode);
+        const DecodeResult decoded = DecodeInstruction(bytes, placement);
         EXPECT_TRUE(decoded.instruction && decoded.instruction->entryIndex == index)
             << "entry " << index << " " << entry.Mnemonic() << " at " << address;
         image.bytes.insert(image.bytes.end(), bytes.begin(), bytes.end());

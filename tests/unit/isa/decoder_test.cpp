@@ -33,16 +33,16 @@ class Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decoding, ReadsTheEntryAndOperandsOrSaysWhyNot) {
   const DecodeCase& c = GetParam();
-  const DecodeResult result = DecodeInstruction(c.bytes, kAt, c.wordMode);
+  const DecodeResult result = DecodeInstruction(c.bytes, {kAt, Addressing(c.wordMode)});
   if (c.mnemonic.empty()) {
     ASSERT_FALSE(result.instruction);
     EXPECT_EQ(result.failure, c.failure);
     return;
   }
   ASSERT_TRUE(result.instruction);
-  const DecodedInstruction& decoded = *result.instruction;
+  const Instruction& decoded = *result.instruction;
   EXPECT_EQ(InstructionTable[decoded.entryIndex].Mnemonic(), c.mnemonic);
-  EXPECT_EQ(decoded.length, c.length);
+  EXPECT_EQ(result.length, c.length);
   EXPECT_EQ(decoded.values, c.values);
   EXPECT_EQ(BranchTarget(decoded), c.branch);
 }

@@ -201,20 +201,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncodingTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A line matched the way statement processing matches it.
-InstructionMatch Match(std::string_view mnemonic, std::vector<std::string_view> fields,
-                       SymbolList& symbols, uint32_t locationCounter = 0x1000) {
+MatchResult Match(std::string_view mnemonic, std::vector<std::string_view> fields,
+                  SymbolList& symbols, uint32_t locationCounter = 0x1000) {
   const MatchContext context{EvalContext{symbols, Pass::Second}, Dialect::Ai, 1, locationCounter};
   return MatchStatement(InstructionFields{mnemonic, fields, false}, context);
 }
 
 TEST(Matching, OverflowKeepsTheChosenFormsLength) {
   SymbolList symbols;
-  const InstructionMatch fits = Match("LDW", {"$2", ",1"}, symbols, 0xFFFC);
+  const MatchResult fits = Match("LDW", {"$2", ",1"}, symbols, 0xFFFC);
   EXPECT_EQ(fits.error, ErrorCode::Ok);
   EXPECT_EQ(fits.length, 4);
-  EXPECT_EQ(InstructionTable[fits.entryIndex].opcode, 0xD1);
+  EXPECT_EQ(fits.instruction.Entry().opcode, 0xD1);
 
-  const InstructionMatch over = Match("LDW", {"$2", ",1"}, symbols, 0xFFFD);
+  const MatchResult over = Match("LDW", {"$2", ",1"}, symbols, 0xFFFD);
   EXPECT_EQ(over.error, ErrorCode::AssembleAddressOverflow);
   EXPECT_EQ(over.length, 4);
 }
@@ -223,11 +223,11 @@ TEST(Matching, TellsWhichOperandsNamedAnAddress) {
   SymbolList symbols;
   ASSERT_EQ(symbols.InsertSymbol("HERE", 0x1000, SymbolType::Address), ErrorCode::Ok);
   ASSERT_EQ(symbols.InsertSymbol("COUNT", 3, SymbolType::Constant), ErrorCode::Ok);
-  const InstructionMatch jump = Match("JP", {"NZ", ",HERE+2"}, symbols);
-  EXPECT_EQ(jump.namesAddress, (std::array<bool, 4>{false, true, false, false}));
-  EXPECT_EQ(jump.values[1], 0x1002);
-  const InstructionMatch load = Match("LDW", {"$2", ",COUNT"}, symbols);
-  EXPECT_EQ(load.namesAddress, (std::array<bool, 4>{}));
+  const MatchResult jump = Match("JP", {"NZ", ",HERE+2"}, symbols);
+  EXPECT_EQ(jump.instruction.namesAddress, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(jump.instruction.values[1], 0x1002);
+  const MatchResult load = Match("LDW", {"$2", ",COUNT"}, symbols);
+  EXPECT_EQ(load.instruction.namesAddress, (std::array<bool, 4>{}));
 }
 
 TEST(Matching, OperandsAfterTheFirstNeedTheirComma) {
@@ -240,10 +240,8 @@ TEST(Matching, OperandsAfterTheFirstNeedTheirComma) {
 TEST(Encoding, NopWritesOnlyItsOpcode) {
   const auto nop = std::find_if(InstructionTable.begin(), InstructionTable.end(),
                                 [](const InstructionEntry& e) { return e.Mnemonic() == "NOP"; });
-  EncodeInput input;
-  input.entryIndex = static_cast<uint16_t>(nop - InstructionTable.begin());
-  input.statementLength = 1;
-  const EncodedInstruction encoded = EncodeInstruction(input);
+  const Instruction instruction{static_cast<uint16_t>(nop - InstructionTable.begin())};
+  const EncodedInstruction encoded = EncodeInstruction(instruction, {});
   EXPECT_EQ(encoded.error, ErrorCode::Ok);
   EXPECT_EQ(encoded.bytes, (std::array<uint8_t, 4>{0xF8, 0, 0, 0}));
 }
@@ -257,11 +255,9 @@ TEST(AddressFields, PointAtTheEncodedValue) {
       continue;
     }
     SCOPED_TRACE(std::string(entry.Mnemonic()) + " entry " + std::to_string(index));
-    EncodeInput input;
-    input.entryIndex = static_cast<uint16_t>(index);
-    input.operandValues[field->operand - 1] = 0x7A5B;
-    input.statementLength = entry.length;
-    const EncodedInstruction encoded = EncodeInstruction(input);
+    Instruction instruction{static_cast<uint16_t>(index)};
+    instruction.values[field->operand - 1] = 0x7A5B;
+    const EncodedInstruction encoded = EncodeInstruction(instruction, {});
     EXPECT_EQ(encoded.bytes[field->byte], 0x5B);
     EXPECT_EQ(encoded.bytes[field->byte + 1], 0x7A);
   }

@@ -1,7 +1,6 @@
 #include "line_assembler.h"
 
-#include "isa/encoder.h"
-#include "isa/matcher.h"
+#include "isa/line_assembly.h"
 
 namespace hd61700 {
 
@@ -37,21 +36,13 @@ LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::st
   const std::vector<std::string_view> views(fields.begin(), fields.end());
   const MatchContext context{EvalContext{symbols, setup.pass}, setup.dialect, setup.level,
                              setup.address};
-  const InstructionMatch match =
-      MatchStatement(InstructionFields{mnemonic, views, setup.parenSplit}, context);
+  const AssembledLine line = AssembleInstructionLine(
+      InstructionFields{mnemonic, views, setup.parenSplit}, context, Addressing(setup.wordMode));
   LineResult out;
-  out.result = match.error;
-  out.kcFormWarning = match.kcForm;
-  if (match.error != ErrorCode::Ok || setup.pass == Pass::First) {
-    return out;
-  }
-  const uint32_t length = setup.wordMode ? (match.length + 1u) & ~1u : match.length;
-  const EncodeInput encode{match.entryIndex, match.values, match.jumpSign,
-                           setup.address,    length,       setup.wordMode};
-  const EncodedInstruction encoded = EncodeInstruction(encode);
-  out.result = encoded.error;
-  if (encoded.error == ErrorCode::Ok) {
-    out.bytes.assign(encoded.bytes.begin(), encoded.bytes.begin() + length);
+  out.result = line.error;
+  out.kcFormWarning = line.instruction.kcForm;
+  if (line.error == ErrorCode::Ok && setup.pass == Pass::Second) {
+    out.bytes.assign(line.bytes.begin(), line.bytes.begin() + line.length);
   }
   return out;
 }

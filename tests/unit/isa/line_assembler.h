@@ -29,9 +29,9 @@ struct LineResult {
   bool kcFormWarning = false;
 };
 
-// Matches through MatchStatement, as statement processing does, and in the
-// second pass encodes: the whole road of one instruction line through this
-// layer. The operands are given without their commas.
+// Assembles through AssembleInstructionLine, as statement processing does:
+// the whole road of one instruction line through this layer. The operands are given without their
+// commas.
 LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::string>& operands,
                             const LineSetup& setup, SymbolList& symbols);
 

@@ -1,0 +1,44 @@
+#include "isa/line_assembly.h"
+
+#include "isa/encoding_class.h"
+
+namespace hd61700 {
+
+namespace {
+
+// The reference that the address field of `instruction` at `address` makes,
+// when its operand named an Address symbol.
+std::optional<AddressReference> AddressReferenceOf(const Instruction& instruction,
+                                                   uint16_t address) {
+  const std::optional<AddressField> field = AddressFieldOf(instruction.Entry().encodingClass);
+  if (!field || !instruction.namesAddress[field->operand - 1]) {
+    return std::nullopt;
+  }
+  return AddressReference{static_cast<uint16_t>(address + field->byte),
+                          instruction.values[field->operand - 1]};
+}
+
+}  // namespace
+
+AssembledLine AssembleInstructionLine(const InstructionFields& fields, const MatchContext& context,
+                                      Addressing addressing) {
+  const MatchResult match = MatchStatement(fields, context);
+  AssembledLine line;
+  line.error = match.error;
+  line.matched = match.error == ErrorCode::Ok;
+  line.length = static_cast<uint8_t>(addressing.Occupied(match.length));
+  line.instruction = match.instruction;
+  if (!line.matched || context.eval.pass == Pass::First) {
+    return line;
+  }
+  const Placement placement{static_cast<uint16_t>(context.locationCounter), addressing};
+  const EncodedInstruction encoded = EncodeInstruction(line.instruction, placement);
+  line.error = encoded.error;
+  line.bytes = encoded.bytes;
+  if (encoded.error == ErrorCode::Ok) {
+    line.addressReference = AddressReferenceOf(line.instruction, placement.address);
+  }
+  return line;
+}
+
+}  // namespace hd61700

@@ -1,6 +1,7 @@
 #include "sim/decode_table.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "isa/encoding_class.h"
 #include "isa/operand_kind.h"
@@ -9,7 +10,6 @@ namespace hd61700::sim {
 
 namespace {
 
-constexpr uint16_t kFormMask = 0xFF00;
 constexpr uint8_t kTemplateBits = 0xE0;
 constexpr uint8_t kJumpBit = 0x80;
 
@@ -18,59 +18,32 @@ struct Field {
   uint16_t mask = 0;
 };
 
-constexpr Field kLowByte5{0, 0x1F};
-constexpr Field kLowByte{0, 0xFF};
-constexpr Field kLowWord{0, 0xFFFF};
-constexpr Field kSecondByte5{8, 0x1F};
-constexpr Field kSecondByte{8, 0xFF};
-constexpr Field kSecondWord{8, 0xFFFF};
-
-// Where the value of operand `position` (1-based) lies in the operand bytes
-// b1 | b2 << 8 | b3 << 16, for the operands that are values in the bytes:
-// immediates, offsets, addresses and displacements.
-Field ValueField(uint8_t encodingClass, size_t position) {
-  switch (encodingClass) {
-    case ClassSelectImm5V2:
-      return kLowByte5;
-    case ClassTemplateByteV2:
-    case ClassSelectV1ByteV2:
-    case ClassSelectV1Imm8V2:
-    case ClassSelectV1Imm8V2JumpV3:
-    case ClassSelectV2ByteV1:
-    case ClassSelectV2Imm8V1:
-    case ClassTemplateByteV1:
-      return kSecondByte;
-    case ClassTemplateWordV2:
-    case ClassTemplateWordV1:
-    case ClassSelectV1WordV2:
-      return kSecondWord;
-    case ClassWordV2:
-    case ClassSelectWordV1:
-      return kLowWord;
-    case ClassSelectImm8V1:
-    case ClassDisplacementV1:
-    case ClassDisplacementV2:
-      return kLowByte;
-    case ClassSelectV1CountV3Imm5V2:
-    case ClassSelectV1CountV3Imm5V2JumpV4:
-      return position == 2 ? kSecondByte5 : Field{};
-    default:
-      return {};
+// Where the value of the class's value field lies in the operand bytes
+// b1 | b2 << 8 | b3 << 16: the immediate, offset, address or displacement
+// that the class layout places in the bytes.
+Field ValueField(uint8_t encodingClass) {
+  const ClassLayout& layout = LayoutOf(encodingClass);
+  for (size_t i = 0; i < layout.fieldCount; ++i) {
+    const OperandField& field = layout.fields[i];
+    const auto shift = static_cast<uint8_t>((field.byte - 1) * 8);
+    switch (field.shape) {
+      case FieldShape::Imm5:
+      case FieldShape::Byte:
+      case FieldShape::Displacement:
+        return {shift, FieldBits(field.shape)};
+      case FieldShape::Word:
+        return {shift, 0xFFFF};
+      default:
+        break;
+    }
   }
+  return {};
 }
 
 // Whether the class keeps operand `position`'s register number in byte 1.
 bool RegisterInFirstByte(uint8_t encodingClass, size_t position) {
-  switch (encodingClass) {
-    case ClassSelectV2:
-    case ClassSelectV2JumpV3:
-    case ClassSelectV2ByteV1:
-    case ClassSelectV2Imm8V1:
-    case ClassSelectV2CountV3:
-      return position == 2;
-    default:
-      return position == 1;
-  }
+  const std::optional<OperandField> field = FieldOf(encodingClass, position);
+  return field && field->byte == 1 && field->shape == FieldShape::Register;
 }
 
 bool IsImmediateKind(uint16_t kind) {
@@ -241,7 +214,6 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
   form.movesLastByteInWordMode = MovesLastByteInWordMode(entry.encodingClass);
   for (size_t position = 1; position <= entry.operandKinds.size(); ++position) {
     const uint16_t kind = entry.operandKinds[position - 1];
-    const Field field = ValueField(entry.encodingClass, position);
     switch (entry.operandRoles[position - 1]) {
       case OperandRole::Destination:
         form.destination = PlaceOf(entry, position);
@@ -268,11 +240,10 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
     if ((kind & kFormMask) >= OperandIxPlus && (kind & kFormMask) <= OperandIzMinus) {
       form.registerOffset = (kind & OperandReg) != 0;
     }
-    if (field.mask != 0) {
-      form.immediateShift = field.shift;
-      form.immediateMask = field.mask;
-    }
   }
+  const Field field = ValueField(entry.encodingClass);
+  form.immediateShift = field.shift;
+  form.immediateMask = field.mask;
   const Cycles cycles = CyclesOf(form);
   form.cycles = static_cast<uint8_t>(cycles.base + (form.jumpAfter ? 3 : 0));
   form.cyclesPerByte = cycles.perByte;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "common/text_util.h"
-#include "isa/decoder.h"
 #include "disasm/instruction_text.h"
+#include "isa/decoder.h"
 #include "simtool/memory_fill.h"
 #include "simtool/register_names.h"
 
@@ -64,9 +64,10 @@ InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
                                   const Labels& labels) {
   const bool wordMode = address < kWordAreaEnd;
   const std::vector<uint8_t> bytes = CodeBytes(state, address, kLongestInstruction);
-  const DecodeResult decoded = DecodeInstruction(bytes, address, wordMode);
+  const Addressing units(wordMode);
+  const DecodeResult decoded = DecodeInstruction(bytes, {address, units});
   InstructionAt result;
-  size_t byteCount = wordMode ? 2 : 1;
+  size_t byteCount = units.BytesPerAddress();
   if (decoded.instruction) {
     const InstructionText text = FormatInstruction(*decoded.instruction, labels.names);
     result.text = text.mnemonic;
@@ -74,8 +75,8 @@ InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
       result.text += ' ';
       result.text += text.operands;
     }
-    byteCount = decoded.instruction->length;
-    result.length = static_cast<uint8_t>(wordMode ? byteCount / 2 : byteCount);
+    byteCount = decoded.length;
+    result.length = static_cast<uint8_t>(units.AddressesOf(decoded.length));
   } else {
     result.text.push_back('?');
   }

@@ -36,6 +36,12 @@ enum class ErrorCode : uint16_t {
   IllegalBitmapFileFormat = 28,
   NulByteInLine = 29,
   TooManySourceLines = 31,
+  // The language's extensions; classic programs never meet these.
+  LocalWithoutScope = 40,
+  ErrorDirective = 41,
+  MacroNestingTooDeep = 42,
+  IllegalMacroBlock = 43,
+  TooManyMacroArguments = 44,
   OperationTypeMismatch = 128,
 };
 

@@ -290,7 +290,10 @@ void Assembler::ListWithKcFormWarning(const StatementResult& result) {
 void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
   listing_.Resume();
   listing_.ListStatement(result.line.number, result, processor_.CurrentStatement(), true);
-  const std::string_view message = ErrorMessage(code);
+  // An #ERROR line's own text stands in for the message everywhere.
+  const std::string_view message = result.detail.empty() || code != ErrorCode::ErrorDirective
+                                       ? ErrorMessage(code)
+                                       : std::string_view(result.detail);
   std::string line = "LINE:";
   AppendDecimal(line, result.line.number);
   line += " ERROR CODE:";

@@ -60,6 +60,16 @@ std::string_view ErrorMessage(ErrorCode code) {
       return "Illegal NUL Byte in Line";
     case ErrorCode::TooManySourceLines:
       return "Too Many Source Lines (over 10000000 in one pass)";
+    case ErrorCode::LocalWithoutScope:
+      return "Local LABEL Without Scope";
+    case ErrorCode::ErrorDirective:
+      return "#ERROR Directive";
+    case ErrorCode::MacroNestingTooDeep:
+      return "Macro Nesting Too Deep";
+    case ErrorCode::IllegalMacroBlock:
+      return "Illegal [MACRO] - [ENDM]";
+    case ErrorCode::TooManyMacroArguments:
+      return "Too Many Macro Arguments";
     case ErrorCode::OperationTypeMismatch:
       return "Operation Type Mismatch";
     case ErrorCode::Ok:

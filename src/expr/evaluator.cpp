@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "expr/literal.h"
+#include "expr/local_names.h"
 
 namespace hd61700 {
 
@@ -263,7 +264,11 @@ class ExpressionParser {
   }
 
   ErrorCode ParsePrimary(uint16_t& value) {
+    const size_t start = pos_;
     const std::string_view token = CutToken();
+    if (token.empty() && Peek() == kLocalMark) {
+      return ParseLocalName(start, value);
+    }
     const ErrorCode literal = ParseLiteral(token, value);
     if (literal != ErrorCode::IllegalOperand) {
       return literal;
@@ -271,11 +276,35 @@ class ExpressionParser {
     if (CheckSymbolName(token) != ErrorCode::Ok) {
       return ErrorCode::IllegalOperand;
     }
-    const SymbolLookup found = context_.symbols.LookupSymbol(token, context_.orgOperand);
+    if (Peek() == kLocalMark && StartsLocalPart(text_.substr(pos_ + 1))) {
+      return ParseLocalName(start, value);
+    }
+    LookUp(token, value);
+    return ErrorCode::Ok;
+  }
+
+  // ".loop" in the current scope or "SCOPE.loop" from anywhere, read from
+  // `start`; a suffix may follow it as it follows any name.
+  ErrorCode ParseLocalName(size_t start, uint16_t& value) {
+    ++pos_;
+    const std::string_view own = CutToken();
+    const std::string_view written = text_.substr(start, pos_ - start);
+    const FullName full = ResolveFullName(written, context_.localScope);
+    if (full.error == ErrorCode::LocalWithoutScope) {
+      return full.error;
+    }
+    if (own.empty() || full.error != ErrorCode::Ok) {
+      return ErrorCode::IllegalOperand;
+    }
+    LookUp(full.name, value);
+    return ErrorCode::Ok;
+  }
+
+  void LookUp(std::string_view name, uint16_t& value) {
+    const SymbolLookup found = context_.symbols.LookupSymbol(name, context_.orgOperand);
     resolved_ = resolved_ && found.error == ErrorCode::Ok;
     namesAddress_ = namesAddress_ || found.namesAddress;
     value = found.value;
-    return ErrorCode::Ok;
   }
 
   std::string_view text_;

@@ -30,6 +30,9 @@ struct EvalContext {
   Pass pass = Pass::First;
   // The statement is an ORG: every symbol named becomes an Address.
   bool orgOperand = false;
+  // The scope a local name (".loop") belongs to; empty before the first
+  // ordinary label.
+  std::string_view localScope{};
 };
 
 struct Evaluation {

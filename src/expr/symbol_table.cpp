@@ -43,14 +43,13 @@ Symbol::Symbol(std::string_view name, uint16_t value, SymbolType type)
   std::copy(name.begin(), name.end(), name_.begin());
 }
 
-// The padded name read as two words and mixed so that every character moves
+// The padded name read as words and mixed so that every character moves
 // the low bits the index uses (names often differ in one digit only).
 uint32_t Symbol::NameHash() const {
-  uint64_t low = 0;
-  uint64_t high = 0;
-  std::memcpy(&low, name_.data(), sizeof low);
-  std::memcpy(&high, name_.data() + sizeof low, sizeof high);
-  uint64_t mixed = (low * 0x9E3779B97F4A7C15u) ^ high;
+  std::array<uint64_t, kMaxFullName / 8> words{};
+  std::memcpy(words.data(), name_.data(), kMaxFullName);
+  uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15u) ^ words[1];
+  mixed = (mixed * 0xBF58476D1CE4E5B9u) ^ words[2] ^ (words[3] * 0x94D049BB133111EBu);
   mixed ^= mixed >> 32;
   mixed *= 0xD6E8FEB86659FD93u;
   mixed ^= mixed >> 32;
@@ -84,7 +83,7 @@ void SymbolList::GrowIndex() {
 }
 
 ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, SymbolType type) {
-  if (name.size() > kMaxSymbolName) {
+  if (name.size() > kMaxFullName) {
     return ErrorCode::OperandTooLong;
   }
   if ((symbols_.size() + 1) * 4 > index_.size() * 3) {
@@ -105,7 +104,7 @@ ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, Symbol
 }
 
 SymbolLookup SymbolList::LookupSymbol(std::string_view name, bool orgOperand) {
-  if (index_.empty() || name.size() > kMaxSymbolName) {
+  if (index_.empty() || name.size() > kMaxFullName) {
     return {ErrorCode::UndefinedLabel};
   }
   const Symbol probe(name, 0, SymbolType::Constant);

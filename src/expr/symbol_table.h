@@ -25,20 +25,23 @@ struct SymbolLookup {
   bool namesAddress = false;  // the symbol is an Address
 };
 
-// The longest name a symbol may have (a longer one is refused, never found).
+// The longest name the source or the command line may give a symbol.
 constexpr size_t kMaxSymbolName = 16;
+// The longest name the table holds: a local label's full name, its scope's
+// name, a dot and its own name (a longer one is refused, never found).
+constexpr size_t kMaxFullName = 32;
 
 // One symbol with its name held in place, zero-padded, so that a lookup
 // compares and reads a single record instead of following a pointer.
 class Symbol {
  public:
-  // `name` is at most kMaxSymbolName characters.
+  // `name` is at most kMaxFullName characters.
   Symbol(std::string_view name, uint16_t value, SymbolType type);
 
   std::string_view Name() const { return {name_.data(), length_}; }
-  // memcmp of a constant 16 bytes compiles to two word comparisons.
+  // memcmp of a constant 32 bytes compiles to a few word comparisons.
   bool SameName(const Symbol& other) const {
-    return std::memcmp(name_.data(), other.name_.data(), kMaxSymbolName) == 0;
+    return std::memcmp(name_.data(), other.name_.data(), kMaxFullName) == 0;
   }
   uint32_t NameHash() const;
 
@@ -46,7 +49,7 @@ class Symbol {
   SymbolType type = SymbolType::Constant;
 
  private:
-  std::array<char, kMaxSymbolName> name_{};
+  std::array<char, kMaxFullName> name_{};
   uint8_t length_ = 0;
 };
 
@@ -68,7 +71,7 @@ class SymbolList {
       : maxSymbols_(std::min(maxSymbols, kMaxSymbols)) {}
 
   // LabelAlreadyDefined when the name is taken, OperandTooLong when it is
-  // over kMaxSymbolName characters, CouldNotDefineLabel when the list is
+  // over kMaxFullName characters, CouldNotDefineLabel when the list is
   // full (at kMaxSymbols, more than the lines a pass may have).
   [[nodiscard]] ErrorCode InsertSymbol(std::string_view name, uint16_t value, SymbolType type);
   // Finds `name`. An ORG operand turns the symbol into an Address for good.

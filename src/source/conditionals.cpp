@@ -8,11 +8,24 @@ namespace {
 
 using enum ConditionState;
 
-constexpr std::array<NamedCode<ConditionalCode>, 3> ConditionalTable{{
+constexpr std::array<NamedCode<ConditionalCode>, 5> ConditionalTable{{
     {ConditionalCode::CondIf, "#IF"},
     {ConditionalCode::CondElse, "#ELSE"},
     {ConditionalCode::CondEndif, "#ENDIF"},
+    {ConditionalCode::CondIfdef, "#IFDEF"},
+    {ConditionalCode::CondIfndef, "#IFNDEF"},
 }};
+
+// Saves the state in force and assembles the block when `condition` holds
+// and the lines around it are assembled.
+ErrorCode OpenBlock(ConditionStack& stack, bool condition) {
+  stack.saved[stack.depth + 1] = stack.state;
+  if (stack.state == CondAssemble && !condition) {
+    stack.state = CondSkipFirst;
+  }
+  ++stack.depth;
+  return stack.depth > ConditionStack::kMaxDepth ? ErrorCode::IllegalIfEndif : ErrorCode::Ok;
+}
 
 ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, const EvalContext& eval) {
   if (statement.label || statement.HasField(2)) {
@@ -26,12 +39,7 @@ ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, const Eva
   if (!condition.resolved) {
     return ErrorCode::UndefinedLabel;
   }
-  stack.saved[stack.depth + 1] = stack.state;
-  if (stack.state == CondAssemble && condition.value == 0) {
-    stack.state = CondSkipFirst;
-  }
-  ++stack.depth;
-  return stack.depth > ConditionStack::kMaxDepth ? ErrorCode::IllegalIfEndif : ErrorCode::Ok;
+  return OpenBlock(stack, condition.value != 0);
 }
 
 ErrorCode ProcessElse(const Statement& statement, ConditionStack& stack) {
@@ -78,10 +86,23 @@ ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
       return ProcessElse(statement, stack);
     case ConditionalCode::CondEndif:
       return ProcessEndif(statement, stack);
+    case ConditionalCode::CondIfdef:
+    case ConditionalCode::CondIfndef:
     case ConditionalCode::NotConditional:
       break;
   }
   return ErrorCode::Ok;
+}
+
+TestedName NameOfDefinitionTest(const Statement& statement) {
+  if (statement.label || !statement.HasField(1) || statement.HasField(2)) {
+    return {ErrorCode::IllegalOperand, {}};
+  }
+  return {ErrorCode::Ok, statement.Field(1)};
+}
+
+ErrorCode OpenDefinitionTest(ConditionalCode code, bool defined, ConditionStack& stack) {
+  return OpenBlock(stack, code == ConditionalCode::CondIfdef ? defined : !defined);
 }
 
 }  // namespace hd61700

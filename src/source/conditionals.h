@@ -16,7 +16,14 @@ namespace hd61700 {
 // line that starts a skipped block (that line is still listed), CondSkipQuiet
 // the rest of the block.
 enum class ConditionState : uint8_t { CondAssemble, CondSkipFirst, CondSkipQuiet };
-enum class ConditionalCode : uint8_t { CondIf, CondElse, CondEndif, NotConditional };
+enum class ConditionalCode : uint8_t {
+  CondIf,
+  CondElse,
+  CondEndif,
+  CondIfdef,
+  CondIfndef,
+  NotConditional
+};
 
 // The #IF nesting: the state in force and the states saved by open blocks.
 struct ConditionStack {
@@ -38,5 +45,17 @@ std::span<const NamedCode<ConditionalCode>> ConditionalNames();
 // Carries out #IF, #ELSE or #ENDIF for `statement`, whatever the state.
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
                              ConditionStack& stack, const EvalContext& eval);
+
+// The name an #IFDEF or #IFNDEF tests: Ok with the name, or IllegalOperand
+// for a label on the line or an operand missing or too many.
+struct TestedName {
+  ErrorCode error = ErrorCode::Ok;
+  std::string_view name;
+};
+TestedName NameOfDefinitionTest(const Statement& statement);
+
+// Opens the block of an #IFDEF (or #IFNDEF) whose name is `defined` (or
+// not), as #IF opens one.
+ErrorCode OpenDefinitionTest(ConditionalCode code, bool defined, ConditionStack& stack);
 
 }  // namespace hd61700

@@ -1,6 +1,7 @@
 #include "source/statement_processor.h"
 
 #include "common/text_util.h"
+#include "expr/local_names.h"
 
 namespace hd61700 {
 
@@ -26,6 +27,11 @@ bool StatementProcessor::StartPass(Pass pass) {
   program_ = {};
   dialect_ = settings_.defaultDialect;
   level_ = settings_.defaultLevel;
+  scope_.clear();
+  if (pass == Pass::First) {
+    definitionAnswers_.clear();
+  }
+  definitionAnswersRead_ = 0;
   return pass == Pass::First || includes_.Rewind();
 }
 
@@ -89,14 +95,24 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   const std::string_view mnemonic = statement_.Field(0);
   if (statement_.HasField(0)) {
     const ConditionalCode conditional = FindConditional(mnemonic);
+    if (conditional == ConditionalCode::CondIfdef || conditional == ConditionalCode::CondIfndef) {
+      return TestDefinition(conditional);
+    }
     if (conditional != ConditionalCode::NotConditional) {
-      return ProcessConditional(conditional, statement_, conditions_, EvalContext{symbols_, pass_});
+      return ProcessConditional(conditional, statement_, conditions_,
+                                EvalContext{symbols_, pass_, false, scope_});
     }
   }
   if (conditions_.state != ConditionState::CondAssemble) {
     return ErrorCode::Ok;
   }
+  if (EqualsUpper(mnemonic, "#ERROR")) {
+    return ErrorDirective(result);
+  }
   if (statement_.label) {
+    if (!IsLocalName(*statement_.label) && !EqualsUpper(mnemonic, "EQU")) {
+      scope_ = *statement_.label;
+    }
     bool lineDone = false;
     const ErrorCode defined = DefineLabel(EqualsUpper(mnemonic, "EQU"), lineDone);
     if (defined != ErrorCode::Ok || lineDone) {
@@ -110,18 +126,70 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   return CarryOutDirective(result);
 }
 
-ErrorCode StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
-  const std::string& label = *statement_.label;
-  if (pass_ == Pass::First) {
-    return DefineLabelFirstPass(label, isEqu, lineDone);
+// Defined: in the table (defined on an earlier line of this pass, or by a
+// literal on the command line) or named by a command-line alias.
+bool StatementProcessor::IsDefined(const std::string& fullName) const {
+  if (symbols_.LookupSymbol(fullName).error == ErrorCode::Ok) {
+    return true;
   }
-  lineDone = isEqu;
-  return isEqu ? DefineDeferredEqu(label) : ErrorCode::Ok;
+  return std::any_of(
+      settings_.definitions.begin(), settings_.definitions.end(),
+      [&](const PredefinedSymbol& definition) { return definition.name == fullName; });
 }
 
-ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, bool isEqu,
-                                                   bool& lineDone) {
-  const ErrorCode nameCheck = CheckSymbolName(label);
+// #IFDEF and #IFNDEF nest like #IF, in skipped blocks too; only an
+// assembled one asks the table.
+ErrorCode StatementProcessor::TestDefinition(ConditionalCode code) {
+  const TestedName tested = NameOfDefinitionTest(statement_);
+  if (tested.error != ErrorCode::Ok) {
+    return tested.error;
+  }
+  const FullName full = ResolveFullName(tested.name, scope_);
+  if (full.error != ErrorCode::Ok) {
+    return full.error;
+  }
+  bool defined = false;
+  if (conditions_.state == ConditionState::CondAssemble) {
+    if (pass_ == Pass::First) {
+      defined = IsDefined(full.name);
+      definitionAnswers_.push_back(defined);
+    } else if (definitionAnswersRead_ < definitionAnswers_.size()) {
+      defined = definitionAnswers_[definitionAnswersRead_++];
+    } else {
+      defined = IsDefined(full.name);
+    }
+  }
+  return OpenDefinitionTest(code, defined, conditions_);
+}
+
+// #ERROR "text" fails the line with the text as its diagnostic.
+ErrorCode StatementProcessor::ErrorDirective(StatementResult& result) const {
+  const std::string_view text = statement_.Field(1);
+  if (statement_.HasField(2) ||
+      (!text.empty() && (text.size() < 2 || (text.front() != '"' && text.front() != '\'') ||
+                         text.back() != text.front()))) {
+    return ErrorCode::IllegalOperand;
+  }
+  if (text.size() > 2) {
+    result.detail = text.substr(1, text.size() - 2);
+  }
+  return ErrorCode::ErrorDirective;
+}
+
+ErrorCode StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
+  const FullName full = IsLocalName(*statement_.label)
+                            ? ResolveFullName(*statement_.label, scope_)
+                            : FullName{CheckSymbolName(*statement_.label), *statement_.label};
+  if (pass_ == Pass::First) {
+    return DefineLabelFirstPass(full.error == ErrorCode::Ok ? full.name : *statement_.label,
+                                full.error, isEqu, lineDone);
+  }
+  lineDone = isEqu;
+  return isEqu ? DefineDeferredEqu(full.name) : ErrorCode::Ok;
+}
+
+ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck,
+                                                   bool isEqu, bool& lineDone) {
   if (nameCheck != ErrorCode::Ok) {
     return nameCheck;
   }

@@ -82,8 +82,12 @@ class StatementProcessor {
   ErrorCode ReadStatement(StatementResult& result);
   ErrorCode ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
+  ErrorCode TestDefinition(ConditionalCode code);
+  bool IsDefined(const std::string& fullName) const;
+  ErrorCode ErrorDirective(StatementResult& result) const;
   ErrorCode DefineLabel(bool isEqu, bool& lineDone);
-  ErrorCode DefineLabelFirstPass(const std::string& label, bool isEqu, bool& lineDone);
+  ErrorCode DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
+                                 bool& lineDone);
   ErrorCode DefineDeferredEqu(const std::string& label);
 
   ErrorCode CarryOutDirective(StatementResult& result);
@@ -100,7 +104,7 @@ class StatementProcessor {
   ErrorCode AssembleInstruction(StatementResult& result);
 
   Evaluation Evaluate(std::string_view text, bool orgOperand = false) const {
-    return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand});
+    return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand, scope_});
   }
   // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;
@@ -127,6 +131,13 @@ class StatementProcessor {
   bool everyEquLabelKnown_ = false;
   Dialect dialect_ = Dialect::Ai;
   uint8_t level_ = 1;
+  // The last ordinary label of an address: the scope of local labels.
+  std::string scope_;
+  // What each #IFDEF or #IFNDEF of the first pass found, in order: the
+  // second pass, which takes the same branches, finds the same, although
+  // its table already holds the symbols defined further down.
+  std::vector<bool> definitionAnswers_;
+  size_t definitionAnswersRead_ = 0;
   Statement statement_;
   std::vector<std::string> dependencies_;
   std::span<const RunFile> writtenFiles_;

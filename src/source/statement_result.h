@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,9 @@ struct StatementResult {
   std::vector<uint8_t> includedData;          // #INCBIN
   // A console line that explains the error, printed before its report.
   std::string_view notice;
+  // What the diagnostic of an error says instead of the error's message
+  // (an #ERROR line's text); empty for the message.
+  std::string detail;
   // Set when an LDM or STM of the native dialect was read in its KC form:
   // the name it was read as.
   std::string_view kcFormName;

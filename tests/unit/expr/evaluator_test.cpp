@@ -146,7 +146,7 @@ TEST_F(Evaluator, Suffixes) {
       {"0.N", ErrorCode::Ok, 65535},           {"&H1234.n", ErrorCode::Ok, 0xEDCB},
       {"A.H+1", ErrorCode::Ok, 0x13},          {"(A+&H100).H", ErrorCode::Ok, 0x13},
       {"'AB'.H", ErrorCode::Ok, 0x42},         {"5.X", ErrorCode::IllegalOperand, 0},
-      {"5.", ErrorCode::IllegalOperand, 0},    {"A.LX", ErrorCode::IllegalOperand, 0},
+      {"5.", ErrorCode::IllegalOperand, 0},    {"5.LX", ErrorCode::IllegalOperand, 0},
       {"A.H.L", ErrorCode::IllegalOperand, 0},  // only one suffix is taken
   };
   CheckAll(cases);
@@ -220,7 +220,7 @@ TEST_F(Evaluator, Errors) {
 
 TEST_F(Evaluator, TrailingTextIsRejected) {
   const Case cases[] = {
-      {"(1)2", ErrorCode::IllegalOperand, 0}, {"A.LX", ErrorCode::IllegalOperand, 0},
+      {"(1)2", ErrorCode::IllegalOperand, 0}, {"A.L.H", ErrorCode::IllegalOperand, 0},
       {"'A'B", ErrorCode::IllegalOperand, 0}, {"1)", ErrorCode::IllegalOperand, 0},
       {"(1))", ErrorCode::IllegalOperand, 0},
   };
@@ -287,6 +287,47 @@ TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
   const Evaluation later = EvaluateExpression("A", EvalContext{symbols_, kPassTwo});
   ASSERT_EQ(Code(later.error), 0);
   EXPECT_TRUE(later.value.namesAddress);
+}
+
+}  // namespace
+}  // namespace hd61700
+
+namespace hd61700 {
+namespace {
+
+// ".loop" is read in the scope given; "A.loop" from anywhere; a one-letter
+// suffix after a name keeps its meaning.
+TEST(LocalNames, ReadInTheirScopeOrByFullName) {
+  SymbolList symbols;
+  ASSERT_EQ(Code(symbols.InsertSymbol("A", 0x1234, SymbolType::Constant)), 0);
+  ASSERT_EQ(Code(symbols.InsertSymbol("A.loop", 0x1240, SymbolType::Address)), 0);
+  const struct {
+    const char* text;
+    std::string_view scope;
+    ErrorCode code;
+    uint16_t value;
+  } cases[] = {
+      {".loop", "A", ErrorCode::Ok, 0x1240},
+      {"A.loop", "", ErrorCode::Ok, 0x1240},
+      {".loop.H+A.loop.L", "A", ErrorCode::Ok, 0x52},
+      {"A.L", "", ErrorCode::Ok, 0x34},
+      {"A.h", "", ErrorCode::Ok, 0x12},
+      {"B.loop", "A", ErrorCode::UndefinedLabel, 0},
+      {".loop", "B", ErrorCode::UndefinedLabel, 0},
+      {".loop", "", ErrorCode::LocalWithoutScope, 0},
+      {".1x", "A", ErrorCode::IllegalOperand, 0},
+      {".", "A", ErrorCode::IllegalOperand, 0},
+      {"1.loop", "A", ErrorCode::IllegalOperand, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Evaluation out =
+        EvaluateExpression(c.text, EvalContext{symbols, Pass::Second, false, c.scope});
+    ASSERT_EQ(Code(out.error), Code(c.code));
+    if (c.code == ErrorCode::Ok) {
+      EXPECT_EQ(out.value.value, c.value);
+    }
+  }
 }
 
 }  // namespace

@@ -160,10 +160,17 @@ TEST(SymbolList, OnlyTheWholeNameMatches) {
 // Names are compared as 16 padded characters: ones that differ only in the
 // second half, or only in their last of 16 characters, stay apart; a name
 // over 16 characters is refused and never found.
-TEST(SymbolList, NamesUpToSixteenCharacters) {
+// Local labels' full names are held up to 32 characters; the name check
+// keeps the source's own names to 16.
+TEST(SymbolList, NamesUpToTheFullNameLimit) {
   SymbolList symbols;
-  const char* const names[] = {"ABCDEFGH1", "ABCDEFGH2", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ",
-                               "ABCDEFGHIJKLMNO"};
+  const char* const names[] = {"ABCDEFGH1",
+                               "ABCDEFGH2",
+                               "ABCDEFGHIJKLMNOP",
+                               "ABCDEFGHIJKLMNOQ",
+                               "ABCDEFGHIJKLMNO",
+                               "ABCDEFGHIJKLMNOP.abcdefghijklmno",
+                               "ABCDEFGHIJKLMNOP.abcdefghijklmnp"};
   for (size_t i = 0; i < std::size(names); ++i) {
     ASSERT_EQ(Code(symbols.InsertSymbol(names[i], static_cast<uint16_t>(i), SymbolType::Constant)),
               0)
@@ -176,9 +183,10 @@ TEST(SymbolList, NamesUpToSixteenCharacters) {
     EXPECT_EQ(found.value, i);
     EXPECT_EQ(symbols.Symbols()[i].Name(), names[i]);
   }
-  EXPECT_EQ(Code(symbols.InsertSymbol("ABCDEFGHIJKLMNOPQ", 1, SymbolType::Constant)),
+  const char* const tooLong = "ABCDEFGHIJKLMNOP.abcdefghijklmnop";
+  EXPECT_EQ(Code(symbols.InsertSymbol(tooLong, 1, SymbolType::Constant)),
             Code(ErrorCode::OperandTooLong));
-  EXPECT_EQ(Code(symbols.LookupSymbol("ABCDEFGHIJKLMNOPQ").error), Code(ErrorCode::UndefinedLabel));
+  EXPECT_EQ(Code(symbols.LookupSymbol(tooLong).error), Code(ErrorCode::UndefinedLabel));
   EXPECT_EQ(symbols.count(), std::size(names));
 }
 

@@ -1,0 +1,5 @@
+	ORG	&H100
+#IFNDEF	MODEL
+#ERROR	"define MODEL, as in -D MODEL=2"
+#ENDIF
+	NOP

@@ -12,6 +12,7 @@
 #include "expr/literal.h"
 #include "output/dependency_rules.h"
 #include "output/loader_formats.h"
+#include "output/symbol_file.h"
 
 namespace hd61700 {
 
@@ -336,6 +337,9 @@ int Assembler::FinishAssembly() {
   if (files.dependencies.IsOpen() && !files.dependencies.Close()) {
     return ReportWriteFailure(options_.DependencyFile);
   }
+  if (files.symbols.IsOpen() && !files.symbols.Close()) {
+    return ReportWriteFailure(options_.SymbolFile);
+  }
   return 0;
 }
 
@@ -367,7 +371,15 @@ int Assembler::PrepareOutputFiles(FinalFiles& files) {
   }
   if (!options_.DependencyFile.empty()) {
     const std::string rules = FormatDependencyRules(names_.LoaderName, processor_.Dependencies());
-    return PrepareRawFile(files.dependencies, options_.DependencyFile, rules);
+    const int written = PrepareRawFile(files.dependencies, options_.DependencyFile, rules);
+    if (written != 0) {
+      return written;
+    }
+  }
+  if (!options_.SymbolFile.empty()) {
+    const std::string text =
+        FormatSymbolFile(SymbolFile{SortedSymbols(symbols_)}, options_.SourceName);
+    return PrepareRawFile(files.symbols, options_.SymbolFile, text);
   }
   return 0;
 }

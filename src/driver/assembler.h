@@ -74,6 +74,7 @@ class Assembler {
     TextFile loader;
     TextFile rawImage;
     TextFile dependencies;
+    TextFile symbols;
   };
   int PrepareOutputFiles(FinalFiles& files);
   void WriteLoaderFile(TextFile& loader);

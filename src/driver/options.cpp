@@ -79,6 +79,7 @@ enum class Conventional : uint8_t {
   Define,
   DependencyFile,
   OutputDirectory,
+  SymbolFile,
 };
 
 struct ConventionalForm {
@@ -87,7 +88,7 @@ struct ConventionalForm {
   Conventional option;
 };
 
-constexpr std::array<ConventionalForm, 10> ConventionalTable{{
+constexpr std::array<ConventionalForm, 11> ConventionalTable{{
     {"-h", false, Conventional::Help},
     {"--help", false, Conventional::Help},
     {"--version", false, Conventional::Version},
@@ -98,6 +99,7 @@ constexpr std::array<ConventionalForm, 10> ConventionalTable{{
     {"-D", true, Conventional::Define},
     {"-M", true, Conventional::DependencyFile},
     {"--out-dir", true, Conventional::OutputDirectory},
+    {"--symbols", true, Conventional::SymbolFile},
 }};
 
 struct ConventionalMatch {
@@ -165,6 +167,9 @@ void ApplyConventional(Conventional option, std::string_view value, Options& opt
       break;
     case Conventional::OutputDirectory:
       options.OutputDirectory = std::string(value);
+      break;
+    case Conventional::SymbolFile:
+      options.SymbolFile = std::string(value);
       break;
   }
 }
@@ -265,6 +270,7 @@ std::string_view UsageText() {
          "  --bin             also write the raw image NAME.bin\n"
          "  --out-dir DIR     write every output file into DIR\n"
          "  -M FILE           write a make dependency file\n"
+         "  --symbols FILE    write every symbol with its value and kind\n"
          "  -q, --quiet       no banner and no progress lines\n"
          "  -h, --help        show this text\n"
          "  --version         show the name and revision\n"

@@ -35,6 +35,7 @@ struct Options {
   bool WriteRawImage = false;                   // --bin
   std::string OutputDirectory;                  // --out-dir; empty: beside the source
   std::string DependencyFile;                   // -M; empty: none
+  std::string SymbolFile;                       // --symbols; empty: none
   std::vector<std::string> IncludeDirectories;  // -I, in the order given
 };
 

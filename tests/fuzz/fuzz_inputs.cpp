@@ -17,6 +17,7 @@
 #include "incbin/bitmap.h"
 #include "simtool/state_file.h"
 #include "simtool/test_file.h"
+#include "output/symbol_file.h"
 
 namespace hd61700 {
 namespace {
@@ -292,6 +293,24 @@ std::string ReadTestFileFuzzInput(std::span<const uint8_t> input) {
     }
   }
   return "";
+}
+
+std::string ReadSymbolFileFuzzInput(std::span<const uint8_t> input) {
+  const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+  const SymbolFileReading reading = ReadSymbolFile(text);
+  if ((reading.failedLine == 0) != reading.reason.empty()) {
+    return "a refusal without its line and reason";
+  }
+  if (reading.failedLine != 0) {
+    return {};
+  }
+  // What was read, written again, reads back the same.
+  const SymbolFileReading again = ReadSymbolFile(FormatSymbolFile(reading.file, "fuzz"));
+  if (again.failedLine != 0) {
+    return "the written file is refused at line " + std::to_string(again.failedLine) + ": " +
+           again.reason;
+  }
+  return again.file == reading.file ? std::string() : "the written file reads back differently";
 }
 
 int AbortOnFault(const std::string& fault) {

@@ -35,6 +35,10 @@ std::string ReadStateFuzzInput(std::span<const uint8_t> input);
 // defined: a refusal names a line of the text, every case its own line.
 std::string ReadTestFileFuzzInput(std::span<const uint8_t> input);
 
+// The symbol file reader on the whole input as the file; what it reads
+// must read back the same once written again.
+std::string ReadSymbolFileFuzzInput(std::span<const uint8_t> input);
+
 // Stops the fuzzer on a fault, so that it saves the input that showed it.
 int AbortOnFault(const std::string& fault);
 

@@ -2,6 +2,7 @@
 # Builds the seed corpus of each fuzz target from the whole-run cases and the
 # examples: OUT/whole_run/ and OUT/bitmap/; the simulator's state and test
 # files of its whole-run cases and examples: OUT/state_file/, OUT/test_file/.
+# The symbol files the cases expect and the saved inputs: OUT/symbol_file/.
 #
 #   tests/fuzz/gather_corpus.sh OUT
 #
@@ -16,7 +17,7 @@ out="${1:?usage: $0 OUT}"
 separator=$'\n@@SPLIT@@\n'
 option_sets=8
 
-mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file"
+mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file" "$out/symbol_file"
 
 rename_includes() {
   sed -E -e 's/(#INCLUDE[[:space:]]*\()[^)]*\)/\1inc.asm)/I' \
@@ -57,6 +58,11 @@ for case_dir in "$root"/tests/cases/*/; do
     esac
   done
   add_whole_run_seed "$name" "$source" "$include" "$binary"
+done
+
+for symbols in "$root"/tests/cases/*/expected/*.sym "$root"/tests/fuzz/regressions/symbol_file/*; do
+  [[ -f "$symbols" ]] || continue
+  cp "$symbols" "$out/symbol_file/$(basename "$(dirname "$(dirname "$symbols")")")_$(basename "$symbols")"
 done
 
 for example in "$root"/examples/*.asm; do

@@ -25,6 +25,7 @@ constexpr Target kTargets[] = {
     {"bitmap", LoadBitmapFuzzInput},
     {"state_file", ReadStateFuzzInput},
     {"test_file", ReadTestFileFuzzInput},
+    {"symbol_file", ReadSymbolFileFuzzInput},
 };
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {

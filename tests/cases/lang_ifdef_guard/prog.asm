@@ -1,6 +1,6 @@
 	ORG	&H100
-#INCLUDE	(guard.inc)
-#INCLUDE	(guard.inc)
+#INCLUDE	(guard.asm)
+#INCLUDE	(guard.asm)
 MAIN:	NOP
 .x:	NOP
 #IFDEF	.x

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/symbol_table.h"
+
+namespace hd61700 {
+
+// The text that carries a program's symbols to the other tools (the
+// disassembler, the simulator): one record a line, laid out in
+// docs/symbol_file.md.
+struct SymbolFileEntry {
+  std::string name;
+  uint16_t value = 0;
+  SymbolType type = SymbolType::Constant;
+
+  bool operator==(const SymbolFileEntry&) const = default;
+};
+
+// Inclusive: `first` to `last`.
+struct AddressRange {
+  uint16_t first = 0;
+  uint16_t last = 0;
+
+  bool operator==(const AddressRange&) const = default;
+};
+
+struct SymbolFile {
+  std::vector<SymbolFileEntry> symbols{};
+  std::vector<AddressRange> code{};  // ranges that hold instructions
+  std::vector<AddressRange> data{};  // ranges that hold data
+  std::vector<uint16_t> entries{};   // addresses where execution may begin
+
+  bool operator==(const SymbolFile&) const = default;
+};
+
+// The symbols of one run as entries, sorted by name (byte order).
+std::vector<SymbolFileEntry> SortedSymbols(const SymbolList& symbols);
+
+// The text of `file`: a comment line naming `source`, the symbols in the
+// order given, then the code and data ranges and the entry points.
+std::string FormatSymbolFile(const SymbolFile& file, std::string_view source);
+
+struct SymbolFileReading {
+  SymbolFile file;
+  size_t failedLine = 0;  // 0 when the whole text was read
+  std::string reason;     // why that line was refused
+};
+
+// Reads a symbol file back; stops at the first line it cannot take.
+SymbolFileReading ReadSymbolFile(std::string_view text);
+
+}  // namespace hd61700

@@ -160,7 +160,7 @@ std::string FormatSymbolFile(const SymbolFile& file, std::string_view source) {
   }
   for (const auto& [keyword, ranges] :
        {std::pair{kCodeRecord, &file.code}, std::pair{kDataRecord, &file.data}}) {
-    for (const AddressRange& range : *ranges) {
+    for (const RangeRecord& range : *ranges) {
       out += keyword;
       AppendValue(out, range.first);
       AppendValue(out, range.last);

@@ -21,19 +21,19 @@ struct SymbolFileEntry {
   bool operator==(const SymbolFileEntry&) const = default;
 };
 
-// Inclusive: `first` to `last`.
-struct AddressRange {
+// An address range of a CODE or DATA record, `first` to `last` included.
+struct RangeRecord {
   uint16_t first = 0;
   uint16_t last = 0;
 
-  bool operator==(const AddressRange&) const = default;
+  bool operator==(const RangeRecord&) const = default;
 };
 
 struct SymbolFile {
   std::vector<SymbolFileEntry> symbols{};
-  std::vector<AddressRange> code{};  // ranges that hold instructions
-  std::vector<AddressRange> data{};  // ranges that hold data
-  std::vector<uint16_t> entries{};   // addresses where execution may begin
+  std::vector<RangeRecord> code{};  // ranges that hold instructions
+  std::vector<RangeRecord> data{};  // ranges that hold data
+  std::vector<uint16_t> entries{};  // addresses where execution may begin
 
   bool operator==(const SymbolFile&) const = default;
 };

@@ -56,7 +56,7 @@ Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,
     : options_(std::move(options)), output_(output), diagnostics_(diagnostics) {}
 
 int Disassembler::Run() {
-  if (!RefuseOverlappingFiles() || !ReadInput() || !AddressesInsideImage()) {
+  if (!RefuseOverlappingFiles() || !ReadInput() || !ReadSymbols() || !AddressesInsideImage()) {
     return 1;
   }
   const Disassembly disassembly = DisassembleImage(*image_, Request());
@@ -75,17 +75,41 @@ int Disassembler::Run() {
 bool Disassembler::RefuseOverlappingFiles() {
   RunFiles files;
   files.Reads(options_.inputName, "input");
+  if (options_.symbolsName) {
+    files.Reads(*options_.symbolsName, "symbol file");
+  }
   if (options_.outputName) {
     files.Writes(*options_.outputName, "output");
   }
   const std::optional<FileOverlap> overlap = files.FindOverlap();
   if (overlap) {
-    Fail("-o " + overlap->output.path + " names the input file; it is left as it is");
+    Fail("-o " + overlap->output.path + " names the " + overlap->other.role +
+         " file; it is left as it is");
     return false;
   }
   return true;
 }
 
+bool Disassembler::ReadSymbols() {
+  if (!options_.symbolsName) {
+    return true;
+  }
+  const std::string& name = *options_.symbolsName;
+  const FileContent content = ReadWholeFile(name);
+  if (!content.bytes) {
+    return Fail(content.error) == 0;
+  }
+  const std::string text(content.bytes->begin(), content.bytes->end());
+  SymbolFileReading reading = ReadSymbolFile(text);
+  if (reading.failedLine != 0) {
+    return Fail(name + ": line " + std::to_string(reading.failedLine) + ": " + reading.reason) == 0;
+  }
+  symbols_ = std::move(reading.file);
+  return true;
+}
+
+// The command line and the symbol file together; a symbol file's ranges
+// and entry points may reach beyond the image, where nothing uses them.
 DisassemblyRequest Disassembler::Request() const {
   DisassemblyRequest request;
   request.data = options_.dataRanges;
@@ -93,6 +117,20 @@ DisassemblyRequest Disassembler::Request() const {
   request.entries = options_.entries;
   request.linear = options_.linear;
   request.dataLabels = options_.dataLabels;
+  for (const RangeRecord& range : symbols_.code) {
+    request.code.push_back({range.first, range.last});
+  }
+  for (const RangeRecord& range : symbols_.data) {
+    request.data.push_back({range.first, range.last});
+  }
+  request.entries.insert(request.entries.end(), symbols_.entries.begin(), symbols_.entries.end());
+  for (const SymbolFileEntry& symbol : symbols_.symbols) {
+    if (symbol.type == SymbolType::Address) {
+      request.names.emplace(symbol.value, symbol.name);
+    } else {
+      request.constants.push_back({symbol.name, symbol.value});
+    }
+  }
   return request;
 }
 

@@ -6,6 +6,7 @@
 
 #include "disasm/disassembler_options.h"
 #include "disasm/disassembly.h"
+#include "output/symbol_file.h"
 
 namespace hd61700 {
 
@@ -24,6 +25,7 @@ class Disassembler {
  private:
   bool RefuseOverlappingFiles();
   bool ReadInput();
+  bool ReadSymbols();
   bool AddressesInsideImage();
   DisassemblyRequest Request() const;
   std::string SummaryText(const DisassemblySummary& summary) const;
@@ -34,6 +36,7 @@ class Disassembler {
   std::ostream& output_;
   std::ostream& diagnostics_;
   std::optional<ProgramImage> image_;
+  SymbolFile symbols_;
 };
 
 }  // namespace hd61700

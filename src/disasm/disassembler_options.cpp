@@ -140,6 +140,13 @@ class ArgumentReader {
       options.entries.push_back(*address);
       return true;
     }
+    if (const OptionValue symbols = ValueOf(argument, "--symbols"); symbols.matched) {
+      if (!symbols.value || symbols.value->empty()) {
+        return Fail("--symbols needs a file name");
+      }
+      options.symbolsName = std::string(*symbols.value);
+      return true;
+    }
     if (const OptionValue output = ValueOf(argument, "-o"); output.matched) {
       if (!output.value || output.value->empty()) {
         return Fail("-o needs a file name");
@@ -191,7 +198,7 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 std::string_view DisassemblerUsage() {
   return "usage: hd61700dis [--org ADDR] [--word] [--entry ADDR]... [--data FIRST-LAST]...\n"
          "                  [--words FIRST-LAST]... [--linear] [--no-data-labels] [-o FILE]\n"
-         "                  [--listing] [-v] INPUT\n"
+         "                  [--symbols FILE] [--listing] [-v] INPUT\n"
          "  INPUT              a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
          "  --org ADDR         load address of a raw binary or a .pas block (default 0);\n"
          "                     decimal, or hexadecimal after 0x or &H\n"
@@ -204,6 +211,8 @@ std::string_view DisassemblerUsage() {
          "                     the addresses it holds are code unless --data names them\n"
          "  --linear           decode every byte in turn instead of following the code\n"
          "  --no-data-labels   keep the addresses that LDW, PRE and the like load as numbers\n"
+         "  --symbols FILE     names, code and data ranges and entry points from a\n"
+         "                     symbol file (as hd61700asm --symbols writes it)\n"
          "  -o FILE            write the source to FILE instead of standard output\n"
          "  --listing          show the assembler's listing columns instead of comments\n"
          "  -v, --verbose      say on standard error what was found as code and as data\n"

@@ -19,6 +19,7 @@ struct DisassemblerOptions {
   std::vector<AddressRange> wordTables;  // --words
   std::vector<uint16_t> entries;         // --entry
   std::optional<std::string> outputName;
+  std::optional<std::string> symbolsName;  // --symbols
   bool listing = false;
   bool wordMode = false;   // --word: addresses count 16-bit words
   bool linear = false;     // --linear: decode every byte in turn

@@ -15,9 +15,9 @@
 #include "common/address_space.h"
 #include "driver/assembler.h"
 #include "incbin/bitmap.h"
+#include "output/symbol_file.h"
 #include "simtool/state_file.h"
 #include "simtool/test_file.h"
-#include "output/symbol_file.h"
 
 namespace hd61700 {
 namespace {

@@ -21,10 +21,8 @@ struct Target {
 };
 
 constexpr Target kTargets[] = {
-    {"whole_run", AssembleFuzzInput},
-    {"bitmap", LoadBitmapFuzzInput},
-    {"state_file", ReadStateFuzzInput},
-    {"test_file", ReadTestFileFuzzInput},
+    {"whole_run", AssembleFuzzInput},         {"bitmap", LoadBitmapFuzzInput},
+    {"state_file", ReadStateFuzzInput},       {"test_file", ReadTestFileFuzzInput},
     {"symbol_file", ReadSymbolFileFuzzInput},
 };
 

@@ -123,7 +123,7 @@ class JsonParser {
       if (!member) {
         return std::nullopt;
       }
-      value.members.emplace_back(std::move(name), std::move(*member));
+      value.members.push_back({std::move(name), std::move(*member)});
     } while (Take(','));
     if (!Take('}')) {
       return Fail("',' or '}' expected in an object");

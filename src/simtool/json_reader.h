@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace hd61700::sim {
@@ -13,6 +12,8 @@ namespace hd61700::sim {
 // A JSON value as the state file needs it: numbers are whole and kept
 // exactly (up to 2^53), everything else of JSON is read and kept too so
 // that a message can say what stands where a number was expected.
+struct JsonMember;
+
 struct JsonValue {
   enum Kind : uint8_t { Null, Boolean, Number, String, Array, Object };
   Kind kind = Null;
@@ -22,8 +23,14 @@ struct JsonValue {
   bool whole = true;  // no fraction or exponent
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in file order
-  size_t line = 1;                                         // where the value starts
+  std::vector<JsonMember> members;  // in file order
+  size_t line = 1;                  // where the value starts
+};
+
+// Defined apart so that JsonValue is complete where the member holds one.
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 struct JsonRead {

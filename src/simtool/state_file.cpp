@@ -138,12 +138,12 @@ StateRead ReadStateFile(std::string_view text, MachineState base) {
   const auto& members = json.value->members;
   for (size_t i = 0; i < members.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
-      if (members[j].first == members[i].first) {
-        return {std::nullopt, members[i].second.line,
-                "member \"" + members[i].first + "\" given twice"};
+      if (members[j].name == members[i].name) {
+        return {std::nullopt, members[i].value.line,
+                "member \"" + members[i].name + "\" given twice"};
       }
     }
-    if (std::optional<StateError> error = ReadMember(members[i].first, members[i].second, base)) {
+    if (std::optional<StateError> error = ReadMember(members[i].name, members[i].value, base)) {
       return {std::nullopt, error->line, error->message};
     }
   }

@@ -64,6 +64,9 @@ ErrorCode ProcessEndif(const Statement& statement, ConditionStack& stack) {
   }
   --stack.depth;
   stack.state = stack.saved[stack.depth + 1];
+  if (stack.depth < stack.definitionTestDepth) {
+    stack.definitionTestDepth = 0;
+  }
   return ErrorCode::Ok;
 }
 
@@ -102,7 +105,12 @@ TestedName NameOfDefinitionTest(const Statement& statement) {
 }
 
 ErrorCode OpenDefinitionTest(ConditionalCode code, bool defined, ConditionStack& stack) {
-  return OpenBlock(stack, code == ConditionalCode::CondIfdef ? defined : !defined);
+  const ErrorCode opened =
+      OpenBlock(stack, code == ConditionalCode::CondIfdef ? defined : !defined);
+  if (stack.definitionTestDepth == 0) {
+    stack.definitionTestDepth = stack.depth;
+  }
+  return opened;
 }
 
 }  // namespace hd61700

@@ -26,13 +26,22 @@ enum class ConditionalCode : uint8_t {
 };
 
 // The #IF nesting: the state in force and the states saved by open blocks.
+// definitionTestDepth is the depth of the outermost open block that an
+// #IFDEF or #IFNDEF opened, 0 when there is none: only inside such a block
+// do they nest in skipped lines, so that a source without them keeps the
+// nesting it always had.
 struct ConditionStack {
   static constexpr int kMaxDepth = 254;
   ConditionState state = ConditionState::CondAssemble;
   int32_t depth = 0;
+  int32_t definitionTestDepth = 0;
   std::array<ConditionState, 256> saved{};
 
   void Reset() { *this = ConditionStack{}; }
+  // Whether an #IFDEF or #IFNDEF on this line opens a block.
+  [[nodiscard]] bool OpensDefinitionTest() const {
+    return state == ConditionState::CondAssemble || definitionTestDepth != 0;
+  }
 };
 
 // The conditional directive named by a mnemonic in either case, or

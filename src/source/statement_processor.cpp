@@ -95,7 +95,8 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   const std::string_view mnemonic = statement_.Field(0);
   if (statement_.HasField(0)) {
     const ConditionalCode conditional = FindConditional(mnemonic);
-    if (conditional == ConditionalCode::CondIfdef || conditional == ConditionalCode::CondIfndef) {
+    if ((conditional == ConditionalCode::CondIfdef || conditional == ConditionalCode::CondIfndef) &&
+        conditions_.OpensDefinitionTest()) {
       return TestDefinition(conditional);
     }
     if (conditional != ConditionalCode::NotConditional) {
@@ -137,8 +138,8 @@ bool StatementProcessor::IsDefined(const std::string& fullName) const {
       [&](const PredefinedSymbol& definition) { return definition.name == fullName; });
 }
 
-// #IFDEF and #IFNDEF nest like #IF, in skipped blocks too; only an
-// assembled one asks the table.
+// #IFDEF and #IFNDEF nest like #IF, in skipped lines too once a block of
+// theirs is open; only an assembled one asks the table.
 ErrorCode StatementProcessor::TestDefinition(ConditionalCode code) {
   const TestedName tested = NameOfDefinitionTest(statement_);
   if (tested.error != ErrorCode::Ok) {

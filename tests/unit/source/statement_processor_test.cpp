@@ -184,8 +184,11 @@ const FailureCase kFailureCases[] = {
     {"DefinitionTestWithTwoNames", " #IFNDEF A,B\n", ErrorCode::IllegalOperand, Pass::First},
     {"DefinitionTestWithLabel", "L: #IFDEF A\n", ErrorCode::IllegalOperand, Pass::First},
     {"DefinitionTestOfABadName", " #IFDEF 1A\n", ErrorCode::LabelTypeMismatch, Pass::First},
-    {"DefinitionTestNestsInASkippedBlock", " #IF 0\n #IFDEF A\n #ENDIF\n #ENDIF\n #ENDIF\n",
+    {"DefinitionTestIsNotLookedAtWhereIfSkips", " #IF 0\n #IFDEF A\n #ENDIF\n #ENDIF\n",
      ErrorCode::IllegalIfEndif, Pass::First},
+    {"DefinitionTestNestsInsideItsOwnSkippedBlock",
+     " #IFDEF NOPE\n #IF 0\n #IFDEF A\n #ENDIF\n #ENDIF\n #ENDIF\n #ERROR\n",
+     ErrorCode::ErrorDirective, Pass::First},
 };
 
 INSTANTIATE_TEST_SUITE_P(Processor, Failures, testing::ValuesIn(kFailureCases),

@@ -35,9 +35,9 @@ PathStep StepOf(const Instruction& instruction) {
       continue;
     }
     const uint16_t kind = entry.operandKinds[i];
-    if (kind == OperandImm16 || kind == OperandRel) {
+    if (kind == OperandKind::Imm16 || kind == OperandKind::Rel) {
       // A displacement written as +n or -n lands inside the instruction.
-      if (kind == OperandImm16 || instruction.jumpSign == JumpSign::None) {
+      if (kind == OperandKind::Imm16 || instruction.jumpSign == JumpSign::None) {
         step.targets.push_back(instruction.values[i]);
       }
     } else {

@@ -38,12 +38,12 @@ bool IsConditionMnemonic(std::string_view mnemonic) {
 }
 
 std::string RegisterText(uint16_t kind, uint16_t value) {
-  switch (kind & SubKindMask) {
-    case SubKindSx:
+  switch (kind & RegisterSubKind::Mask) {
+    case RegisterSubKind::Sx:
       return "$SX";
-    case SubKindSy:
+    case RegisterSubKind::Sy:
       return "$SY";
-    case SubKindSz:
+    case RegisterSubKind::Sz:
       return "$SZ";
     default:
       return Joined({"$", std::to_string(value)});
@@ -52,11 +52,11 @@ std::string RegisterText(uint16_t kind, uint16_t value) {
 
 std::string_view IndexPrefix(uint16_t form) {
   switch (form) {
-    case OperandIxPlus:
+    case OperandKind::IxPlus:
       return "(IX+";
-    case OperandIxMinus:
+    case OperandKind::IxMinus:
       return "(IX-";
-    case OperandIzPlus:
+    case OperandKind::IzPlus:
       return "(IZ+";
     default:
       return "(IZ-";
@@ -71,7 +71,8 @@ std::optional<size_t> LoadedAddressOperand(const InstructionEntry& entry) {
     return std::nullopt;
   }
   for (size_t i = 0; i < entry.operandKinds.size(); ++i) {
-    if (entry.operandKinds[i] == OperandImm16 && entry.operandRoles[i] == OperandRole::Source) {
+    if (entry.operandKinds[i] == OperandKind::Imm16 &&
+        entry.operandRoles[i] == OperandRole::Source) {
       return i;
     }
   }
@@ -91,37 +92,37 @@ class OperandFormatter {
     const uint16_t kind = entry_.operandKinds[i];
     const uint16_t value = instruction_.values[i];
     const uint16_t form = kind & kFormMask;
-    if (form >= OperandPe) {
+    if (form >= OperandKind::Pe) {
       return std::string(IsConditionMnemonic(entry_.Mnemonic())
                              ? NameOfCode(ConditionNames, form)
                              : NameOfCode(SpecialRegisterNames, form));
     }
-    if (form == OperandNone) {
+    if (form == OperandKind::None) {
       if (loadedAddress_ == i) {
         return Target(value);
       }
-      return (kind & OperandReg) != 0 ? RegisterText(kind, value) : Immediate(kind, value);
+      return (kind & OperandKind::Reg) != 0 ? RegisterText(kind, value) : Immediate(kind, value);
     }
-    if (form == OperandInd) {
+    if (form == OperandKind::Ind) {
       return Joined({"(", RegisterText(kind, value), ")"});
     }
     const std::string offset =
-        (kind & OperandReg) != 0 ? RegisterText(kind, value) : std::to_string(value);
+        (kind & OperandKind::Reg) != 0 ? RegisterText(kind, value) : std::to_string(value);
     return Joined({IndexPrefix(form), offset, ")"});
   }
 
  private:
   std::string Immediate(uint16_t kind, uint16_t value) const {
     switch (kind) {
-      case OperandRel:
+      case OperandKind::Rel:
         if (instruction_.jumpSign == JumpSign::None) {
           return Target(value);
         }
         return Joined(
             {instruction_.jumpSign == JumpSign::Backward ? "-" : "+", std::to_string(value)});
-      case OperandImm8:
+      case OperandKind::Imm8:
         return HexByte(static_cast<uint8_t>(value));
-      case OperandImm16:
+      case OperandKind::Imm16:
         // JP's and CAL's addresses are named, LDW's, PRE's and STW's values not.
         return BranchTarget(instruction_) ? Target(value) : HexWord(value);
       default:  // a count or a five-bit value
@@ -155,7 +156,7 @@ InstructionText FormatInstruction(const Instruction& instruction, const TargetNa
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
   const OperandFormatter formatter(instruction, names, nameLoadedAddresses);
   InstructionText text{std::string(entry.Mnemonic()), {}};
-  for (size_t i = 0; i < kMaxOperands && entry.operandKinds[i] != OperandNone; ++i) {
+  for (size_t i = 0; i < kMaxOperands && entry.operandKinds[i] != OperandKind::None; ++i) {
     if (i > 0) {
       text.operands += ',';
     }

@@ -35,7 +35,7 @@ constexpr std::array<MnemonicInput, 6> kStatementShapes{{
      .field1 = "$1",
      .field3Present = true,
      .parenSplit = true},
-    {.mnemonic = {}, .field1Present = true, .field1 = "1", .operandKind1 = OperandCount},
+    {.mnemonic = {}, .field1Present = true, .field1 = "1", .operandKind1 = OperandKind::Count},
     {.mnemonic = {}, .field1Present = true, .field1 = "(IX+$1)"},
 }};
 

@@ -115,7 +115,7 @@ std::optional<std::string> TranslateEuForms(const MnemonicInput& input) {
     return mForm ? ApplyFinalL(std::move(name)) : name;
   }
   if (first == "BDN" || first == "BUP") {
-    if ((input.operandKind1 & ExactKindMask) == OperandCount) {  // an immediate
+    if ((input.operandKind1 & ExactKindMask) == OperandKind::Count) {  // an immediate
       SetCharacter(name, 3, 'S');
       return name;
     }

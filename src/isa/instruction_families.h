@@ -34,7 +34,7 @@ struct FamilyMember {
   Operation operation = Operation::None;
   Width width = Width::Byte;
   uint8_t slot = 0;  // template selector of a mnemonic sharing its opcode
-  uint16_t memberOperand = OperandNone;
+  uint16_t memberOperand = OperandKind::None;
 };
 
 enum class Expansion : uint8_t {
@@ -67,19 +67,31 @@ struct SingleEntry {
 
 // Index forms are written with "(IX+"; the expansion moves them to the other
 // three prefixes.
-constexpr uint16_t kIxReg = OperandIxPlus | OperandReg;
-constexpr uint16_t kIxImm8 = OperandIxPlus | OperandImm8;
+constexpr uint16_t kIxReg = OperandKind::IxPlus | OperandKind::Reg;
+constexpr uint16_t kIxImm8 = OperandKind::IxPlus | OperandKind::Imm8;
 
 // Family A: two registers.
 inline constexpr FormRule kTwoRegisterForms[] = {
-    {0x00, 2, ClassSelectV1, {OperandReg, OperandRegSx}},
-    {0x20, 2, ClassSelectV1, {OperandReg, OperandRegSy}},
-    {0x40, 2, ClassSelectV1, {OperandReg, OperandRegSz}},
-    {0x60, 3, ClassSelectV1ByteV2, {OperandReg, OperandReg}},
-    {0x80, 3, ClassSelectV1JumpV3, {OperandReg, OperandRegSx, OperandRel}},
-    {0xA0, 3, ClassSelectV1JumpV3, {OperandReg, OperandRegSy, OperandRel}},
-    {0xC0, 3, ClassSelectV1JumpV3, {OperandReg, OperandRegSz, OperandRel}},
-    {0xE0, 4, ClassSelectV1Imm8V2JumpV3, {OperandReg, OperandReg, OperandRel}},
+    {0x00, 2, EncodingClass::SelectV1, {OperandKind::Reg, OperandKind::RegSx}},
+    {0x20, 2, EncodingClass::SelectV1, {OperandKind::Reg, OperandKind::RegSy}},
+    {0x40, 2, EncodingClass::SelectV1, {OperandKind::Reg, OperandKind::RegSz}},
+    {0x60, 3, EncodingClass::SelectV1ByteV2, {OperandKind::Reg, OperandKind::Reg}},
+    {0x80,
+     3,
+     EncodingClass::SelectV1JumpV3,
+     {OperandKind::Reg, OperandKind::RegSx, OperandKind::Rel}},
+    {0xA0,
+     3,
+     EncodingClass::SelectV1JumpV3,
+     {OperandKind::Reg, OperandKind::RegSy, OperandKind::Rel}},
+    {0xC0,
+     3,
+     EncodingClass::SelectV1JumpV3,
+     {OperandKind::Reg, OperandKind::RegSz, OperandKind::Rel}},
+    {0xE0,
+     4,
+     EncodingClass::SelectV1Imm8V2JumpV3,
+     {OperandKind::Reg, OperandKind::Reg, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kTwoRegisterMembers[] = {
     {"ADC", 0x00, Operation::AddCompare},
@@ -118,14 +130,26 @@ inline constexpr FamilyMember kTwoRegisterMembers[] = {
 
 // Family A': register and register indirect.
 inline constexpr FormRule kRegisterIndirectForms[] = {
-    {0x00, 2, ClassSelectV1, {OperandReg, OperandIndSx}},
-    {0x20, 2, ClassSelectV1, {OperandReg, OperandIndSy}},
-    {0x40, 2, ClassSelectV1, {OperandReg, OperandIndSz}},
-    {0x60, 3, ClassSelectV1ByteV2, {OperandReg, OperandInd}},
-    {0x80, 3, ClassSelectV1JumpV3, {OperandReg, OperandIndSx, OperandRel}},
-    {0xA0, 3, ClassSelectV1JumpV3, {OperandReg, OperandIndSy, OperandRel}},
-    {0xC0, 3, ClassSelectV1JumpV3, {OperandReg, OperandIndSz, OperandRel}},
-    {0xE0, 4, ClassSelectV1Imm8V2JumpV3, {OperandReg, OperandInd, OperandRel}},
+    {0x00, 2, EncodingClass::SelectV1, {OperandKind::Reg, OperandKind::IndSx}},
+    {0x20, 2, EncodingClass::SelectV1, {OperandKind::Reg, OperandKind::IndSy}},
+    {0x40, 2, EncodingClass::SelectV1, {OperandKind::Reg, OperandKind::IndSz}},
+    {0x60, 3, EncodingClass::SelectV1ByteV2, {OperandKind::Reg, OperandKind::Ind}},
+    {0x80,
+     3,
+     EncodingClass::SelectV1JumpV3,
+     {OperandKind::Reg, OperandKind::IndSx, OperandKind::Rel}},
+    {0xA0,
+     3,
+     EncodingClass::SelectV1JumpV3,
+     {OperandKind::Reg, OperandKind::IndSy, OperandKind::Rel}},
+    {0xC0,
+     3,
+     EncodingClass::SelectV1JumpV3,
+     {OperandKind::Reg, OperandKind::IndSz, OperandKind::Rel}},
+    {0xE0,
+     4,
+     EncodingClass::SelectV1Imm8V2JumpV3,
+     {OperandKind::Reg, OperandKind::Ind, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kRegisterIndirectMembers[] = {
     {"ST", 0x10, Operation::Store},
@@ -136,8 +160,8 @@ inline constexpr FamilyMember kRegisterIndirectMembers[] = {
 
 // Family B: one register with an optional jump.
 inline constexpr FormRule kOneRegisterForms[] = {
-    {0x00, 2, ClassSelectV1, {OperandReg}},
-    {0x80, 3, ClassSelectV1JumpV2, {OperandReg, OperandRel}},
+    {0x00, 2, EncodingClass::SelectV1, {OperandKind::Reg}},
+    {0x80, 3, EncodingClass::SelectV1JumpV2, {OperandKind::Reg, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kOneRegisterMembers[] = {
     {"STL", 0x12, Operation::LcdStore},
@@ -175,54 +199,54 @@ inline constexpr FamilyMember kOneRegisterMembers[] = {
 
 // Family C: special register and register with an optional jump.
 inline constexpr FormRule kSpecialRegisterForms[] = {
-    {0x00, 2, ClassSelectV2, {kMemberOperand, OperandReg}},
-    {0x80, 3, ClassSelectV2JumpV3, {kMemberOperand, OperandReg, OperandRel}},
+    {0x00, 2, EncodingClass::SelectV2, {kMemberOperand, OperandKind::Reg}},
+    {0x80, 3, EncodingClass::SelectV2JumpV3, {kMemberOperand, OperandKind::Reg, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kSpecialRegisterMembers[] = {
-    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 0, OperandSx},
-    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 1, OperandSy},
-    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 2, OperandSz},
-    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 0, OperandSx},
-    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 1, OperandSy},
-    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 2, OperandSz},
-    {"PSRW", 0x95, Operation::Unknown, Width::Word, 0, OperandSx},
-    {"PSRW", 0x95, Operation::Unknown, Width::Word, 1, OperandSy},
-    {"PSRW", 0x95, Operation::Unknown, Width::Word, 2, OperandSz},
-    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 0, OperandSx},
-    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 1, OperandSy},
-    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 2, OperandSz},
-    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 0, OperandPe},
-    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 1, OperandPd},
-    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 2, OperandIb},
-    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 3, OperandUa},
-    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 0, OperandPe},
-    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 1, OperandPd},
-    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 2, OperandIb},
-    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 3, OperandUa},
-    {"PST", 0x17, Operation::PutByteRegister, Width::Byte, 0, OperandIa},
-    {"PST", 0x17, Operation::PutByteRegister, Width::Byte, 1, OperandIe},
-    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 0, OperandIa},
-    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 1, OperandIe},
-    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 3, OperandTm},
-    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 0, OperandIx},
-    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 1, OperandIy},
-    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 2, OperandIz},
-    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 3, OperandUs},
-    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 0, OperandIx},
-    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 1, OperandIy},
-    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 2, OperandIz},
-    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 3, OperandUs},
-    {"PRE", 0x97, Operation::PutWordRegister, Width::Word, 0, OperandSs},
-    {"GRE", 0x9F, Operation::GetWordRegister, Width::Word, 0, OperandSs},
-    {"GRE", 0x9F, Operation::GetWordRegister, Width::Word, 3, OperandKy},
+    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 0, OperandKind::Sx},
+    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 1, OperandKind::Sy},
+    {"PSR", 0x15, Operation::PutSpecificIndex, Width::Byte, 2, OperandKind::Sz},
+    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 0, OperandKind::Sx},
+    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 1, OperandKind::Sy},
+    {"GSR", 0x1D, Operation::GetSpecificIndex, Width::Byte, 2, OperandKind::Sz},
+    {"PSRW", 0x95, Operation::Unknown, Width::Word, 0, OperandKind::Sx},
+    {"PSRW", 0x95, Operation::Unknown, Width::Word, 1, OperandKind::Sy},
+    {"PSRW", 0x95, Operation::Unknown, Width::Word, 2, OperandKind::Sz},
+    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 0, OperandKind::Sx},
+    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 1, OperandKind::Sy},
+    {"GSRW", 0x9D, Operation::Unknown, Width::Word, 2, OperandKind::Sz},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 0, OperandKind::Pe},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 1, OperandKind::Pd},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 2, OperandKind::Ib},
+    {"PST", 0x16, Operation::PutByteRegister, Width::Byte, 3, OperandKind::Ua},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 0, OperandKind::Pe},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 1, OperandKind::Pd},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 2, OperandKind::Ib},
+    {"GST", 0x1E, Operation::GetByteRegister, Width::Byte, 3, OperandKind::Ua},
+    {"PST", 0x17, Operation::PutByteRegister, Width::Byte, 0, OperandKind::Ia},
+    {"PST", 0x17, Operation::PutByteRegister, Width::Byte, 1, OperandKind::Ie},
+    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 0, OperandKind::Ia},
+    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 1, OperandKind::Ie},
+    {"GST", 0x1F, Operation::GetByteRegister, Width::Byte, 3, OperandKind::Tm},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 0, OperandKind::Ix},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 1, OperandKind::Iy},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 2, OperandKind::Iz},
+    {"PRE", 0x96, Operation::PutWordRegister, Width::Word, 3, OperandKind::Us},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 0, OperandKind::Ix},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 1, OperandKind::Iy},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 2, OperandKind::Iz},
+    {"GRE", 0x9E, Operation::GetWordRegister, Width::Word, 3, OperandKind::Us},
+    {"PRE", 0x97, Operation::PutWordRegister, Width::Word, 0, OperandKind::Ss},
+    {"GRE", 0x9F, Operation::GetWordRegister, Width::Word, 0, OperandKind::Ss},
+    {"GRE", 0x9F, Operation::GetWordRegister, Width::Word, 3, OperandKind::Ky},
 };
 
 // Family D: register and indexed register.
 inline constexpr FormRule kIndexedLoadForms[] = {
-    {0x00, 2, ClassSelectV1, {OperandReg, kIxReg | SubKindSx}},
-    {0x20, 2, ClassSelectV1, {OperandReg, kIxReg | SubKindSy}},
-    {0x40, 2, ClassSelectV1, {OperandReg, kIxReg | SubKindSz}},
-    {0x60, 3, ClassSelectV1ByteV2, {OperandReg, kIxReg}},
+    {0x00, 2, EncodingClass::SelectV1, {OperandKind::Reg, kIxReg | RegisterSubKind::Sx}},
+    {0x20, 2, EncodingClass::SelectV1, {OperandKind::Reg, kIxReg | RegisterSubKind::Sy}},
+    {0x40, 2, EncodingClass::SelectV1, {OperandKind::Reg, kIxReg | RegisterSubKind::Sz}},
+    {0x60, 3, EncodingClass::SelectV1ByteV2, {OperandKind::Reg, kIxReg}},
 };
 inline constexpr FamilyMember kIndexedLoadMembers[] = {
     {"ST", 0x20, Operation::Store},
@@ -241,10 +265,10 @@ inline constexpr FamilyMember kIndexedLoadMembers[] = {
 
 // Family D': indexed register and register.
 inline constexpr FormRule kIndexedArithmeticForms[] = {
-    {0x00, 2, ClassSelectV2, {kIxReg | SubKindSx, OperandReg}},
-    {0x20, 2, ClassSelectV2, {kIxReg | SubKindSy, OperandReg}},
-    {0x40, 2, ClassSelectV2, {kIxReg | SubKindSz, OperandReg}},
-    {0x60, 3, ClassSelectV2ByteV1, {kIxReg, OperandReg}},
+    {0x00, 2, EncodingClass::SelectV2, {kIxReg | RegisterSubKind::Sx, OperandKind::Reg}},
+    {0x20, 2, EncodingClass::SelectV2, {kIxReg | RegisterSubKind::Sy, OperandKind::Reg}},
+    {0x40, 2, EncodingClass::SelectV2, {kIxReg | RegisterSubKind::Sz, OperandKind::Reg}},
+    {0x60, 3, EncodingClass::SelectV2ByteV1, {kIxReg, OperandKind::Reg}},
 };
 inline constexpr FamilyMember kIndexedArithmeticMembers[] = {
     {"ADC", 0x38, Operation::AddCompare},
@@ -259,8 +283,11 @@ inline constexpr FamilyMember kIndexedArithmeticMembers[] = {
 
 // Family E: register and 8-bit immediate with an optional jump.
 inline constexpr FormRule kImmediateForms[] = {
-    {0x00, 3, ClassSelectV1Imm8V2, {OperandReg, OperandImm8}},
-    {0x80, 4, ClassSelectV1Imm8V2JumpV3, {OperandReg, OperandImm8, OperandRel}},
+    {0x00, 3, EncodingClass::SelectV1Imm8V2, {OperandKind::Reg, OperandKind::Imm8}},
+    {0x80,
+     4,
+     EncodingClass::SelectV1Imm8V2JumpV3,
+     {OperandKind::Reg, OperandKind::Imm8, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kImmediateMembers[] = {
     {"ADC", 0x40, Operation::AddCompare}, {"SBC", 0x41, Operation::SubtractCompare},
@@ -275,7 +302,7 @@ inline constexpr FamilyMember kImmediateMembers[] = {
 
 // Family F: register and index with an immediate offset.
 inline constexpr FormRule kOffsetLoadForms[] = {
-    {0x00, 3, ClassSelectV1Imm8V2, {OperandReg, kIxImm8}},
+    {0x00, 3, EncodingClass::SelectV1Imm8V2, {OperandKind::Reg, kIxImm8}},
 };
 inline constexpr FamilyMember kOffsetLoadMembers[] = {
     {"ST", 0x60, Operation::Store},           {"STI", 0x62, Operation::StoreIncrement},
@@ -285,7 +312,7 @@ inline constexpr FamilyMember kOffsetLoadMembers[] = {
 
 // Family F': index with an immediate offset and register.
 inline constexpr FormRule kOffsetArithmeticForms[] = {
-    {0x00, 3, ClassSelectV2ByteV1, {kIxImm8, OperandReg}},
+    {0x00, 3, EncodingClass::SelectV2ByteV1, {kIxImm8, OperandKind::Reg}},
 };
 inline constexpr FamilyMember kOffsetArithmeticMembers[] = {
     {"ADC", 0x78, Operation::AddCompare},
@@ -296,38 +323,62 @@ inline constexpr FamilyMember kOffsetArithmeticMembers[] = {
 
 // Family G: jumps, calls and returns, the condition in the opcode's low bits.
 inline constexpr FormRule kJumpForms[] = {
-    {0x00, 3, ClassWordV2, {kMemberOperand, OperandImm16}},
-    {0x00, 3, ClassSelectWordV1, {OperandImm16}},
+    {0x00, 3, EncodingClass::WordV2, {kMemberOperand, OperandKind::Imm16}},
+    {0x00, 3, EncodingClass::SelectWordV1, {OperandKind::Imm16}},
 };
 inline constexpr FamilyMember kJumpMembers[] = {{"JP", 0x30, Operation::Jump}};
 inline constexpr FamilyMember kCallMembers[] = {{"CAL", 0x70, Operation::Call}};
 inline constexpr FormRule kRelativeJumpForms[] = {
-    {0x00, 2, ClassDisplacementV2, {kMemberOperand, OperandRel}},
-    {0x00, 2, ClassDisplacementV1, {OperandRel}},
+    {0x00, 2, EncodingClass::DisplacementV2, {kMemberOperand, OperandKind::Rel}},
+    {0x00, 2, EncodingClass::DisplacementV1, {OperandKind::Rel}},
 };
 inline constexpr FamilyMember kRelativeJumpMembers[] = {{"JR", 0xB0, Operation::Jump}};
 inline constexpr FormRule kReturnForms[] = {
-    {0x00, 1, ClassOpcodeOnly, {kMemberOperand}},
-    {0x00, 1, ClassOpcodeOnly, {}},
+    {0x00, 1, EncodingClass::OpcodeOnly, {kMemberOperand}},
+    {0x00, 1, EncodingClass::OpcodeOnly, {}},
 };
 inline constexpr FamilyMember kReturnMembers[] = {{"RTN", 0xF0, Operation::Return}};
 
 // The condition selected by opcode bits 2..0 (0 to 6).
 inline constexpr uint16_t kConditionOfOpcode[] = {
-    OperandCondZ,  OperandCondNc, OperandCondLz,  OperandCondUz,
-    OperandCondNz, OperandCondC,  OperandCondLnz,
+    OperandKind::CondZ,  OperandKind::CondNc, OperandKind::CondLz,  OperandKind::CondUz,
+    OperandKind::CondNz, OperandKind::CondC,  OperandKind::CondLnz,
 };
 
 // Family H: multi-byte register operations with a count.
 inline constexpr FormRule kMultiByteForms[] = {
-    {0x00, 3, ClassSelectV1CountV3, {OperandReg, OperandRegSx, OperandCount}},
-    {0x20, 3, ClassSelectV1CountV3, {OperandReg, OperandRegSy, OperandCount}},
-    {0x40, 3, ClassSelectV1CountV3, {OperandReg, OperandRegSz, OperandCount}},
-    {0x60, 3, ClassSelectV1CountV3, {OperandReg, OperandReg, OperandCount}},
-    {0x80, 4, ClassSelectV1CountV3JumpV4, {OperandReg, OperandRegSx, OperandCount, OperandRel}},
-    {0xA0, 4, ClassSelectV1CountV3JumpV4, {OperandReg, OperandRegSy, OperandCount, OperandRel}},
-    {0xC0, 4, ClassSelectV1CountV3JumpV4, {OperandReg, OperandRegSz, OperandCount, OperandRel}},
-    {0xE0, 4, ClassSelectV1CountV3JumpV4, {OperandReg, OperandReg, OperandCount, OperandRel}},
+    {0x00,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, OperandKind::RegSx, OperandKind::Count}},
+    {0x20,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, OperandKind::RegSy, OperandKind::Count}},
+    {0x40,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, OperandKind::RegSz, OperandKind::Count}},
+    {0x60,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, OperandKind::Reg, OperandKind::Count}},
+    {0x80,
+     4,
+     EncodingClass::SelectV1CountV3JumpV4,
+     {OperandKind::Reg, OperandKind::RegSx, OperandKind::Count, OperandKind::Rel}},
+    {0xA0,
+     4,
+     EncodingClass::SelectV1CountV3JumpV4,
+     {OperandKind::Reg, OperandKind::RegSy, OperandKind::Count, OperandKind::Rel}},
+    {0xC0,
+     4,
+     EncodingClass::SelectV1CountV3JumpV4,
+     {OperandKind::Reg, OperandKind::RegSz, OperandKind::Count, OperandKind::Rel}},
+    {0xE0,
+     4,
+     EncodingClass::SelectV1CountV3JumpV4,
+     {OperandKind::Reg, OperandKind::Reg, OperandKind::Count, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kMultiByteMembers[] = {
     {"ADBCM", 0xC0, Operation::AddBcdCompare, Width::Multiple},
@@ -348,11 +399,14 @@ inline constexpr FamilyMember kMultiByteMembers[] = {
 
 // Family H': multi-byte with a 5-bit immediate.
 inline constexpr FormRule kMultiByteImmediateForms[] = {
-    {0x00, 3, ClassSelectV1CountV3Imm5V2, {OperandReg, OperandImm5, OperandCount}},
+    {0x00,
+     3,
+     EncodingClass::SelectV1CountV3Imm5V2,
+     {OperandKind::Reg, OperandKind::Imm5, OperandKind::Count}},
     {0x80,
      4,
-     ClassSelectV1CountV3Imm5V2JumpV4,
-     {OperandReg, OperandImm5, OperandCount, OperandRel}},
+     EncodingClass::SelectV1CountV3Imm5V2JumpV4,
+     {OperandKind::Reg, OperandKind::Imm5, OperandKind::Count, OperandKind::Rel}},
 };
 inline constexpr FamilyMember kMultiByteImmediateMembers[] = {
     {"ADBM", 0xCA, Operation::AddBcd, Width::Multiple},
@@ -360,10 +414,19 @@ inline constexpr FamilyMember kMultiByteImmediateMembers[] = {
 
 // Family I: multi-byte indexed load and store.
 inline constexpr FormRule kMultiByteIndexedForms[] = {
-    {0x00, 3, ClassSelectV1CountV3, {OperandReg, kIxReg | SubKindSx, OperandCount}},
-    {0x20, 3, ClassSelectV1CountV3, {OperandReg, kIxReg | SubKindSy, OperandCount}},
-    {0x40, 3, ClassSelectV1CountV3, {OperandReg, kIxReg | SubKindSz, OperandCount}},
-    {0x60, 3, ClassSelectV1CountV3, {OperandReg, kIxReg, OperandCount}},
+    {0x00,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, kIxReg | RegisterSubKind::Sx, OperandKind::Count}},
+    {0x20,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, kIxReg | RegisterSubKind::Sy, OperandKind::Count}},
+    {0x40,
+     3,
+     EncodingClass::SelectV1CountV3,
+     {OperandKind::Reg, kIxReg | RegisterSubKind::Sz, OperandKind::Count}},
+    {0x60, 3, EncodingClass::SelectV1CountV3, {OperandKind::Reg, kIxReg, OperandKind::Count}},
 };
 inline constexpr FamilyMember kMultiByteIndexedMembers[] = {
     {"STM", 0xE0, Operation::Store, Width::Multiple},
@@ -376,7 +439,7 @@ inline constexpr FamilyMember kMultiByteIndexedMembers[] = {
 
 // Family J: multi-byte single register with a count.
 inline constexpr FormRule kMultiByteOneRegisterForms[] = {
-    {0x00, 3, ClassSelectV1CountV2, {OperandReg, OperandCount}},
+    {0x00, 3, EncodingClass::SelectV1CountV2, {OperandKind::Reg, OperandKind::Count}},
 };
 inline constexpr FamilyMember kMultiByteOneRegisterMembers[] = {
     {"STLM", 0xD2, Operation::LcdStore, Width::Multiple},
@@ -396,7 +459,7 @@ inline constexpr FamilyMember kMultiByteOneRegisterMembers[] = {
 
 // Family K: single register in two bytes.
 inline constexpr FormRule kTwoByteRegisterForms[] = {
-    {0x00, 2, ClassSelectV1, {OperandReg}},
+    {0x00, 2, EncodingClass::SelectV1, {OperandKind::Reg}},
 };
 inline constexpr FamilyMember kTwoByteRegisterMembers[] = {
     {"PHS", 0x26, Operation::PushSystem},
@@ -414,7 +477,7 @@ inline constexpr FamilyMember kTwoByteRegisterMembers[] = {
 
 // Family L: one byte without operand.
 inline constexpr FormRule kNoOperandForms[] = {
-    {0x00, 1, ClassOpcodeOnly, {}},
+    {0x00, 1, EncodingClass::OpcodeOnly, {}},
 };
 inline constexpr FamilyMember kNoOperandMembers[] = {
     {"BUP", 0xD8, Operation::BlockTransferUp},  {"BDN", 0xD9, Operation::BlockTransferDown},
@@ -453,229 +516,264 @@ inline constexpr SingleEntry kSingleEntries[] = {
      Operation::Store,
      Width::Byte,
      3,
-     ClassTemplateByteV1,
-     {OperandImm8, OperandIndSx}},
+     EncodingClass::TemplateByteV1,
+     {OperandKind::Imm8, OperandKind::IndSx}},
     {0x50,
      0x20,
      "ST",
      Operation::Store,
      Width::Byte,
      3,
-     ClassTemplateByteV1,
-     {OperandImm8, OperandIndSy}},
+     EncodingClass::TemplateByteV1,
+     {OperandKind::Imm8, OperandKind::IndSy}},
     {0x50,
      0x40,
      "ST",
      Operation::Store,
      Width::Byte,
      3,
-     ClassTemplateByteV1,
-     {OperandImm8, OperandIndSz}},
+     EncodingClass::TemplateByteV1,
+     {OperandKind::Imm8, OperandKind::IndSz}},
     {0x51,
      0x00,
      "ST",
      Operation::Store,
      Width::Byte,
      3,
-     ClassSelectV2Imm8V1,
-     {OperandImm8, OperandReg}},
-    {0x52, 0x00, "STL", Operation::LcdStore, Width::Byte, 2, ClassSelectImm8V1, {OperandImm8}},
+     EncodingClass::SelectV2Imm8V1,
+     {OperandKind::Imm8, OperandKind::Reg}},
+    {0x52,
+     0x00,
+     "STL",
+     Operation::LcdStore,
+     Width::Byte,
+     2,
+     EncodingClass::SelectImm8V1,
+     {OperandKind::Imm8}},
     {0x54,
      0x00,
      "PPO",
      Operation::PutLcdControl,
      Width::Byte,
      3,
-     ClassTemplateByteV1,
-     {OperandImm8}},
-    {0x54, 0x40, "PFL", Operation::PutFlags, Width::Byte, 3, ClassTemplateByteV1, {OperandImm8}},
+     EncodingClass::TemplateByteV1,
+     {OperandKind::Imm8}},
+    {0x54,
+     0x40,
+     "PFL",
+     Operation::PutFlags,
+     Width::Byte,
+     3,
+     EncodingClass::TemplateByteV1,
+     {OperandKind::Imm8}},
     {0x55,
      0x00,
      "PSR",
      Operation::PutSpecificIndex,
      Width::Byte,
      2,
-     ClassSelectImm5V2,
-     {OperandSx, OperandImm5}},
+     EncodingClass::SelectImm5V2,
+     {OperandKind::Sx, OperandKind::Imm5}},
     {0x55,
      0x20,
      "PSR",
      Operation::PutSpecificIndex,
      Width::Byte,
      2,
-     ClassSelectImm5V2,
-     {OperandSy, OperandImm5}},
+     EncodingClass::SelectImm5V2,
+     {OperandKind::Sy, OperandKind::Imm5}},
     {0x55,
      0x40,
      "PSR",
      Operation::PutSpecificIndex,
      Width::Byte,
      2,
-     ClassSelectImm5V2,
-     {OperandSz, OperandImm5}},
+     EncodingClass::SelectImm5V2,
+     {OperandKind::Sz, OperandKind::Imm5}},
     {0x56,
      0x00,
      "PST",
      Operation::PutByteRegister,
      Width::Byte,
      3,
-     ClassTemplateByteV2,
-     {OperandPe, OperandImm8}},
+     EncodingClass::TemplateByteV2,
+     {OperandKind::Pe, OperandKind::Imm8}},
     {0x56,
      0x20,
      "PST",
      Operation::PutByteRegister,
      Width::Byte,
      3,
-     ClassTemplateByteV2,
-     {OperandPd, OperandImm8}},
+     EncodingClass::TemplateByteV2,
+     {OperandKind::Pd, OperandKind::Imm8}},
     {0x56,
      0x40,
      "PST",
      Operation::PutByteRegister,
      Width::Byte,
      3,
-     ClassTemplateByteV2,
-     {OperandIb, OperandImm8}},
+     EncodingClass::TemplateByteV2,
+     {OperandKind::Ib, OperandKind::Imm8}},
     {0x56,
      0x60,
      "PST",
      Operation::PutByteRegister,
      Width::Byte,
      3,
-     ClassTemplateByteV2,
-     {OperandUa, OperandImm8}},
+     EncodingClass::TemplateByteV2,
+     {OperandKind::Ua, OperandKind::Imm8}},
     {0x57,
      0x00,
      "PST",
      Operation::PutByteRegister,
      Width::Byte,
      3,
-     ClassTemplateByteV2,
-     {OperandIa, OperandImm8}},
+     EncodingClass::TemplateByteV2,
+     {OperandKind::Ia, OperandKind::Imm8}},
     {0x57,
      0x20,
      "PST",
      Operation::PutByteRegister,
      Width::Byte,
      3,
-     ClassTemplateByteV2,
-     {OperandIe, OperandImm8}},
+     EncodingClass::TemplateByteV2,
+     {OperandKind::Ie, OperandKind::Imm8}},
     {0x58,
      0x00,
      "BUPS",
      Operation::BlockTransferUpStop,
      Width::Byte,
      2,
-     ClassSelectImm8V1,
-     {OperandImm8}},
+     EncodingClass::SelectImm8V1,
+     {OperandKind::Imm8}},
     {0x59,
      0x00,
      "BDNS",
      Operation::BlockTransferDownStop,
      Width::Byte,
      2,
-     ClassSelectImm8V1,
-     {OperandImm8}},
-    {0x5C, 0x00, "SUP", Operation::SearchUp, Width::Byte, 2, ClassSelectImm8V1, {OperandImm8}},
-    {0x5D, 0x00, "SDN", Operation::SearchDown, Width::Byte, 2, ClassSelectImm8V1, {OperandImm8}},
+     EncodingClass::SelectImm8V1,
+     {OperandKind::Imm8}},
+    {0x5C,
+     0x00,
+     "SUP",
+     Operation::SearchUp,
+     Width::Byte,
+     2,
+     EncodingClass::SelectImm8V1,
+     {OperandKind::Imm8}},
+    {0x5D,
+     0x00,
+     "SDN",
+     Operation::SearchDown,
+     Width::Byte,
+     2,
+     EncodingClass::SelectImm8V1,
+     {OperandKind::Imm8}},
     {0xD0,
      0x00,
      "STW",
      Operation::Store,
      Width::Word,
      4,
-     ClassTemplateWordV1,
-     {OperandImm16, OperandIndSx}},
+     EncodingClass::TemplateWordV1,
+     {OperandKind::Imm16, OperandKind::IndSx}},
     {0xD0,
      0x20,
      "STW",
      Operation::Store,
      Width::Word,
      4,
-     ClassTemplateWordV1,
-     {OperandImm16, OperandIndSy}},
+     EncodingClass::TemplateWordV1,
+     {OperandKind::Imm16, OperandKind::IndSy}},
     {0xD0,
      0x40,
      "STW",
      Operation::Store,
      Width::Word,
      4,
-     ClassTemplateWordV1,
-     {OperandImm16, OperandIndSz}},
+     EncodingClass::TemplateWordV1,
+     {OperandKind::Imm16, OperandKind::IndSz}},
     {0xD1,
      0x00,
      "LDW",
      Operation::Load,
      Width::Word,
      4,
-     ClassSelectV1WordV2,
-     {OperandReg, OperandImm16}},
+     EncodingClass::SelectV1WordV2,
+     {OperandKind::Reg, OperandKind::Imm16}},
     {0xD5,
      0x00,
      "PSRM",
      Operation::Unknown,
      Width::Multiple,
      3,
-     ClassSelectV2CountV3,
-     {OperandSx, OperandReg, OperandCount}},
+     EncodingClass::SelectV2CountV3,
+     {OperandKind::Sx, OperandKind::Reg, OperandKind::Count}},
     {0xD5,
      0x20,
      "PSRM",
      Operation::Unknown,
      Width::Multiple,
      3,
-     ClassSelectV2CountV3,
-     {OperandSy, OperandReg, OperandCount}},
+     EncodingClass::SelectV2CountV3,
+     {OperandKind::Sy, OperandKind::Reg, OperandKind::Count}},
     {0xD5,
      0x40,
      "PSRM",
      Operation::Unknown,
      Width::Multiple,
      3,
-     ClassSelectV2CountV3,
-     {OperandSz, OperandReg, OperandCount}},
+     EncodingClass::SelectV2CountV3,
+     {OperandKind::Sz, OperandKind::Reg, OperandKind::Count}},
     {0xD6,
      0x00,
      "PRE",
      Operation::PutWordRegister,
      Width::Word,
      4,
-     ClassTemplateWordV2,
-     {OperandIx, OperandImm16}},
+     EncodingClass::TemplateWordV2,
+     {OperandKind::Ix, OperandKind::Imm16}},
     {0xD6,
      0x20,
      "PRE",
      Operation::PutWordRegister,
      Width::Word,
      4,
-     ClassTemplateWordV2,
-     {OperandIy, OperandImm16}},
+     EncodingClass::TemplateWordV2,
+     {OperandKind::Iy, OperandKind::Imm16}},
     {0xD6,
      0x40,
      "PRE",
      Operation::PutWordRegister,
      Width::Word,
      4,
-     ClassTemplateWordV2,
-     {OperandIz, OperandImm16}},
+     EncodingClass::TemplateWordV2,
+     {OperandKind::Iz, OperandKind::Imm16}},
     {0xD6,
      0x60,
      "PRE",
      Operation::PutWordRegister,
      Width::Word,
      4,
-     ClassTemplateWordV2,
-     {OperandUs, OperandImm16}},
+     EncodingClass::TemplateWordV2,
+     {OperandKind::Us, OperandKind::Imm16}},
     {0xD7,
      0x00,
      "PRE",
      Operation::PutWordRegister,
      Width::Word,
      4,
-     ClassTemplateWordV2,
-     {OperandSs, OperandImm16}},
-    {0xDF, 0x00, "JP", Operation::Jump, Width::Byte, 2, ClassSelectV1, {OperandInd}},
+     EncodingClass::TemplateWordV2,
+     {OperandKind::Ss, OperandKind::Imm16}},
+    {0xDF,
+     0x00,
+     "JP",
+     Operation::Jump,
+     Width::Byte,
+     2,
+     EncodingClass::SelectV1,
+     {OperandKind::Ind}},
 };
 
 // The roles of an operation's data operands (those that are not a count,
@@ -783,13 +881,14 @@ constexpr std::array<OperandRole, 4> OperandRolesOf(Operation operation,
   int dataOperands = 0;
   for (size_t i = 0; i < kinds.size(); ++i) {
     const uint16_t kind = kinds[i];
-    if (kind == OperandNone) {
+    if (kind == OperandKind::None) {
       roles[i] = OperandRole::None;
     } else if (TransfersControl(operation)) {
-      roles[i] = (kind & 0xFF00) >= OperandCondZ ? OperandRole::Condition : OperandRole::Target;
-    } else if (kind == OperandCount) {
+      roles[i] =
+          (kind & 0xFF00) >= OperandKind::CondZ ? OperandRole::Condition : OperandRole::Target;
+    } else if (kind == OperandKind::Count) {
       roles[i] = OperandRole::Count;
-    } else if (kind == OperandRel) {
+    } else if (kind == OperandKind::Rel) {
       roles[i] = OperandRole::JumpAfter;
     } else {
       roles[i] = dataOperands++ == 0 ? data.first : data.second;
@@ -839,7 +938,7 @@ constexpr std::array<uint16_t, 4> WithIndexPrefix(std::array<uint16_t, 4> kinds,
                                                   bool minus) {
   const uint16_t shift = static_cast<uint16_t>(((iz ? 2 : 0) + (minus ? 1 : 0)) << 8);
   for (uint16_t& kind : kinds) {
-    if ((kind & 0xFF00) == OperandIxPlus) {
+    if ((kind & 0xFF00) == OperandKind::IxPlus) {
       kind = static_cast<uint16_t>(kind + shift);
     }
   }

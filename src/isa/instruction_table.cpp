@@ -32,7 +32,7 @@ constexpr bool EveryEntryHasOperationAndRoles(
       return false;
     }
     for (size_t i = 0; i < entry.operandKinds.size(); ++i) {
-      const bool hasOperand = entry.operandKinds[i] != OperandNone;
+      const bool hasOperand = entry.operandKinds[i] != OperandKind::None;
       const OperandRole role = entry.operandRoles[i];
       if (hasOperand != (role != OperandRole::None) ||
           (role == OperandRole::Unknown && entry.operation != Operation::Unknown)) {
@@ -66,7 +66,7 @@ constexpr bool EveryEntryFitsItsLayout(
     }
     for (size_t i = 0; i < entry.operandKinds.size(); ++i) {
       const uint16_t kind = entry.operandKinds[i];
-      const bool carriesValue = kind != OperandNone && (kind & kFormMask) < OperandPe;
+      const bool carriesValue = kind != OperandKind::None && (kind & kFormMask) < OperandKind::Pe;
       const std::optional<OperandField> field = FieldOf(encodingClass, i + 1);
       if (carriesValue != (field.has_value() || IsImpliedRegister(kind)) ||
           (field && field->byte == 1 && IsImpliedRegister(kind))) {

@@ -61,7 +61,7 @@ RecognizedOperand Immediate(std::string_view text, const OperandContext& context
     return Failed(evaluated.error);
   }
   const ExprValue& value = evaluated.value;
-  return {.kind = OperandImmediate,
+  return {.kind = OperandKind::Immediate,
           .value = value.value,
           .resolved = value.resolved,
           .namesAddress = value.namesAddress};
@@ -173,7 +173,7 @@ RecognizedOperand RecognizeIndexed(std::string_view inner, const OperandContext&
     return Failed(ErrorCode::IllegalOperand);
   }
   const std::string_view offset = inner.substr(kIndexPrefixLength);
-  const RecognizedOperand reg = RecognizeRegisterAs(prefix | OperandReg, offset, context);
+  const RecognizedOperand reg = RecognizeRegisterAs(prefix | OperandKind::Reg, offset, context);
   if (reg.error != ErrorCode::IllegalOperand) {
     return reg;
   }
@@ -181,7 +181,7 @@ RecognizedOperand RecognizeIndexed(std::string_view inner, const OperandContext&
   if (number.error == ErrorCode::Ok && number.value > kMaxIndexOffset) {
     return Failed(ErrorCode::OperandRangeOver);
   }
-  number.kind = static_cast<uint16_t>(prefix | OperandImmediate);
+  number.kind = static_cast<uint16_t>(prefix | OperandKind::Immediate);
   return number;
 }
 
@@ -191,7 +191,7 @@ RecognizedOperand RecognizeIndirect(std::string_view text, const OperandContext&
     return Failed(ErrorCode::IllegalOperand);
   }
   const std::string_view inner = text.substr(0, text.size() - 1);
-  const RecognizedOperand reg = RecognizeRegisterAs(OperandInd, inner.substr(1), context);
+  const RecognizedOperand reg = RecognizeRegisterAs(OperandKind::Ind, inner.substr(1), context);
   if (reg.error != ErrorCode::IllegalOperand) {
     return reg;
   }
@@ -219,7 +219,7 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
       return {.kind = code};
     }
   }
-  RecognizedOperand operand = RecognizeRegisterAs(OperandReg, text, context);
+  RecognizedOperand operand = RecognizeRegisterAs(OperandKind::Reg, text, context);
   if (operand.error != ErrorCode::IllegalOperand) {
     return operand;
   }
@@ -234,7 +234,7 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
     rest.remove_prefix(1);
   }
   if (IsEuLengthOperand(position, rest, context)) {
-    operand = {.kind = OperandImmediate, .value = static_cast<uint16_t>(rest[1] - '0')};
+    operand = {.kind = OperandKind::Immediate, .value = static_cast<uint16_t>(rest[1] - '0')};
   } else {
     operand = Immediate(rest, context);
   }

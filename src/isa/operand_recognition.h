@@ -24,7 +24,7 @@ struct OperandContext {
 
 struct RecognizedOperand {
   ErrorCode error = ErrorCode::Ok;
-  uint16_t kind = OperandNone;
+  uint16_t kind = OperandKind::None;
   uint16_t value = 0;
   bool resolved = true;       // a number whose symbols are all defined
   bool named = false;         // SX, SY or SZ was named explicitly

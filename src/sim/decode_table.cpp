@@ -47,27 +47,27 @@ bool RegisterInFirstByte(uint8_t encodingClass, size_t position) {
 }
 
 bool IsImmediateKind(uint16_t kind) {
-  return kind == OperandImm5 || kind == OperandImm8 || kind == OperandImm16;
+  return kind == OperandKind::Imm5 || kind == OperandKind::Imm8 || kind == OperandKind::Imm16;
 }
 
 Place PlaceOf(const InstructionEntry& entry, size_t position) {
   const uint16_t kind = entry.operandKinds[position - 1];
   const uint16_t form = kind & kFormMask;
-  if (kind == OperandNone) {
+  if (kind == OperandKind::None) {
     return Place::None;
   }
   if (IsImmediateKind(kind)) {
     return Place::Immediate;
   }
-  if (form == 0 && (kind & OperandReg) != 0) {
-    const bool general = (kind & SubKindMask) == SubKindGeneral;
+  if (form == 0 && (kind & OperandKind::Reg) != 0) {
+    const bool general = (kind & RegisterSubKind::Mask) == RegisterSubKind::General;
     return general && RegisterInFirstByte(entry.encodingClass, position) ? Place::Register
                                                                          : Place::SecondRegister;
   }
-  if (form == OperandInd) {
+  if (form == OperandKind::Ind) {
     return Place::Indirect;
   }
-  if (form >= OperandIxPlus && form <= OperandIzMinus) {
+  if (form >= OperandKind::IxPlus && form <= OperandKind::IzMinus) {
     return Place::Indexed;
   }
   return Place::Special;
@@ -75,19 +75,19 @@ Place PlaceOf(const InstructionEntry& entry, size_t position) {
 
 constexpr uint8_t ConditionOf(uint16_t kind) {
   switch (kind) {
-    case OperandCondZ:
+    case OperandKind::CondZ:
       return 0;
-    case OperandCondNc:
+    case OperandKind::CondNc:
       return 1;
-    case OperandCondLz:
+    case OperandKind::CondLz:
       return 2;
-    case OperandCondUz:
+    case OperandKind::CondUz:
       return 3;
-    case OperandCondNz:
+    case OperandKind::CondNz:
       return 4;
-    case OperandCondC:
+    case OperandKind::CondC:
       return 5;
-    case OperandCondLnz:
+    case OperandKind::CondLnz:
       return 6;
     default:
       return 7;
@@ -223,7 +223,7 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
         break;
       case OperandRole::Target:
         form.target = PlaceOf(entry, position);
-        form.relativeTarget = kind == OperandRel;
+        form.relativeTarget = kind == OperandKind::Rel;
         if (form.relativeTarget) {
           form.target = Place::Immediate;
         }
@@ -237,8 +237,8 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
       default:
         break;
     }
-    if ((kind & kFormMask) >= OperandIxPlus && (kind & kFormMask) <= OperandIzMinus) {
-      form.registerOffset = (kind & OperandReg) != 0;
+    if ((kind & kFormMask) >= OperandKind::IxPlus && (kind & kFormMask) <= OperandKind::IzMinus) {
+      form.registerOffset = (kind & OperandKind::Reg) != 0;
     }
   }
   const Field field = ValueField(entry.encodingClass);

@@ -281,11 +281,12 @@ class Executor {
   }
 
   void SetFlags(bool zero, uint8_t last, bool carry) {
-    s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (zero ? 0 : FlagNotZero) | (carry ? FlagCarry : 0) |
-                                ((last & 0x0F) != 0 ? FlagLowNotZero : 0) |
-                                ((last & 0xF0) != 0 ? FlagHighNotZero : 0));
+    s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (zero ? 0 : FlagBit::NotZero) |
+                                (carry ? FlagBit::Carry : 0) |
+                                ((last & 0x0F) != 0 ? FlagBit::LowNotZero : 0) |
+                                ((last & 0xF0) != 0 ? FlagBit::HighNotZero : 0));
   }
-  bool Carry() const { return (s_.f & FlagCarry) != 0; }
+  bool Carry() const { return (s_.f & FlagBit::Carry) != 0; }
 
   // Condition c (opcode bits 2..0) holds when F AND mask equals want.
   struct ConditionTest {
@@ -293,13 +294,13 @@ class Executor {
     uint8_t want = 0;
   };
   static constexpr ConditionTest kConditionTests[8] = {
-      {FlagNotZero, 0},
-      {FlagCarry, 0},
-      {FlagLowNotZero, 0},
-      {FlagHighNotZero, 0},
-      {FlagNotZero, FlagNotZero},
-      {FlagCarry, FlagCarry},
-      {FlagLowNotZero, FlagLowNotZero},
+      {FlagBit::NotZero, 0},
+      {FlagBit::Carry, 0},
+      {FlagBit::LowNotZero, 0},
+      {FlagBit::HighNotZero, 0},
+      {FlagBit::NotZero, FlagBit::NotZero},
+      {FlagBit::Carry, FlagBit::Carry},
+      {FlagBit::LowNotZero, FlagBit::LowNotZero},
       {0, 0},
   };
   bool ConditionHolds(uint8_t condition) const {

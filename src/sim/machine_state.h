@@ -12,17 +12,21 @@ constexpr uint16_t kWordAreaEnd = 0x0C00;
 constexpr uint32_t kMemorySize = 0x10000;
 
 // Indexes of the specific index registers in MachineState::sir.
-enum SpecificIndex : uint8_t { SirX = 0, SirY = 1, SirZ = 2 };
+struct SpecificIndex {
+  enum : uint8_t { X = 0, Y = 1, Z = 2 };
+};
 
 // Bits of the flag register as stored: Z, LZ and UZ are kept inverted
 // (1 = result, low nibble, high nibble not zero).
-enum FlagBit : uint8_t {
-  FlagNotZero = 0x80,
-  FlagCarry = 0x40,
-  FlagLowNotZero = 0x20,
-  FlagHighNotZero = 0x10,
-  FlagSwitch = 0x08,
-  FlagAutoPowerOff = 0x04,
+struct FlagBit {
+  enum : uint8_t {
+    NotZero = 0x80,
+    Carry = 0x40,
+    LowNotZero = 0x20,
+    HighNotZero = 0x10,
+    Switch = 0x08,
+    AutoPowerOff = 0x04,
+  };
 };
 
 // The whole programmer-visible state of the processor and its 64 KiB of
@@ -48,7 +52,7 @@ struct MachineState {
   uint8_t ia = 0;
   uint8_t ie = 0;
   uint8_t tm = 0;
-  uint8_t f = FlagSwitch;
+  uint8_t f = FlagBit::Switch;
 
   uint8_t inService = 0;  // one mark per interrupt line, bits 4..0
 

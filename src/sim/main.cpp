@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   hd61700::sim::ParsedSimOptions parsed = hd61700::sim::ParseSimOptions(arguments);
   if (!parsed.options) {
     std::cerr << "hd61700sim: " << parsed.error << "\n" << hd61700::sim::SimUsage();
-    return hd61700::sim::ExitBadInput;
+    return hd61700::sim::ExitStatus::BadInput;
   }
   if (parsed.options->help) {
     std::cout << hd61700::sim::SimUsage();

@@ -63,11 +63,11 @@ uint16_t ReadRegister(const MachineState& state, RegisterName name) {
     case RegisterName::Main:
       return state.r[name.number & 31];
     case RegisterName::Sx:
-      return state.sir[SirX];
+      return state.sir[SpecificIndex::X];
     case RegisterName::Sy:
-      return state.sir[SirY];
+      return state.sir[SpecificIndex::Y];
     case RegisterName::Sz:
-      return state.sir[SirZ];
+      return state.sir[SpecificIndex::Z];
     case RegisterName::Pc:
       return state.pc;
     case RegisterName::Ix:
@@ -109,13 +109,13 @@ void WriteRegister(MachineState& state, RegisterName name, uint16_t value) {
       state.r[name.number & 31] = byte;
       break;
     case RegisterName::Sx:
-      state.sir[SirX] = byte & 31;
+      state.sir[SpecificIndex::X] = byte & 31;
       break;
     case RegisterName::Sy:
-      state.sir[SirY] = byte & 31;
+      state.sir[SpecificIndex::Y] = byte & 31;
       break;
     case RegisterName::Sz:
-      state.sir[SirZ] = byte & 31;
+      state.sir[SpecificIndex::Z] = byte & 31;
       break;
     case RegisterName::Pc:
       state.pc = value;

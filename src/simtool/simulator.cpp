@@ -49,21 +49,21 @@ int ExitStatusOf(StopReason stop) {
     case StopReason::None:
     case StopReason::Returned:
     case StopReason::Break:
-      return ExitAsAsked;
+      return ExitStatus::AsAsked;
     case StopReason::Steps:
-      return ExitStepLimit;
+      return ExitStatus::StepLimit;
     case StopReason::Undefined:
     case StopReason::NoCode:
     case StopReason::Unmodelled:
-      return ExitUndefined;
+      return ExitStatus::Undefined;
     case StopReason::Off:
-      return ExitOff;
+      return ExitStatus::Off;
     case StopReason::Rom:
-      return ExitRom;
+      return ExitStatus::Rom;
     case StopReason::Banking:
-      return ExitBanking;
+      return ExitStatus::Banking;
   }
-  return ExitBadInput;
+  return ExitStatus::BadInput;
 }
 
 Simulator::Simulator(SimOptions options, std::istream& input, std::ostream& output,
@@ -76,7 +76,7 @@ Simulator::Simulator(SimOptions options, std::istream& input, std::ostream& outp
 
 int Simulator::Fail(const std::string& message) {
   errors_ << "hd61700sim: " << message << "\n";
-  return ExitBadInput;
+  return ExitStatus::BadInput;
 }
 
 int Simulator::Run() {
@@ -299,7 +299,7 @@ int Simulator::RunOnce() {
     return Fail(*error);
   }
   const int status = ExitStatusOf(result.stop);
-  if (status != ExitAsAsked) {
+  if (status != ExitStatus::AsAsked) {
     errors_ << "hd61700sim: " << result.message << "\n";
   }
   return status;
@@ -357,7 +357,7 @@ int Simulator::RunTests() {
     }
   }
   output_ << passed << " passed, " << failed << " failed\n";
-  return failed == 0 ? ExitAsAsked : ExitTestFailed;
+  return failed == 0 ? ExitStatus::AsAsked : ExitStatus::TestFailed;
 }
 
 // Runs one case and prints what did not come out as expected; returns the
@@ -415,12 +415,12 @@ int Simulator::RunTestCase(const std::string& file, const TestCase& test) {
       case Expectation::Flag: {
         // Only C is stored in its positive sense.
         const bool stored = (after.f & expected.flagMask) != 0;
-        const bool actual = expected.flagMask == FlagCarry ? stored : !stored;
+        const bool actual = expected.flagMask == FlagBit::Carry ? stored : !stored;
         if (actual != expected.flagSet) {
-          const char* name = expected.flagMask == FlagCarry        ? "C"
-                             : expected.flagMask == FlagNotZero    ? "Z"
-                             : expected.flagMask == FlagLowNotZero ? "LZ"
-                                                                   : "UZ";
+          const char* name = expected.flagMask == FlagBit::Carry        ? "C"
+                             : expected.flagMask == FlagBit::NotZero    ? "Z"
+                             : expected.flagMask == FlagBit::LowNotZero ? "LZ"
+                                                                        : "UZ";
           mismatch = Format("flag %s expected %d, got %d (F=&H%02X)", name, expected.flagSet,
                             actual, after.f);
         }

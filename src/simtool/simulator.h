@@ -17,15 +17,17 @@
 namespace hd61700::sim {
 
 // The exit statuses of hd61700sim.
-enum ExitStatus : int {
-  ExitAsAsked = 0,
-  ExitBadInput = 1,
-  ExitStepLimit = 2,
-  ExitUndefined = 3,  // an undefined or unmodelled opcode, memory without code
-  ExitOff = 4,
-  ExitRom = 5,  // the word area entered without code there
-  ExitTestFailed = 6,
-  ExitBanking = 7,
+struct ExitStatus {
+  enum : int {
+    AsAsked = 0,
+    BadInput = 1,
+    StepLimit = 2,
+    Undefined = 3,  // an undefined or unmodelled opcode, memory without code
+    Off = 4,
+    Rom = 5,  // the word area entered without code there
+    TestFailed = 6,
+    Banking = 7,
+  };
 };
 
 int ExitStatusOf(StopReason stop);

@@ -13,17 +13,18 @@ bool FlagBitSet(const MachineState& state, uint8_t mask) {
 }  // namespace
 
 std::string FormatRegisters(const MachineState& state) {
-  std::string text = Format("PC=%04X  SX=%02X SY=%02X SZ=%02X\n", state.pc, state.sir[SirX],
-                            state.sir[SirY], state.sir[SirZ]);
+  std::string text =
+      Format("PC=%04X  SX=%02X SY=%02X SZ=%02X\n", state.pc, state.sir[SpecificIndex::X],
+             state.sir[SpecificIndex::Y], state.sir[SpecificIndex::Z]);
   text += Format("IX=%04X IY=%04X IZ=%04X US=%04X SS=%04X KY=%04X\n", state.ix, state.iy, state.iz,
                  state.us, state.ss, state.ky);
   text += Format("PE=%02X PD=%02X IB=%02X UA=%02X IA=%02X IE=%02X TM=%02X\n", state.pe, state.pd,
                  state.ib, state.ua, state.ia, state.ie, state.tm);
   // Z, LZ and UZ are stored inverted; they are shown in their positive sense.
   text += Format("F=%02X  Z=%d C=%d LZ=%d UZ=%d SW=%d APO=%d\n", state.f,
-                 !FlagBitSet(state, FlagNotZero), FlagBitSet(state, FlagCarry),
-                 !FlagBitSet(state, FlagLowNotZero), !FlagBitSet(state, FlagHighNotZero),
-                 FlagBitSet(state, FlagSwitch), FlagBitSet(state, FlagAutoPowerOff));
+                 !FlagBitSet(state, FlagBit::NotZero), FlagBitSet(state, FlagBit::Carry),
+                 !FlagBitSet(state, FlagBit::LowNotZero), !FlagBitSet(state, FlagBit::HighNotZero),
+                 FlagBitSet(state, FlagBit::Switch), FlagBitSet(state, FlagBit::AutoPowerOff));
   for (int row = 0; row < 4; ++row) {
     std::string label = Format("$%d-$%d", row * 8, row * 8 + 7);
     AppendPadded(text, label, 8);

@@ -11,8 +11,10 @@ struct FlagName {
   std::string_view upper;
   uint8_t mask;
 };
-constexpr FlagName kFlagNames[] = {
-    {"Z", FlagNotZero}, {"C", FlagCarry}, {"LZ", FlagLowNotZero}, {"UZ", FlagHighNotZero}};
+constexpr FlagName kFlagNames[] = {{"Z", FlagBit::NotZero},
+                                   {"C", FlagBit::Carry},
+                                   {"LZ", FlagBit::LowNotZero},
+                                   {"UZ", FlagBit::HighNotZero}};
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

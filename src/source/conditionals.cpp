@@ -9,11 +9,11 @@ namespace {
 using enum ConditionState;
 
 constexpr std::array<NamedCode<ConditionalCode>, 5> ConditionalTable{{
-    {ConditionalCode::CondIf, "#IF"},
-    {ConditionalCode::CondElse, "#ELSE"},
-    {ConditionalCode::CondEndif, "#ENDIF"},
-    {ConditionalCode::CondIfdef, "#IFDEF"},
-    {ConditionalCode::CondIfndef, "#IFNDEF"},
+    {ConditionalCode::If, "#IF"},
+    {ConditionalCode::Else, "#ELSE"},
+    {ConditionalCode::Endif, "#ENDIF"},
+    {ConditionalCode::Ifdef, "#IFDEF"},
+    {ConditionalCode::Ifndef, "#IFNDEF"},
 }};
 
 // Saves the state in force and assembles the block when `condition` holds
@@ -83,14 +83,14 @@ std::span<const NamedCode<ConditionalCode>> ConditionalNames() {
 ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
                              ConditionStack& stack, const EvalContext& eval) {
   switch (code) {
-    case ConditionalCode::CondIf:
+    case ConditionalCode::If:
       return ProcessIf(statement, stack, eval);
-    case ConditionalCode::CondElse:
+    case ConditionalCode::Else:
       return ProcessElse(statement, stack);
-    case ConditionalCode::CondEndif:
+    case ConditionalCode::Endif:
       return ProcessEndif(statement, stack);
-    case ConditionalCode::CondIfdef:
-    case ConditionalCode::CondIfndef:
+    case ConditionalCode::Ifdef:
+    case ConditionalCode::Ifndef:
     case ConditionalCode::NotConditional:
       break;
   }
@@ -105,8 +105,7 @@ TestedName NameOfDefinitionTest(const Statement& statement) {
 }
 
 ErrorCode OpenDefinitionTest(ConditionalCode code, bool defined, ConditionStack& stack) {
-  const ErrorCode opened =
-      OpenBlock(stack, code == ConditionalCode::CondIfdef ? defined : !defined);
+  const ErrorCode opened = OpenBlock(stack, code == ConditionalCode::Ifdef ? defined : !defined);
   if (stack.definitionTestDepth == 0) {
     stack.definitionTestDepth = stack.depth;
   }

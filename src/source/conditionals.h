@@ -16,14 +16,7 @@ namespace hd61700 {
 // line that starts a skipped block (that line is still listed), CondSkipQuiet
 // the rest of the block.
 enum class ConditionState : uint8_t { CondAssemble, CondSkipFirst, CondSkipQuiet };
-enum class ConditionalCode : uint8_t {
-  CondIf,
-  CondElse,
-  CondEndif,
-  CondIfdef,
-  CondIfndef,
-  NotConditional
-};
+enum class ConditionalCode : uint8_t { If, Else, Endif, Ifdef, Ifndef, NotConditional };
 
 // The #IF nesting: the state in force and the states saved by open blocks.
 // definitionTestDepth is the depth of the outermost open block that an

@@ -95,7 +95,7 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
   const std::string_view mnemonic = statement_.Field(0);
   if (statement_.HasField(0)) {
     const ConditionalCode conditional = FindConditional(mnemonic);
-    if ((conditional == ConditionalCode::CondIfdef || conditional == ConditionalCode::CondIfndef) &&
+    if ((conditional == ConditionalCode::Ifdef || conditional == ConditionalCode::Ifndef) &&
         conditions_.OpensDefinitionTest()) {
       return TestDefinition(conditional);
     }

@@ -32,19 +32,19 @@ std::vector<uint16_t> SamplesOf(uint16_t kind, uint16_t address, uint16_t last,
     return registers == Registers::All ? std::vector<uint16_t>{0, 1, 17, 30, 31}
                                        : std::vector<uint16_t>{1, 17, 29};
   }
-  if ((kind & kFormMask) != 0 && (kind & kFormMask) < OperandPe) {
+  if ((kind & kFormMask) != 0 && (kind & kFormMask) < OperandKind::Pe) {
     return {0, 1, 0x80, 0xFF};  // an index offset
   }
   switch (kind) {
-    case OperandCount:
+    case OperandKind::Count:
       return {2, 5, 8};
-    case OperandImm5:
+    case OperandKind::Imm5:
       return {0, 1, 16, 31};
-    case OperandImm8:
+    case OperandKind::Imm8:
       return {0, 1, 0x80, 0xFF};
-    case OperandImm16:
+    case OperandKind::Imm16:
       return {0, 0x00FF, 0x8000, 0xFFFF};
-    case OperandRel:
+    case OperandKind::Rel:
       return {static_cast<uint16_t>(last + 1),    static_cast<uint16_t>(last + 64),
               static_cast<uint16_t>(last + 127),  address,
               static_cast<uint16_t>(address - 1), static_cast<uint16_t>(last - 127)};
@@ -61,7 +61,7 @@ std::vector<std::array<uint16_t, kMaxOperands>> SampleValues(const InstructionEn
   std::array<std::vector<uint16_t>, kMaxOperands> samples;
   std::array<uint16_t, kMaxOperands> middle{};
   for (size_t i = 0; i < kMaxOperands; ++i) {
-    if (entry.operandKinds[i] != OperandNone) {
+    if (entry.operandKinds[i] != OperandKind::None) {
       samples[i] = SamplesOf(entry.operandKinds[i], address, last, registers);
       middle[i] = samples[i][samples[i].size() / 2];
     }
@@ -112,7 +112,7 @@ class TableRoundTrip : public Reassembly {
   static void MoveTargets(const InstructionEntry& entry, std::array<uint16_t, kMaxOperands>& values,
                           uint16_t shift) {
     for (size_t i = 0; i < kMaxOperands; ++i) {
-      if (entry.operandKinds[i] == OperandRel) {
+      if (entry.operandKinds[i] == OperandKind::Rel) {
         values[i] = static_cast<uint16_t>(values[i] + shift);
       }
     }

@@ -114,12 +114,13 @@ TEST(InstructionTable, HoldsTheHundredAndFortyMnemonics) {
 TEST(InstructionTable, OperandPositionsAreFilledFromTheFirstAndOnlyThreeKindsFollowTwo) {
   for (const InstructionEntry& e : InstructionTable) {
     const auto& kinds = e.operandKinds;
-    const auto firstNone = std::find(kinds.begin(), kinds.end(), OperandNone);
-    EXPECT_TRUE(std::all_of(firstNone, kinds.end(), [](uint16_t k) { return k == OperandNone; }))
+    const auto firstNone = std::find(kinds.begin(), kinds.end(), OperandKind::None);
+    EXPECT_TRUE(
+        std::all_of(firstNone, kinds.end(), [](uint16_t k) { return k == OperandKind::None; }))
         << e.Mnemonic() << " " << int{e.opcode};
     for (size_t position = 2; position < 4; ++position) {
       const uint16_t k = kinds[position];
-      EXPECT_TRUE(k == OperandNone || k == OperandCount || k == OperandRel)
+      EXPECT_TRUE(k == OperandKind::None || k == OperandKind::Count || k == OperandKind::Rel)
           << e.Mnemonic() << " " << int{e.opcode} << " position " << position + 1;
     }
     EXPECT_GE(e.length, 1);
@@ -145,12 +146,13 @@ TEST(InstructionTable, FirstLdEntryIsTheSxFormOfFamilyA) {
   ASSERT_NE(first, InstructionTable.end());
   EXPECT_EQ(first->opcode, 0x02);
   EXPECT_EQ(first->secondByteTemplate, 0x00);
-  EXPECT_EQ(first->operandKinds, (std::array<uint16_t, 4>{OperandReg, OperandRegSx, 0, 0}));
+  EXPECT_EQ(first->operandKinds,
+            (std::array<uint16_t, 4>{OperandKind::Reg, OperandKind::RegSx, 0, 0}));
 }
 
 TEST(InstructionTable, TimerAndKeyRegistersOccurOnlyWithGstAndGre) {
   for (const InstructionEntry& e : InstructionTable) {
-    if (e.operandKinds[0] == OperandTm || e.operandKinds[0] == OperandKy) {
+    if (e.operandKinds[0] == OperandKind::Tm || e.operandKinds[0] == OperandKind::Ky) {
       EXPECT_TRUE(e.Mnemonic() == "GST" || e.Mnemonic() == "GRE") << e.Mnemonic();
     }
   }

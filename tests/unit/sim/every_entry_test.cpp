@@ -24,18 +24,18 @@ constexpr uint16_t kWordAddress = 0x0100;
 std::vector<uint8_t> BytesOf(const InstructionEntry& entry) {
   uint8_t second = static_cast<uint8_t>(entry.secondByteTemplate | 0x01);
   switch (entry.encodingClass) {
-    case ClassTemplateByteV1:
-    case ClassTemplateByteV2:
-    case ClassTemplateWordV1:
-    case ClassTemplateWordV2:
+    case EncodingClass::TemplateByteV1:
+    case EncodingClass::TemplateByteV2:
+    case EncodingClass::TemplateWordV1:
+    case EncodingClass::TemplateWordV2:
       second = entry.secondByteTemplate;
       break;
-    case ClassOpcodeOnly:
-    case ClassDisplacementV1:
-    case ClassDisplacementV2:
-    case ClassWordV2:
-    case ClassSelectWordV1:
-    case ClassSelectImm8V1:
+    case EncodingClass::OpcodeOnly:
+    case EncodingClass::DisplacementV1:
+    case EncodingClass::DisplacementV2:
+    case EncodingClass::WordV2:
+    case EncodingClass::SelectWordV1:
+    case EncodingClass::SelectImm8V1:
       second = 0x05;
       break;
     default:

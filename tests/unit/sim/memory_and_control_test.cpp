@@ -127,7 +127,7 @@ TEST(SpecialRegisters, PutAndGet) {
        0xD7, 0x00, 0x00, 0x90});  // PRE SS,&H9000
   m->r[7] = 0x99;
   StepTimes(*m, 8);
-  EXPECT_EQ(m->sir[SirY], 0x05);
+  EXPECT_EQ(m->sir[SpecificIndex::Y], 0x05);
   EXPECT_EQ(m->r[4], 0x05);
   EXPECT_EQ(m->ix, 0x1234);
   EXPECT_EQ(m->r[5], 0xEF);

@@ -150,7 +150,7 @@ TEST(WorkedExample, 09CallAndReturn) {
 TEST(WorkedExample, 10OptionalJumpAndShortFormReadingSx) {
   auto m = ExampleMachine();
   SetRegisters(*m, 1, {0x10, 0x20});
-  m->sir[SirX] = 2;
+  m->sir[SpecificIndex::X] = 2;
   Put(*m, 0x7000, {0x08, 0xE1, 0x02, 0x0D});
   Put(*m, 0x7010, {0x08, 0x81, 0x92});
   EXPECT_EQ(StepTimes(*m, 1), 9u);

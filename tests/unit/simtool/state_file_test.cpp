@@ -17,8 +17,8 @@ TEST(StateFile, MembersSetTheirRegistersAndMemoryIsMarkedLoaded) {
   ASSERT_TRUE(read.state) << read.error;
   const MachineState& state = *read.state;
   EXPECT_EQ(state.pc, 0x7000);
-  EXPECT_EQ(state.sir[SirX], 5);
-  EXPECT_EQ(state.sir[SirY], 30);  // untouched members keep their start values
+  EXPECT_EQ(state.sir[SpecificIndex::X], 5);
+  EXPECT_EQ(state.sir[SpecificIndex::Y], 30);  // untouched members keep their start values
   EXPECT_EQ(state.ix, 0xFFFF);
   EXPECT_EQ(state.f, 200);
   EXPECT_EQ(state.tm, 59);

@@ -56,7 +56,7 @@ TEST(TestFile, StatementsFillTheirCase) {
   EXPECT_EQ(first.expectations[0].kind, Expectation::Register);
   EXPECT_EQ(first.expectations[0].value, 0x42);
   EXPECT_EQ(first.expectations[2].kind, Expectation::Flag);
-  EXPECT_EQ(first.expectations[2].flagMask, FlagCarry);
+  EXPECT_EQ(first.expectations[2].flagMask, FlagBit::Carry);
   EXPECT_TRUE(first.expectations[2].flagSet);
   EXPECT_EQ(first.expectations[5].kind, Expectation::Memory);
   EXPECT_EQ(first.expectations[5].line, 11u);

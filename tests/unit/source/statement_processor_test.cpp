@@ -61,8 +61,8 @@ TEST(DirectiveNames, FoundInEitherCase) {
   for (const auto& c : cases) {
     EXPECT_EQ(FindDirective(c.mnemonic), c.kind) << c.mnemonic;
   }
-  EXPECT_EQ(FindConditional("#if"), ConditionalCode::CondIf);
-  EXPECT_EQ(FindConditional("#Endif"), ConditionalCode::CondEndif);
+  EXPECT_EQ(FindConditional("#if"), ConditionalCode::If);
+  EXPECT_EQ(FindConditional("#Endif"), ConditionalCode::Endif);
   EXPECT_EQ(FindConditional("#IFX"), ConditionalCode::NotConditional);
 }
 

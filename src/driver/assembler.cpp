@@ -187,8 +187,7 @@ bool Assembler::StartPass(Pass pass) {
 }
 
 ErrorCode Assembler::RunPass() {
-  for (;;) {
-    const StatementResult result = processor_.ProcessStatement();
+  return processor_.RunPass([this](const StatementResult& result) {
     lastLine_ = result.line;
     listing_.ApplyControl(result.kind);
     if (result.error != ErrorCode::Ok) {
@@ -196,16 +195,8 @@ ErrorCode Assembler::RunPass() {
       ReportError(result, result.error);
       return result.error;
     }
-    if (processor_.CurrentPass() == Pass::Second) {
-      const ErrorCode placed = PlaceStatement(result);
-      if (placed != ErrorCode::Ok) {
-        return placed;
-      }
-    }
-    if (result.endOfSource) {
-      return ErrorCode::Ok;
-    }
-  }
+    return processor_.CurrentPass() == Pass::Second ? PlaceStatement(result) : ErrorCode::Ok;
+  });
 }
 
 // The checks between the passes; they report on the end of the source.

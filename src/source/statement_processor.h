@@ -65,6 +65,25 @@ class StatementProcessor {
   bool StartPass(Pass pass);
 
   StatementResult ProcessStatement();
+  // Every statement of the pass, each handed to `take` (the end of the
+  // source and a failing statement too): Ok at the end of the source, else
+  // the first error of a statement or the first `take` returns.
+  template <typename Take>
+  ErrorCode RunPass(Take take) {
+    for (;;) {
+      const StatementResult result = ProcessStatement();
+      const ErrorCode taken = take(result);
+      if (taken != ErrorCode::Ok) {
+        return taken;
+      }
+      if (result.error != ErrorCode::Ok) {
+        return result.error;
+      }
+      if (result.endOfSource) {
+        return ErrorCode::Ok;
+      }
+    }
+  }
 
   Pass CurrentPass() const { return pass_; }
   const Statement& CurrentStatement() const { return statement_; }

@@ -5,39 +5,20 @@
 
 #include "disasm/source_text.h"
 #include "driver/assembler.h"
+#include "output/loader_reader.h"
 
 namespace hd61700 {
 
 namespace {
 
-// The ".pbf" loader: "NAME,START,END,EXECUTE", then lines "HEX,SUM". With
-// word addressing the start counts words and the end bytes.
-std::optional<AssembledImage> ParsePbf(const std::string& text, bool wordMode) {
-  std::istringstream lines(text);
-  std::string header;
-  if (!std::getline(lines, header)) {
+// The image of a ".pbf" file, read back the way hd61700dis reads one.
+std::optional<AssembledImage> ReadPbf(const std::string& text, bool wordMode) {
+  const LoaderReadResult read = ReadLoaderImage(text, 0, OutputFormat::FormatPbf, wordMode);
+  if (!read.image) {
     return std::nullopt;
   }
-  AssembledImage image;
-  unsigned start = 0;
-  unsigned end = 0;
-  unsigned execute = 0;
-  const size_t comma = header.find(',');
-  if (comma == std::string::npos ||
-      std::sscanf(header.c_str() + comma + 1, "%u,%u,%u", &start, &end, &execute) != 3) {
-    return std::nullopt;
-  }
-  image.start = static_cast<uint16_t>(start);
-  image.execute = static_cast<uint16_t>(execute);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::string hex = line.substr(0, line.find(','));
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-      image.bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    }
-  }
-  image.bytes.resize(end - (wordMode ? 2 * start : start) + 1);
-  return image;
+  return AssembledImage{static_cast<uint16_t>(read.image->startAddress), read.image->bytes,
+                        static_cast<uint16_t>(read.image->executeAddress)};
 }
 
 // The lines of `source` whose comment names an address near `address`, so
@@ -75,7 +56,7 @@ std::optional<AssembledImage> Reassembly::Assemble(const std::string& source,
   if (status != 0) {
     return std::nullopt;
   }
-  return ParsePbf(ReadFile("prog.pbf"), settings.wordMode);
+  return ReadPbf(ReadFile("prog.pbf"), settings.wordMode);
 }
 
 ::testing::AssertionResult Reassembly::RoundTrips(const ProgramImage& image,

@@ -32,15 +32,14 @@ class ProcessorRun : public ScratchDirectory {
     for (const Pass pass : {Pass::First, Pass::Second}) {
       EXPECT_TRUE(processor.StartPass(pass));
       processed.failedIn = pass;
-      for (StatementResult result = processor.ProcessStatement(); !result.endOfSource;
-           result = processor.ProcessStatement()) {
-        processed.error = result.error;
-        if (pass == Pass::Second) {
+      processed.error = processor.RunPass([&](const StatementResult& result) {
+        if (pass == Pass::Second && !result.endOfSource) {
           processed.lines.push_back(result);
         }
-        if (result.error != ErrorCode::Ok) {
-          return processed;
-        }
+        return ErrorCode::Ok;
+      });
+      if (processed.error != ErrorCode::Ok) {
+        return processed;
       }
     }
     return processed;

@@ -4,45 +4,57 @@
 
 namespace hd61700 {
 
-// Result of every routine below the driver. The numbers are part of the
-// console and listing output ("ERROR CODE:%03d"), so they are fixed.
-enum class [[nodiscard]] ErrorCode : uint16_t{
-    Ok = 0,
-    LineTooLong = 3,
-    OperandTooLong = 4,
-    LabelTooLong = 5,
-    OrgNotEntry = 6,
-    OperandNotEntry = 7,
-    EquWithoutLabel = 8,
-    IllegalOperand = 9,
-    StartAlreadyDefined = 10,
-    IllegalComma = 11,
-    IllegalQuoteOrParen = 12,
-    LabelAlreadyDefined = 13,
-    LabelTypeMismatch = 14,
-    UndefinedLabel = 15,
-    CouldNotDefineLabel = 16,
-    OperandRangeOver = 17,
-    JumpAddressOver = 18,
-    OutputBufferOverflow = 19,
-    AssembleAddressOverflow = 20,
-    ExecuteAddressIllegal = 21,
-    CouldNotCalculate = 22,
-    IllegalIfEndif = 23,
-    InvalidIncludeFileName = 24,
-    CouldNotNestInclude = 25,
-    IllegalRegisterNumber = 26,
-    IllegalBinaryFileFormat = 27,
-    IllegalBitmapFileFormat = 28,
-    NulByteInLine = 29,
-    TooManySourceLines = 31,
-    // The language's extensions; classic programs never meet these.
-    LocalWithoutScope = 40,
-    ErrorDirective = 41,
-    MacroNestingTooDeep = 42,
-    IllegalMacroBlock = 43,
-    TooManyMacroArguments = 44,
-    OperationTypeMismatch = 128,
+// Every error: its name, its number and its message, in one list from which
+// the `ErrorCode` values and the error table (src/driver/error_table.cpp)
+// are both made. The numbers are part of the console and listing output
+// ("ERROR CODE:%03d") and the messages are the classic text, byte for byte
+// (misspellings included), so neither may change.
+#define HD61700_ERROR_CODES(X)                                                   \
+  X(LineTooLong, 3, "Line Length is Too Long")                                   \
+  X(OperandTooLong, 4, "Oprand Length is Too Long")                              \
+  X(LabelTooLong, 5, "LABEL Length is Too Long")                                 \
+  X(OrgNotEntry, 6, "ORG Not Entry")                                             \
+  X(OperandNotEntry, 7, "Operand Not Entry")                                     \
+  X(EquWithoutLabel, 8, "EQU without Label")                                     \
+  X(IllegalOperand, 9, "Illegal Operand")                                        \
+  X(StartAlreadyDefined, 10, "START Already Defined")                            \
+  X(IllegalComma, 11, "Illegal [,]")                                             \
+  X(IllegalQuoteOrParen, 12, "Illegal ['']or[(]or[)]")                           \
+  X(LabelAlreadyDefined, 13, "LABEL Already Defined")                            \
+  X(LabelTypeMismatch, 14, "LABEL Type Mismatch")                                \
+  X(UndefinedLabel, 15, "Undefined LABEL")                                       \
+  X(CouldNotDefineLabel, 16, "Could Not Defined LABEL")                          \
+  X(OperandRangeOver, 17, "Operand Range Over")                                  \
+  X(JumpAddressOver, 18, "Jump Address Over")                                    \
+  X(OutputBufferOverflow, 19, "Output Buffer Over Flow")                         \
+  X(AssembleAddressOverflow, 20, "Assemble Address Over Flow")                   \
+  X(ExecuteAddressIllegal, 21, "Execute Address Illegal")                        \
+  X(CouldNotCalculate, 22, "Could Not Calculate")                                \
+  X(IllegalIfEndif, 23, "Illegal [#if] - [#endif]")                              \
+  X(InvalidIncludeFileName, 24, "Invalid Include File Name")                     \
+  X(CouldNotNestInclude, 25, "Could Not Nest Include")                           \
+  X(IllegalRegisterNumber, 26, "Illegal Register Number")                        \
+  X(IllegalBinaryFileFormat, 27, "Illegal Binary File Format")                   \
+  X(IllegalBitmapFileFormat, 28, "Illegal Bitmap File Format")                   \
+  X(NulByteInLine, 29, "Illegal NUL Byte in Line")                               \
+  X(TooManySourceLines, 31, "Too Many Source Lines (over 10000000 in one pass)") \
+  /* The language's extensions; classic programs never meet these. */            \
+  X(LocalWithoutScope, 40, "Local LABEL Without Scope")                          \
+  X(ErrorDirective, 41, "#ERROR Directive")                                      \
+  X(MacroNestingTooDeep, 42, "Macro Nesting Too Deep")                           \
+  X(IllegalMacroBlock, 43, "Illegal [MACRO] - [ENDM]")                           \
+  X(TooManyMacroArguments, 44, "Too Many Macro Arguments")                       \
+  X(OperationTypeMismatch, 128, "Operation Type Mismatch")
+
+// Result of every routine below the driver; Ok is no error. [[nodiscard]]:
+// no caller can drop one unread.
+// clang-format off
+enum class [[nodiscard]] ErrorCode : uint16_t {
+  Ok = 0,
+#define HD61700_ERROR_VALUE(name, number, message) name = number,
+  HD61700_ERROR_CODES(HD61700_ERROR_VALUE)
+#undef HD61700_ERROR_VALUE
 };
+// clang-format on
 
 }  // namespace hd61700

@@ -22,7 +22,7 @@ class SourceReader {
   bool Rewind();
   void Close() { file_.reset(); }
 
-  enum [[nodiscard]] Result{LineRead = 0, EndOfFile = 2, LineTooLong = 3, NulByte = 4};
+  enum Result { LineRead = 0, EndOfFile = 2, LineTooLong = 3, NulByte = 4 };
   struct Line {
     Result result = EndOfFile;
     std::string_view text;  // valid until the next FetchLine

@@ -319,24 +319,14 @@ int Assembler::FinishAssembly() {
   if (options_.RelocationList && !relocations_.Close()) {
     return ReportWriteFailure(names_.RelocationName);
   }
-  if (files.loader.IsOpen() && !files.loader.Close()) {
-    return ReportWriteFailure(names_.LoaderName);
-  }
-  if (files.rawImage.IsOpen() && !files.rawImage.Close()) {
-    return ReportWriteFailure(names_.RawImageName);
-  }
-  if (files.dependencies.IsOpen() && !files.dependencies.Close()) {
-    return ReportWriteFailure(options_.DependencyFile);
-  }
-  if (files.symbols.IsOpen() && !files.symbols.Close()) {
-    return ReportWriteFailure(options_.SymbolFile);
+  if (const std::optional<OutputFailure> failed = files.Commit()) {
+    return ReportWriteFailure(failed->path);
   }
   return 0;
 }
 
 // The relocation list and the files written after pass 2, complete under
-// their temporary names; no loader file or raw image when the image is
-// empty.
+// their temporary names.
 int Assembler::PrepareOutputFiles(FinalFiles& files) {
   if (options_.RelocationList) {
     const ProgramAddresses& program = processor_.Program();
@@ -345,43 +335,45 @@ int Assembler::PrepareOutputFiles(FinalFiles& files) {
       return ReportWriteFailure(names_.RelocationName);
     }
   }
-  if (imageOffset_ != 0) {
-    if (!files.loader.Create(names_.LoaderName)) {
-      return ReportCreateFailure(names_.LoaderName);
+  for (const FinalOutput& output : FinalOutputs()) {
+    if (const std::optional<OutputFailure> failed = files.Stage(output)) {
+      return failed->creating ? ReportCreateFailure(failed->path)
+                              : ReportWriteFailure(failed->path);
     }
-    WriteLoaderFile(files.loader);
-    if (!files.loader.Flush()) {
-      return ReportWriteFailure(names_.LoaderName);
-    }
-  }
-  if (options_.WriteRawImage && imageOffset_ != 0) {
-    const int written = PrepareRawFile(files.rawImage, names_.RawImageName, RawImage());
-    if (written != 0) {
-      return written;
-    }
-  }
-  if (!options_.DependencyFile.empty()) {
-    const std::string rules = FormatDependencyRules(names_.LoaderName, processor_.Dependencies());
-    const int written = PrepareRawFile(files.dependencies, options_.DependencyFile, rules);
-    if (written != 0) {
-      return written;
-    }
-  }
-  if (!options_.SymbolFile.empty()) {
-    const std::string text =
-        FormatSymbolFile(SymbolFile{SortedSymbols(symbols_)}, options_.SourceName);
-    return PrepareRawFile(files.symbols, options_.SymbolFile, text);
   }
   return 0;
 }
 
-void Assembler::WriteLoaderFile(TextFile& loader) {
+// The files a finished run writes whole, in the order they are written: no
+// loader file or raw image when the image is empty.
+std::vector<FinalOutput> Assembler::FinalOutputs() const {
+  std::vector<FinalOutput> outputs;
+  if (imageOffset_ != 0) {
+    outputs.push_back(WriteLoaderFile());
+  }
+  if (options_.WriteRawImage && imageOffset_ != 0) {
+    outputs.push_back({names_.RawImageName, std::string(RawImage()), false});
+  }
+  if (!options_.DependencyFile.empty()) {
+    outputs.push_back({options_.DependencyFile,
+                       FormatDependencyRules(names_.LoaderName, processor_.Dependencies()), false});
+  }
+  if (!options_.SymbolFile.empty()) {
+    outputs.push_back({options_.SymbolFile,
+                       FormatSymbolFile(SymbolFile{SortedSymbols(symbols_)}, options_.SourceName),
+                       false});
+  }
+  return outputs;
+}
+
+// The loader file, its text in the chosen format.
+FinalOutput Assembler::WriteLoaderFile() const {
   const ProgramAddresses& program = processor_.Program();
   const LoaderImage image{
       std::span<const uint8_t>(image_.data(), imageOffset_), program.start,
       processor_.Counter().ByteEnd() - 1, program.execute,
       CompleteProgramName(names_.ProgramName, options_.ProgramNameGiven, program.startGiven)};
-  loader.Write(FormatLoaderFile(options_.Format, image));
+  return {names_.LoaderName, FormatLoaderFile(options_.Format, image), true};
 }
 
 AssembledProgram Assembler::Program() const {
@@ -397,16 +389,6 @@ AssembledProgram Assembler::Program() const {
 // The bytes the loader file carries, from the start address, unchanged.
 std::string_view Assembler::RawImage() const {
   return std::string_view(reinterpret_cast<const char*>(image_.data()), imageOffset_);
-}
-
-// The raw image and the dependency file (which make reads on the host) keep
-// their bytes as they are: no CR LF.
-int Assembler::PrepareRawFile(TextFile& file, const std::string& path, std::string_view bytes) {
-  if (!file.Create(path)) {
-    return ReportCreateFailure(path);
-  }
-  file.WriteBytes(bytes);
-  return file.Flush() ? 0 : ReportWriteFailure(path);
 }
 
 int Assembler::ReportCreateFailure(const std::string& fileName) {

@@ -11,6 +11,7 @@
 #include "common/error_code.h"
 #include "driver/diagnostics.h"
 #include "driver/file_names.h"
+#include "driver/final_files.h"
 #include "driver/listing.h"
 #include "driver/options.h"
 #include "expr/symbol_table.h"
@@ -68,18 +69,10 @@ class Assembler {
   void ListWithKcFormWarning(const StatementResult& result);
   void ReportError(const StatementResult& result, ErrorCode code);
   int FinishAssembly();
-  // The files written after pass 2, complete under temporary names until
-  // every one of them is.
-  struct FinalFiles {
-    TextFile loader;
-    TextFile rawImage;
-    TextFile dependencies;
-    TextFile symbols;
-  };
   int PrepareOutputFiles(FinalFiles& files);
-  void WriteLoaderFile(TextFile& loader);
+  std::vector<FinalOutput> FinalOutputs() const;
+  FinalOutput WriteLoaderFile() const;
   std::string_view RawImage() const;
-  int PrepareRawFile(TextFile& file, const std::string& path, std::string_view bytes);
   int ReportCreateFailure(const std::string& fileName);
   int ReportWriteFailure(const std::string& fileName);
   std::string_view FileName(const SourceLine& line) const;

@@ -13,11 +13,9 @@ std::optional<OutputFormat> FormatOfName(std::string_view fileName) {
   const size_t dot = fileName.rfind('.');
   const std::string extension =
       dot == std::string_view::npos ? std::string() : CopyUpper(fileName.substr(dot));
-  constexpr OutputFormat kFormats[] = {OutputFormat::FormatBas, OutputFormat::FormatPbf,
-                                       OutputFormat::FormatQl, OutputFormat::FormatPas};
-  for (const OutputFormat format : kFormats) {
-    if (extension == CopyUpper(LoaderExtension(format))) {
-      return format;
+  for (const LoaderFormat& format : kLoaderFormats) {
+    if (extension == CopyUpper(format.extension)) {
+      return format.format;
     }
   }
   return std::nullopt;

@@ -1,5 +1,6 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -10,15 +11,16 @@ namespace {
 constexpr size_t kMaxArguments = 15;
 constexpr size_t kMaxDefinitionText = 16;
 
-enum class Flag { Ai, Kc, Eu, Word, Relocation, Tab, LevelZero, Pbf, Ql, Pas, ProgramName, Set };
+enum class Flag { Ai, Kc, Eu, Word, Relocation, Tab, LevelZero, Format, ProgramName, Set };
 
 struct OptionForm {
   std::string_view lower;
   std::string_view upper;
   Flag flag;
+  OutputFormat format = OutputFormat::FormatBas;  // of Flag::Format
 };
 
-constexpr std::array<OptionForm, 12> OptionTable{{
+constexpr std::array<OptionForm, 9> kFixedOptions{{
     {"/ai", "/AI", Flag::Ai},
     {"/kc", "/KC", Flag::Kc},
     {"/eu", "/EU", Flag::Eu},
@@ -26,12 +28,28 @@ constexpr std::array<OptionForm, 12> OptionTable{{
     {"/r", "/R", Flag::Relocation},
     {"/tab", "/TAB", Flag::Tab},
     {"/n", "/N", Flag::LevelZero},
-    {"/p", "/P", Flag::Pbf},
-    {"/q", "/Q", Flag::Ql},
-    {"/s", "/S", Flag::Pas},
     {"/o", "/O", Flag::ProgramName},
     {"/set", "/SET", Flag::Set},
 }};
+
+constexpr size_t kFormatOptions = static_cast<size_t>(
+    std::count_if(kLoaderFormats.begin(), kLoaderFormats.end(),
+                  [](const LoaderFormat& format) { return !format.option.empty(); }));
+
+// The fixed options, then one for each loader format that has one.
+constexpr auto OptionTable = [] {
+  std::array<OptionForm, kFixedOptions.size() + kFormatOptions> table{};
+  size_t next = 0;
+  for (const OptionForm& form : kFixedOptions) {
+    table[next++] = form;
+  }
+  for (const LoaderFormat& format : kLoaderFormats) {
+    if (!format.option.empty()) {
+      table[next++] = {format.option, format.upperOption, Flag::Format, format.format};
+    }
+  }
+  return table;
+}();
 
 const OptionForm* FindOption(std::string_view argument) {
   for (const OptionForm& option : OptionTable) {
@@ -174,8 +192,8 @@ void ApplyConventional(Conventional option, std::string_view value, Options& opt
   }
 }
 
-void ApplyFlag(Flag flag, Options& options) {
-  switch (flag) {
+void ApplyFlag(const OptionForm& option, Options& options) {
+  switch (option.flag) {
     case Flag::Ai:
       options.DefaultDialect = Dialect::Ai;
       break;
@@ -197,14 +215,8 @@ void ApplyFlag(Flag flag, Options& options) {
     case Flag::LevelZero:
       options.DefaultLevel = 0;
       break;
-    case Flag::Pbf:
-      options.Format = OutputFormat::FormatPbf;
-      break;
-    case Flag::Ql:
-      options.Format = OutputFormat::FormatQl;
-      break;
-    case Flag::Pas:
-      options.Format = OutputFormat::FormatPas;
+    case Flag::Format:
+      options.Format = option.format;
       break;
     case Flag::ProgramName:
     case Flag::Set:
@@ -248,7 +260,7 @@ bool ParseClassicArguments(std::span<const std::string_view> arguments, Options&
         return false;
       }
     } else {
-      ApplyFlag(option->flag, options);
+      ApplyFlag(*option, options);
     }
   }
   // A word-mode address field is split over two words, so no relocation

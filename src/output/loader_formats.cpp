@@ -44,6 +44,8 @@ void ForEachLine(std::span<const uint8_t> bytes, size_t lineBytes, WriteLine wri
   }
 }
 
+}  // namespace
+
 std::string BasText(const LoaderImage& image) {
   std::string text;
   AppendDecimal(text, kBasHeaderLine);
@@ -112,8 +114,6 @@ std::string PasText(const LoaderImage& image) {
   return text;
 }
 
-}  // namespace
-
 uint16_t LineChecksum(std::span<const uint8_t> bytes) {
   uint16_t sum = 0;
   for (const uint8_t byte : bytes) {
@@ -123,17 +123,7 @@ uint16_t LineChecksum(std::span<const uint8_t> bytes) {
 }
 
 std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image) {
-  switch (format) {
-    case OutputFormat::FormatBas:
-      break;
-    case OutputFormat::FormatPbf:
-      return PbfText(image);
-    case OutputFormat::FormatQl:
-      return QlText(image);
-    case OutputFormat::FormatPas:
-      return PasText(image);
-  }
-  return BasText(image);
+  return LoaderFormatOf(format).write(image);
 }
 
 std::string CompleteProgramName(const std::string& name, bool nameGiven, bool startGiven) {

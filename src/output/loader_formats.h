@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,21 +10,6 @@
 namespace hd61700 {
 
 enum class OutputFormat : uint8_t { FormatBas, FormatPbf, FormatQl, FormatPas };
-
-// The extension of a loader file in `format` (".bas", ".pbf", ".ql", ".pas").
-constexpr std::string_view LoaderExtension(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::FormatBas:
-      break;
-    case OutputFormat::FormatPbf:
-      return ".pbf";
-    case OutputFormat::FormatQl:
-      return ".ql";
-    case OutputFormat::FormatPas:
-      return ".pas";
-  }
-  return ".bas";
-}
 
 // Bytes a full data line holds in each format, and the ".ql" group size; the
 // reader checks the lines against the same numbers.
@@ -45,8 +31,68 @@ struct LoaderImage {
   std::string programName;  // already completed with .BIN / .EXE
 };
 
-// The loader file's text in `format`, lines ended by "\n" (the text-file
-// writer turns them into "\r\n").
+// Each format's text, lines ended by "\n" (the text-file writer turns them
+// into "\r\n").
+std::string BasText(const LoaderImage& image);
+std::string PbfText(const LoaderImage& image);
+std::string QlText(const LoaderImage& image);
+std::string PasText(const LoaderImage& image);
+
+// What is kept per loader format; the option parser, the file names, the
+// writer, the disassembler's reading of a file name and the fuzz inputs take
+// their lists from here.
+struct LoaderFormat {
+  OutputFormat format;
+  std::string_view extension;  // of the file the assembler writes
+  // The classic option that chooses the format, in both accepted spellings;
+  // empty for the default format.
+  std::string_view option;
+  std::string_view upperOption;
+  std::string (*write)(const LoaderImage& image);
+};
+
+inline constexpr std::array<LoaderFormat, 4> kLoaderFormats{{
+    {OutputFormat::FormatBas, ".bas", "", "", BasText},
+    {OutputFormat::FormatPbf, ".pbf", "/p", "/P", PbfText},
+    {OutputFormat::FormatQl, ".ql", "/q", "/Q", QlText},
+    {OutputFormat::FormatPas, ".pas", "/s", "/S", PasText},
+}};
+
+namespace loader_format_detail {
+
+// In the order of OutputFormat, distinct extensions and options, each
+// option given in its two spellings.
+constexpr bool WellFormed() {
+  for (size_t i = 0; i < kLoaderFormats.size(); ++i) {
+    const LoaderFormat& entry = kLoaderFormats[i];
+    if (static_cast<size_t>(entry.format) != i || !entry.extension.starts_with('.') ||
+        entry.option.size() != entry.upperOption.size() || entry.write == nullptr) {
+      return false;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      const LoaderFormat& earlier = kLoaderFormats[j];
+      if (earlier.extension == entry.extension ||
+          (!entry.option.empty() && earlier.option == entry.option)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(WellFormed());
+
+}  // namespace loader_format_detail
+
+constexpr const LoaderFormat& LoaderFormatOf(OutputFormat format) {
+  return kLoaderFormats[static_cast<size_t>(format)];
+}
+
+// The extension of a loader file in `format` (".bas", ".pbf", ".ql", ".pas").
+constexpr std::string_view LoaderExtension(OutputFormat format) {
+  return LoaderFormatOf(format).extension;
+}
+
+// The loader file's text in `format`.
 std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image);
 
 // The program name the loader file announces: the derived name gets ".EXE"

@@ -15,6 +15,7 @@
 #include "common/address_space.h"
 #include "driver/assembler.h"
 #include "incbin/bitmap.h"
+#include "output/loader_formats.h"
 #include "output/symbol_file.h"
 #include "simtool/state_file.h"
 #include "simtool/test_file.h"
@@ -47,6 +48,18 @@ constexpr OptionSet kOptionSets[] = {
     {Dialect::Kc, 1, OutputFormat::FormatQl, false, false, false, "", "N", "COUNT"},
     {Dialect::Eu, 1, OutputFormat::FormatPbf, true, false, true, "LONGPROGNAME", "", ""},
 };
+
+// Every loader format is written by some option set.
+constexpr bool CoversEveryLoaderFormat() {
+  for (const LoaderFormat& format : kLoaderFormats) {
+    if (std::none_of(std::begin(kOptionSets), std::end(kOptionSets),
+                     [&](const OptionSet& set) { return set.format == format.format; })) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(CoversEveryLoaderFormat());
 
 constexpr std::string_view kSourceName = "fuzz";
 // The last console line of a complete run. An error report may echo a source

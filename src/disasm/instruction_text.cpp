@@ -63,20 +63,14 @@ std::string_view IndexPrefix(uint16_t form) {
   }
 }
 
-// The operand that holds a 16-bit value loaded into a register pair or an
-// index register.
+// The operand that holds a 16-bit address loaded into a register pair or an
+// index register (LDW, PRE): the address field that is no branch.
 std::optional<size_t> LoadedAddressOperand(const InstructionEntry& entry) {
-  if (entry.width != Width::Word ||
-      (entry.operation != Operation::Load && entry.operation != Operation::PutWordRegister)) {
+  const std::optional<AddressField> field = AddressFieldOf(entry.encodingClass);
+  if (!field || field->use != WordUse::Address) {
     return std::nullopt;
   }
-  for (size_t i = 0; i < entry.operandKinds.size(); ++i) {
-    if (entry.operandKinds[i] == OperandKind::Imm16 &&
-        entry.operandRoles[i] == OperandRole::Source) {
-      return i;
-    }
-  }
-  return std::nullopt;
+  return field->operand - 1;
 }
 
 class OperandFormatter {

@@ -5,6 +5,7 @@
 #include "common/text_util.h"
 #include "isa/matcher.h"
 #include "isa/operand_kind.h"
+#include "isa/operand_names.h"
 
 namespace hd61700 {
 
@@ -27,6 +28,31 @@ constexpr std::array<EuPrefix, 5> kEuPrefixes{{
     {"PRA", "PSR", EuMFormMark::LastIsL},
     {"GRA", "GSR", EuMFormMark::LastIsL},
 }};
+
+// The EU name of a table mnemonic: a renamed prefix, and the M of an M form
+// written as L.
+constexpr bool IsEuNameOf(std::string_view euName, std::string_view tableName) {
+  for (const EuPrefix& prefix : kEuPrefixes) {
+    if (tableName.substr(0, 3) == prefix.tableName) {
+      const std::string_view rest = tableName.substr(3);
+      return euName.substr(0, 3) == prefix.euName &&
+             euName.substr(3) == (rest == "M" ? std::string_view("L") : rest);
+    }
+  }
+  return euName == tableName;
+}
+
+// The mnemonics that name a special register in EU are those of the other
+// dialects under their EU names.
+constexpr bool EuSpecialRegisterMnemonicsAgree() {
+  for (size_t i = 0; i < SpecialRegisterMnemonics.size(); ++i) {
+    if (!IsEuNameOf(SpecialRegisterMnemonicsEu[i], SpecialRegisterMnemonics[i])) {
+      return false;
+    }
+  }
+  return SpecialRegisterMnemonics.size() == SpecialRegisterMnemonicsEu.size();
+}
+static_assert(EuSpecialRegisterMnemonicsAgree());
 
 // Mnemonics whose final L belongs to the name instead of meaning the M form.
 constexpr std::array<std::string_view, 3> kKeepFinalL{"CAL", "PFL", "GFL"};

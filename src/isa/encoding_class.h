@@ -205,6 +205,7 @@ constexpr std::optional<OperandField> FieldOf(uint8_t encodingClass, size_t oper
 struct AddressField {
   uint8_t operand = 0;
   uint8_t byte = 0;
+  WordUse use = WordUse::Address;  // Address (a value loaded) or Branch
 };
 
 // The address field of a class: JP and CAL (with or without a condition),
@@ -214,7 +215,7 @@ constexpr std::optional<AddressField> AddressFieldOf(uint8_t encodingClass) {
   for (size_t i = 0; i < layout.fieldCount; ++i) {
     const OperandField& field = layout.fields[i];
     if (field.shape == FieldShape::Word && field.use != WordUse::Data) {
-      return AddressField{field.operand, field.byte};
+      return AddressField{field.operand, field.byte, field.use};
     }
   }
   return std::nullopt;

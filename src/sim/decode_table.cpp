@@ -288,7 +288,7 @@ DecodeTable::DecodeTable() {
           chosen = static_cast<uint16_t>(i);
         }
       }
-      index_[static_cast<size_t>(opcode) << 8 | second] = chosen;
+      index_[second << 8 | opcode] = chosen;
     }
     first = end;
   }

@@ -54,12 +54,15 @@ class DecodeTable {
 
   // kUndefined, or an index into InstructionTable and Forms().
   uint16_t EntryOf(uint8_t opcode, uint8_t second) const {
-    return index_[static_cast<size_t>(opcode) << 8 | second];
+    return index_[static_cast<size_t>(second) << 8 | opcode];
   }
+  // The same for the first two bytes as memory holds them, the opcode in
+  // the low half: one load fetches them both.
+  uint16_t EntryOfBytes(uint16_t firstTwo) const { return index_[firstTwo]; }
   const Form& FormOf(uint16_t entry) const { return forms_[entry]; }
 
  private:
-  std::array<uint16_t, 0x10000> index_{};
+  std::array<uint16_t, 0x10000> index_{};  // by second << 8 | opcode
   std::array<Form, kInstructionCount> forms_{};
 };
 

@@ -5,8 +5,11 @@
 // no trace of it.
 
 #include <array>
+#include <bit>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "sim/bcd.h"
@@ -156,10 +159,10 @@ class Executor {
   // One instruction at PC with every check: a pending interrupt, code loaded
   // there, the word area's fetch.
   StepResult Step() {
-    uint32_t interruptCycles = 0;
+    const uint64_t before = cycles_;
     if (InterruptPending()) {
       AcceptInterrupt();
-      interruptCycles = kInterruptEntryCycles;
+      cycles_ += kInterruptEntryCycles;
     }
     StepResult result;
     if (!s_.loaded[s_.pc]) {
@@ -170,29 +173,58 @@ class Executor {
     } else {
       result = StepInBytes();
     }
-    result.cycles += interruptCycles;
+    result.cycles = static_cast<uint32_t>(cycles_ - before);
     return result;
   }
 
   bool InterruptPending() const { return (s_.ib & kRequestBits & ~s_.inService) != 0; }
 
-  // One instruction at PC in byte memory where code is loaded, no interrupt
-  // pending: the loop's usual case.
-  StepResult StepInBytes() {
-    start_ = s_.pc;
-    const uint8_t opcode = s_.memory[start_];
-    const uint8_t second = s_.memory[static_cast<uint16_t>(start_ + 1)];
-    const uint16_t entry = table_.EntryOf(opcode, second);
-    if (entry == kUndefined) {
-      return {StopReason::Undefined, start_};
+  // The outcome of RunInBytes: the stop (None when PC reached a watched
+  // address, an interrupt became pending or the budget ran out) and the
+  // instructions run.
+  struct Burst {
+    StepResult last;
+    uint64_t steps = 0;
+  };
+
+  // The usual case of a run, kept apart so that nothing else weighs on it:
+  // instructions in byte memory where code is loaded, up to `budget` of
+  // them, until PC reaches an address of `watched` (which holds the word
+  // area and every address without code) or an interrupt is pending.
+  Burst RunInBytes(const std::bitset<kMemorySize>& watched, uint64_t budget) {
+    for (uint64_t steps = 0; steps < budget; ++steps) {
+      const uint16_t pc = s_.pc;
+      if (watched[pc] || InterruptPending()) {
+        return {{StopReason::None, pc}, steps};
+      }
+      const StepResult result = StepInBytes();
+      if (result.stop != StopReason::None) {
+        return {result, steps};
+      }
     }
-    const Form& form = table_.FormOf(entry);
-    return Finish(form, FetchBytes(form), entry);
+    return {{StopReason::None, s_.pc}, budget};
   }
+
+  // The cycles of every instruction this executor ran, interrupt entries
+  // included.
+  uint64_t Cycles() const { return cycles_; }
 
   Recorder<kRecord> recorder;
 
  private:
+  // One instruction at PC in byte memory where code is loaded.
+  StepResult StepInBytes() {
+    start_ = s_.pc;
+    const uint32_t bytes = FourBytesAt(start_);
+    const uint16_t entry = table_.EntryOfBytes(static_cast<uint16_t>(bytes));
+    if (entry == kUndefined) {
+      return {StopReason::Undefined, start_};
+    }
+    const Form& form = table_.FormOf(entry);
+    s_.pc = static_cast<uint16_t>(start_ + form.length);
+    return Finish(form, {static_cast<uint8_t>(bytes), bytes >> 8}, entry);
+  }
+
   StepResult StepInWords() {
     start_ = s_.pc;
     const uint8_t opcode = s_.wordHigh[start_];
@@ -204,26 +236,30 @@ class Executor {
     return Finish(form, FetchWords(form, opcode), entry);
   }
 
-  StepResult Finish(const Form& form, const Fetched& fetched, uint16_t entry) {
-    cycles_ = form.cycles;
+  // A stop leaves the cycles as they were before the instruction.
+  StepResult Finish(const Form& form, Fetched fetched, uint16_t entry) {
+    cycles_ += form.cycles;
     const StopReason stop = Execute(form, fetched);
     if (stop != StopReason::None) {
-      return {stop, start_, entry};
+      cycles_ -= form.cycles;  // the stopping operations add nothing of their own
     }
-    return {StopReason::None, start_, entry, cycles_};
+    return {stop, start_, entry};
   }
 
   // --- fetch ---------------------------------------------------------------
 
-  Fetched FetchBytes(const Form& form) {
-    const uint16_t pc = s_.pc;
-    Fetched f;
-    f.opcode = s_.memory[pc];
-    f.operands = s_.memory[static_cast<uint16_t>(pc + 1)] |
-                 s_.memory[static_cast<uint16_t>(pc + 2)] << 8 |
-                 s_.memory[static_cast<uint16_t>(pc + 3)] << 16;
-    s_.pc = static_cast<uint16_t>(pc + form.length);
-    return f;
+  // The bytes at `a` on, the first in the low byte: one load, except where
+  // the instruction wraps past &HFFFF.
+  uint32_t FourBytesAt(uint16_t a) const {
+    uint32_t bytes = 0;
+    if (std::endian::native == std::endian::little && a <= kMemorySize - 4) {
+      std::memcpy(&bytes, &s_.memory[a], sizeof bytes);
+      return bytes;
+    }
+    for (unsigned i = 0; i < 4; ++i) {
+      bytes |= static_cast<uint32_t>(s_.memory[static_cast<uint16_t>(a + i)]) << (8 * i);
+    }
+    return bytes;
   }
 
   // Word area: two bytes per address, the high half first; an odd length
@@ -320,7 +356,7 @@ class Executor {
   }
   uint16_t& IndexRegister(uint8_t opcode) { return (opcode & 1) != 0 ? s_.iz : s_.ix; }
   // X + o or X - o, the sign in bit 7 of byte 1.
-  uint16_t IndexedAddress(const Form& form, const Fetched& f) {
+  uint16_t IndexedAddress(const Form& form, Fetched f) {
     const uint8_t offset =
         form.registerOffset ? R(SecondRegister(f.operands)) : static_cast<uint8_t>(f.operands >> 8);
     const uint16_t base = IndexRegister(f.opcode);
@@ -329,10 +365,10 @@ class Executor {
 
   // --- execution ---------------------------------------------------------------
 
-  using Handler = StopReason (*)(Executor&, const Form&, const Fetched&);
+  using Handler = StopReason (*)(Executor&, const Form&, Fetched);
 
   template <Operation kOp>
-  static StopReason Handle(Executor& executor, const Form& form, const Fetched& f) {
+  static StopReason Handle(Executor& executor, const Form& form, Fetched f) {
     return executor.Dispatch<kOp>(form, f);
   }
 
@@ -342,7 +378,7 @@ class Executor {
   }
 
   // The handler of each operation, its operation a constant within.
-  StopReason Execute(const Form& form, const Fetched& f) {
+  StopReason Execute(const Form& form, Fetched f) {
     static constexpr std::array<Handler, kOperationCount> kHandlers =
         HandlersOf(std::make_index_sequence<kOperationCount>{});
     const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
@@ -354,7 +390,7 @@ class Executor {
   }
 
   template <Operation kOp>
-  StopReason Dispatch(const Form& form, const Fetched& f) {
+  StopReason Dispatch(const Form& form, Fetched f) {
     switch (kOp) {
       case Operation::Add:
       case Operation::AddCompare:
@@ -502,7 +538,7 @@ class Executor {
     return stop;
   }
 
-  uint16_t TargetOf(const Form& form, const Fetched& f) {
+  uint16_t TargetOf(const Form& form, Fetched f) {
     switch (form.target) {
       case Place::Register:
         return RW(FirstRegisterOf(f.operands));
@@ -542,7 +578,7 @@ class Executor {
   // --- arithmetic and logic --------------------------------------------------
 
   template <Operation kOp>
-  void Arithmetic(const Form& form, const Fetched& f) {
+  void Arithmetic(const Form& form, Fetched f) {
     if (form.destination == Place::Indexed) {
       MemoryArithmetic<kOp>(form, f);
       return;
@@ -600,7 +636,7 @@ class Executor {
   }
 
   template <Operation kOp>
-  void MultipleArithmetic(const Form& form, const Fetched& f, unsigned d) {
+  void MultipleArithmetic(const Form& form, Fetched f, unsigned d) {
     const unsigned n = CountOf(f.operands);
     cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
     const bool writes = WritesResult(kOp);
@@ -632,7 +668,7 @@ class Executor {
   }
 
   template <Operation kOp>
-  void MemoryArithmetic(const Form& form, const Fetched& f) {
+  void MemoryArithmetic(const Form& form, Fetched f) {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = FirstRegisterOf(f.operands);
     const bool writes = WritesResult(kOp);
@@ -658,7 +694,7 @@ class Executor {
   // --- loads and stores ------------------------------------------------------
 
   template <Operation kOp>
-  StopReason Transfer(const Form& form, const Fetched& f) {
+  StopReason Transfer(const Form& form, Fetched f) {
     const bool load = kOp == Operation::Load || kOp == Operation::LoadIncrement ||
                       kOp == Operation::LoadDecrement;
     const Place memory = load ? form.source : form.destination;
@@ -716,7 +752,7 @@ class Executor {
   }
 
   template <Operation kOp>
-  void IndexedTransfer(const Form& form, const Fetched& f, bool load) {
+  void IndexedTransfer(const Form& form, Fetched f, bool load) {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = FirstRegisterOf(f.operands);
     unsigned bytes = 1;
@@ -747,7 +783,7 @@ class Executor {
   // --- one register, pair or run: shifts, negate, invert --------------------
 
   template <Operation kOp>
-  void OneRegister(const Form& form, const Fetched& f) {
+  void OneRegister(const Form& form, Fetched f) {
     const unsigned r = FirstRegisterOf(f.operands);
     switch (form.width) {
       case Width::Byte:
@@ -915,17 +951,15 @@ class Executor {
   // --- special registers -------------------------------------------------------
 
   // (opcode bit 0) × 4 + sel(b1): PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
-  static unsigned IndexOfSpecial(const Fetched& f) {
-    return (f.opcode & 1u) * 4 + SelectorOf(f.operands);
-  }
+  static unsigned IndexOfSpecial(Fetched f) { return (f.opcode & 1u) * 4 + SelectorOf(f.operands); }
 
-  uint8_t SourceByte(const Form& form, const Fetched& f) {
+  uint8_t SourceByte(const Form& form, Fetched f) {
     return form.source == Place::Immediate ? static_cast<uint8_t>(Immediate(form, f.operands))
                                            : R(FirstRegisterOf(f.operands));
   }
 
   template <Operation kOp>
-  void SpecificIndex(const Form& form, const Fetched& f) {
+  void SpecificIndex(const Form& form, Fetched f) {
     const uint8_t selector = SelectorOf(f.operands);  // 0..2: the table has no slot 3
     if (kOp == Operation::GetSpecificIndex) {
       R(FirstRegisterOf(f.operands)) = s_.sir[selector];
@@ -955,7 +989,7 @@ class Executor {
     }
   }
 
-  StopReason PutByteRegister(const Form& form, const Fetched& f) {
+  StopReason PutByteRegister(const Form& form, Fetched f) {
     const uint8_t value = SourceByte(form, f);
     switch (IndexOfSpecial(f)) {
       case 0:
@@ -997,7 +1031,7 @@ class Executor {
     return StopReason::None;
   }
 
-  void PutWordRegister(const Form& form, const Fetched& f) {
+  void PutWordRegister(const Form& form, Fetched f) {
     const uint16_t value = form.source == Place::Immediate ? Immediate(form, f.operands)
                                                            : RW(FirstRegisterOf(f.operands));
     switch (IndexOfSpecial(f)) {
@@ -1021,7 +1055,7 @@ class Executor {
     }
   }
 
-  void GetWordRegister(const Fetched& f) {
+  void GetWordRegister(Fetched f) {
     uint16_t value = s_.ky;
     switch (IndexOfSpecial(f)) {
       case 0:
@@ -1049,7 +1083,7 @@ class Executor {
 
   // --- display bus -------------------------------------------------------------
 
-  unsigned BytesOf(const Form& form, const Fetched& f) {
+  unsigned BytesOf(const Form& form, Fetched f) {
     switch (form.width) {
       case Width::Word:
         return 2;
@@ -1061,7 +1095,7 @@ class Executor {
     }
   }
 
-  void LcdStore(const Form& form, const Fetched& f) {
+  void LcdStore(const Form& form, Fetched f) {
     if (form.source == Place::Immediate) {
       recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(Immediate(form, f.operands)));
       return;
@@ -1074,7 +1108,7 @@ class Executor {
   }
 
   // LDLM reads n bytes, all into the named register.
-  void LcdLoad(const Form& form, const Fetched& f) {
+  void LcdLoad(const Form& form, Fetched f) {
     const unsigned r = FirstRegisterOf(f.operands);
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
@@ -1085,7 +1119,7 @@ class Executor {
   // --- stacks ------------------------------------------------------------------
 
   // Pushes name the highest register and go down.
-  void PushRegisters(const Form& form, const Fetched& f, uint16_t& pointer) {
+  void PushRegisters(const Form& form, Fetched f, uint16_t& pointer) {
     const unsigned r = FirstRegisterOf(f.operands);
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
@@ -1094,7 +1128,7 @@ class Executor {
   }
 
   // Pops name the lowest register and go up.
-  void PopRegisters(const Form& form, const Fetched& f, uint16_t& pointer) {
+  void PopRegisters(const Form& form, Fetched f, uint16_t& pointer) {
     const unsigned r = FirstRegisterOf(f.operands);
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
@@ -1105,7 +1139,7 @@ class Executor {
   // --- block transfer and search ---------------------------------------------
 
   template <Operation kOp>
-  void Block(const Form& form, const Fetched& f) {
+  void Block(const Form& form, Fetched f) {
     constexpr Operation op = kOp;
     const bool transfer = op == Operation::BlockTransferUp || op == Operation::BlockTransferDown ||
                           op == Operation::BlockTransferUpStop ||
@@ -1118,21 +1152,32 @@ class Executor {
                             ? static_cast<uint8_t>(Immediate(form, f.operands))
                             : R(FirstRegisterOf(f.operands));
     const uint16_t step = up ? 1 : 0xFFFF;
+    // Locals, not the state's members, so that a byte written does not make
+    // the compiler read them again.
+    uint8_t* const memory = s_.memory.data();
+    uint16_t x = s_.ix;
+    uint16_t z = s_.iz;
+    const uint16_t y = s_.iy;
+    uint32_t further = 0;
     uint8_t t = 0;
     for (;;) {
-      t = Read(s_.ix);
-      if (transfer) {
-        Write(s_.iz, t);
+      t = memory[x];
+      if (transfer && z >= kWordAreaEnd) {
+        memory[z] = t;
+        recorder.Memory(z);
       }
-      if (s_.ix == s_.iy || (keyed && t == key)) {
+      if (x == y || (keyed && t == key)) {
         break;
       }
-      s_.ix = static_cast<uint16_t>(s_.ix + step);
+      x = static_cast<uint16_t>(x + step);
       if (transfer) {
-        s_.iz = static_cast<uint16_t>(s_.iz + step);
+        z = static_cast<uint16_t>(z + step);
       }
-      cycles_ += kCyclesPerBlockStep;
+      ++further;
     }
+    s_.ix = x;
+    s_.iz = z;
+    cycles_ += uint64_t{kCyclesPerBlockStep} * further;
     if (keyed) {
       const uint8_t u = static_cast<uint8_t>(t - key);
       SetFlags(u == 0, u, t < key);
@@ -1142,7 +1187,7 @@ class Executor {
   MachineState& s_;
   const Inputs& inputs_;
   const DecodeTable& table_;
-  uint32_t cycles_ = 0;
+  uint64_t cycles_ = 0;
   uint16_t start_ = 0;
 };
 

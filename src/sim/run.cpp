@@ -8,51 +8,74 @@
 
 namespace hd61700::sim {
 
-RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs) {
-  // Addresses where the loop must look before fetching: breaks, the
-  // sentinel, the word area and wherever no code was loaded.
-  auto watched = std::make_unique<std::bitset<kMemorySize>>(~state.loaded);
-  for (uint32_t address = 0; address < kWordAreaEnd; ++address) {
-    watched->set(address);
-  }
+namespace {
+
+// Word area addresses: code runs there only through Step's word fetch.
+const std::bitset<kMemorySize>& WordArea() {
+  static const std::bitset<kMemorySize> area = [] {
+    std::bitset<kMemorySize> bits;
+    for (uint32_t address = 0; address < kWordAreaEnd; ++address) {
+      bits.set(address);
+    }
+    return bits;
+  }();
+  return area;
+}
+
+}  // namespace
+
+std::bitset<kMemorySize> WatchedAddresses(const MachineState& state, const RunLimits& limits) {
+  std::bitset<kMemorySize> watched = ~state.loaded | WordArea();
   for (const uint16_t address : limits.breaks) {
-    watched->set(address);
+    watched.set(address);
   }
   if (limits.sentinel) {
-    watched->set(*limits.sentinel);
+    watched.set(*limits.sentinel);
   }
+  return watched;
+}
+
+RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs) {
+  std::unique_ptr<std::bitset<kMemorySize>> own;
+  if (limits.watched == nullptr) {
+    own = std::make_unique<std::bitset<kMemorySize>>(WatchedAddresses(state, limits));
+  }
+  const std::bitset<kMemorySize>* const watched = own ? own.get() : limits.watched;
   detail::Executor<false> executor(state, inputs, Decoding());
-  const std::bitset<kMemorySize>& watchedAddresses = *watched;
-  const uint64_t maxSteps = limits.maxSteps;
   RunResult run;
   for (;;) {
     const uint16_t pc = state.pc;
-    if (run.steps == maxSteps) {
+    if (run.steps == limits.maxSteps) {
       run.last = {StopReason::Steps, pc};
-      return run;
+      break;
     }
-    StepResult step;
-    if (watchedAddresses[pc] || executor.InterruptPending()) {
-      if (limits.sentinel && pc == *limits.sentinel) {
-        run.last = {StopReason::Returned, pc};
-        return run;
+    if (!(*watched)[pc] && !executor.InterruptPending()) {
+      const auto burst = executor.RunInBytes(*watched, limits.maxSteps - run.steps);
+      run.steps += burst.steps;
+      if (burst.last.stop != StopReason::None) {
+        run.last = burst.last;
+        break;
       }
-      if (run.steps != 0 &&
-          std::find(limits.breaks.begin(), limits.breaks.end(), pc) != limits.breaks.end()) {
-        run.last = {StopReason::Break, pc};
-        return run;
-      }
-      step = executor.Step();
-    } else {
-      step = executor.StepInBytes();
+      continue;
     }
+    if (limits.sentinel && pc == *limits.sentinel) {
+      run.last = {StopReason::Returned, pc};
+      break;
+    }
+    if (run.steps != 0 &&
+        std::find(limits.breaks.begin(), limits.breaks.end(), pc) != limits.breaks.end()) {
+      run.last = {StopReason::Break, pc};
+      break;
+    }
+    const StepResult step = executor.Step();
     if (step.stop != StopReason::None) {
       run.last = step;
-      return run;
+      break;
     }
-    run.cycles += step.cycles;
     ++run.steps;
   }
+  run.cycles = executor.Cycles();
+  return run;
 }
 
 void PushSentinel(MachineState& state, uint16_t sentinel) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,7 +20,16 @@ struct RunLimits {
   // PC reaching it ends the run as Returned: the return address a caller
   // leaves for the routine under test (see PushSentinel).
   std::optional<uint16_t> sentinel;
+  // The addresses where the loop looks before it fetches, as
+  // WatchedAddresses makes them for this machine and these limits; a caller
+  // that runs the same machine many times keeps them, else each run makes
+  // its own.
+  const std::bitset<kMemorySize>* watched = nullptr;
 };
+
+// The addresses a run must look at before it fetches: every address
+// without code (the word area among them), the breaks and the sentinel.
+std::bitset<kMemorySize> WatchedAddresses(const MachineState& state, const RunLimits& limits);
 
 struct RunResult {
   StepResult last;      // the stop: its reason, address and entry

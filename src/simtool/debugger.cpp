@@ -1,6 +1,7 @@
 #include "simtool/debugger.h"
 
 #include <memory>
+#include <vector>
 
 #include "common/text_util.h"
 #include "simtool/state_report.h"
@@ -167,11 +168,20 @@ void Debugger::Next() {
   const bool kept = run_.Breaks()[after];
   run_.AddBreak(after);
   auto before = std::make_unique<MachineState>(state);
-  const RunOutcome result = run_.Run(stepLimit_);
+  // Single steps, so that the writes to the display and the port made
+  // inside the call are shown with it.
+  std::vector<Output> outputs;
+  StepObserver observer;
+  observer.after = [&outputs](const MachineState&, const RecordedStep& recorded) {
+    const Changes& changes = recorded.changes;
+    outputs.insert(outputs.end(), changes.outputs.begin(),
+                   changes.outputs.begin() + changes.outputCount);
+  };
+  const RunOutcome result = run_.Run(stepLimit_, &observer);
   if (!kept) {
     run_.DeleteBreak(after);
   }
-  output_ << FormatTraceLine(*before, run_.State(), Changes{}, labels_);
+  output_ << FormatTraceLine(*before, run_.State(), outputs, labels_);
   if (result.stop != StopReason::Break || run_.State().pc != after || kept) {
     output_ << "stop: " << StopWord(result.stop) << ": " << result.message << "\n";
   }
@@ -238,9 +248,8 @@ void Debugger::SetValue(std::string_view rest) {
     output_ << poke.error << "\n";
     return;
   }
-  for (size_t i = 0; i < poke.value->bytes.size(); ++i) {
-    run_.State().memory[poke.value->address + i] = poke.value->bytes[i];
-    run_.State().loaded[poke.value->address + i] = true;
+  if (std::optional<std::string> error = run_.Poke(poke.value->address, poke.value->bytes)) {
+    output_ << *error << "\n";
   }
 }
 

@@ -1,6 +1,7 @@
 #include "simtool/machine_run.h"
 
 #include "common/text_util.h"
+#include "simtool/memory_fill.h"
 
 namespace hd61700::sim {
 
@@ -34,18 +35,20 @@ MachineRun::MachineRun(MachineState state, const Labels& labels)
 
 void MachineRun::UpdateAttention(uint16_t address) {
   attention_[address] = breaks_[address] || stubs_.contains(address) || sentinel_ == address;
+  const bool stops = breaks_[address] || stubs_.contains(address);
+  std::erase(coreStops_, address);
+  if (stops) {
+    coreStops_.push_back(address);
+  }
+  watched_.reset();
 }
 
 void MachineRun::AddBreak(uint16_t address) {
-  if (!breaks_[address]) {
-    breakList_.push_back(address);
-  }
   breaks_[address] = true;
   UpdateAttention(address);
 }
 
 void MachineRun::DeleteBreak(uint16_t address) {
-  std::erase(breakList_, address);
   breaks_[address] = false;
   UpdateAttention(address);
 }
@@ -54,6 +57,11 @@ void MachineRun::AddStub(Stub stub) {
   const uint16_t address = stub.address;
   stubs_[address] = std::move(stub);
   UpdateAttention(address);
+}
+
+std::optional<std::string> MachineRun::Poke(uint16_t address, std::span<const uint8_t> bytes) {
+  watched_.reset();
+  return PlaceBytes(state_, address, bytes);
 }
 
 uint16_t MachineRun::Pop16() {
@@ -104,30 +112,34 @@ RunOutcome MachineRun::Stopped(const StepResult& result) const {
   return {result.stop, std::move(message)};
 }
 
-// Without stubs and without an observer the core's own loop runs the
-// program: it steps through byte memory without looking at anything else.
-RunOutcome MachineRun::RunWithoutStubs(uint64_t limit) {
-  const RunLimits limits{limit - steps_, breakList_, sentinel_};
+// The core's own loop, which looks at nothing but the watched addresses.
+// A stop at a stub is no stop of the run: the caller carries the stub out.
+std::optional<RunOutcome> MachineRun::RunCore(uint64_t limit) {
+  RunLimits limits{limit - steps_, coreStops_, sentinel_};
+  if (!watched_) {
+    watched_ = std::make_unique<std::bitset<kMemorySize>>(WatchedAddresses(state_, limits));
+  }
+  limits.watched = watched_.get();
   const RunResult result = sim::Run(state_, limits, inputs_);
   steps_ += result.steps;
   cycles_ += result.cycles;
   switch (result.last.stop) {
     case StopReason::Returned:
-      return {StopReason::Returned, "returned to the caller"};
+      return RunOutcome{StopReason::Returned, "returned to the caller"};
     case StopReason::Break:
-      return {StopReason::Break, "break at " + DescribeAddress(state_.pc, labels_)};
+      if (!breaks_[state_.pc]) {
+        return std::nullopt;
+      }
+      return RunOutcome{StopReason::Break, "break at " + DescribeAddress(state_.pc, labels_)};
     case StopReason::Steps:
-      return {StopReason::Steps,
-              Format("stopped after %llu instructions", static_cast<unsigned long long>(steps_))};
+      return RunOutcome{StopReason::Steps, Format("stopped after %llu instructions",
+                                                  static_cast<unsigned long long>(steps_))};
     default:
       return Stopped(result.last);
   }
 }
 
 RunOutcome MachineRun::Run(uint64_t limit, const StepObserver* observer) {
-  if (observer == nullptr && stubs_.empty() && steps_ < limit) {
-    return RunWithoutStubs(limit);
-  }
   bool first = true;
   for (;;) {
     // A stub returns into code that may need attention in turn.
@@ -146,12 +158,9 @@ RunOutcome MachineRun::Run(uint64_t limit, const StepObserver* observer) {
               Format("stopped after %llu instructions", static_cast<unsigned long long>(steps_))};
     }
     if (observer == nullptr) {
-      const StepResult result = Step(state_, inputs_);
-      if (result.stop != StopReason::None) {
-        return Stopped(result);
+      if (std::optional<RunOutcome> stop = RunCore(limit)) {
+        return *stop;
       }
-      cycles_ += result.cycles;
-      ++steps_;
       continue;
     }
     if (observer->before) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ class MachineRun {
   void DeleteBreak(uint16_t address);
   const std::bitset<kMemorySize>& Breaks() const { return breaks_; }
   void AddStub(Stub stub);
+  // Bytes into memory from `address` on, marked as loaded; a message when
+  // they would run past &HFFFF.
+  [[nodiscard]] std::optional<std::string> Poke(uint16_t address, std::span<const uint8_t> bytes);
   // Pushes the return address of a call that ends the run when it is
   // reached: an address that holds no content, no stub and no break.
   void PrepareCall(uint16_t address);
@@ -74,7 +79,7 @@ class MachineRun {
   bool NeedsAttention(uint16_t pc) const { return attention_[pc]; }
   RunOutcome Stopped(const StepResult& result) const;
   std::optional<RunOutcome> Attend(bool first);
-  RunOutcome RunWithoutStubs(uint64_t limit);
+  std::optional<RunOutcome> RunCore(uint64_t limit);
   uint16_t Pop16();
   void UpdateAttention(uint16_t address);
 
@@ -84,8 +89,11 @@ class MachineRun {
   uint64_t steps_ = 0;
   uint64_t cycles_ = 0;
   std::bitset<kMemorySize> breaks_;
-  std::vector<uint16_t> breakList_;     // the same addresses, for the core's Run
   std::bitset<kMemorySize> attention_;  // breaks, stubs and the sentinel
+  // The core's loop stops at breaks and stubs alike; its watched addresses
+  // are made again after anything they depend on changes.
+  std::vector<uint16_t> coreStops_;
+  std::unique_ptr<std::bitset<kMemorySize>> watched_;
   std::map<uint16_t, Stub> stubs_;
   std::optional<uint16_t> sentinel_;
 };

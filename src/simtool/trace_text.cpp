@@ -1,5 +1,6 @@
 #include "simtool/trace_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text_util.h"
@@ -108,7 +109,7 @@ std::string DescribeChanges(const MachineState& before, const MachineState& afte
 }
 
 std::string FormatTraceLine(const MachineState& before, const MachineState& after,
-                            const Changes& changes, const Labels& labels) {
+                            std::span<const Output> outputs, const Labels& labels) {
   const InstructionAt instruction = DescribeInstruction(before, before.pc, labels);
   std::string line;
   AppendHex(line, before.pc, 4);
@@ -116,14 +117,21 @@ std::string FormatTraceLine(const MachineState& before, const MachineState& afte
   AppendPadded(line, instruction.bytes, 16);
   AppendPadded(line, instruction.text, 24);
   line += DescribeChanges(before, after);
-  for (uint8_t i = 0; i < changes.outputCount && i < changes.outputs.size(); ++i) {
-    AppendItem(line, OutputName(changes.outputs[i].kind), changes.outputs[i].value, 2);
+  for (const Output& output : outputs) {
+    AppendItem(line, OutputName(output.kind), output.value, 2);
   }
   while (!line.empty() && line.back() == ' ') {
     line.pop_back();
   }
   line += '\n';
   return line;
+}
+
+std::string FormatTraceLine(const MachineState& before, const MachineState& after,
+                            const Changes& changes, const Labels& labels) {
+  const size_t count = std::min<size_t>(changes.outputCount, changes.outputs.size());
+  return FormatTraceLine(before, after, std::span<const Output>(changes.outputs.data(), count),
+                         labels);
 }
 
 }  // namespace hd61700::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "sim/machine_state.h"
@@ -26,6 +27,9 @@ std::string DescribeChanges(const MachineState& before, const MachineState& afte
 
 // One trace line: address, bytes, the instruction, what changed, and the
 // writes to the outside world ("LCD=41", "LCDC=80", "PORT=0F", "STROBE=01").
+std::string FormatTraceLine(const MachineState& before, const MachineState& after,
+                            std::span<const Output> outputs, const Labels& labels);
+// The same for one instruction's record.
 std::string FormatTraceLine(const MachineState& before, const MachineState& after,
                             const Changes& changes, const Labels& labels);
 

@@ -47,6 +47,8 @@ class Assembler {
   // assembles in-process.
   AssembledProgram Program() const;
   const SymbolList& Symbols() const { return symbols_; }
+  // Every file the run read: the source, then its include and binary files.
+  const std::vector<std::string>& FilesRead() const { return processor_.Dependencies(); }
 
  private:
   int AssembleSource();

@@ -12,31 +12,11 @@
 #include "driver/assembler.h"
 #include "driver/options.h"
 #include "output/loader_reader.h"
+#include "simtool/input_file.h"
 
 namespace hd61700::sim {
 
 namespace {
-
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    return std::nullopt;
-  }
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (file == nullptr) {
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t block[65536];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
-    bytes.insert(bytes.end(), block, block + got);
-  }
-  if (std::ferror(file.get()) != 0) {
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 bool NamesBinary(std::string_view path) {
   return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".BIN");
@@ -105,11 +85,11 @@ ProgramLoad AssembleProgram(const std::string& path, std::span<const std::string
   std::ostringstream messages;
   std::optional<Options> options = ParseCommandLine(arguments, messages);
   if (!options || options->Action != Request::Assemble) {
-    return {std::nullopt, path + ": " + FirstError("", messages.str())};
+    return {std::nullopt, path + ": " + FirstError("", messages.str()), {}};
   }
   const ScratchFolder scratch;
   if (scratch.Path().empty()) {
-    return {std::nullopt, path + ": no scratch folder for the assembler's files"};
+    return {std::nullopt, path + ": no scratch folder for the assembler's files", {}};
   }
   options->Quiet = true;
   options->OutputDirectory = scratch.Path();
@@ -117,41 +97,47 @@ ProgramLoad AssembleProgram(const std::string& path, std::span<const std::string
   std::ostringstream diagnostics;
   Assembler assembler(*options, console, diagnostics);
   if (assembler.RunAssembly() != 0) {
-    return {std::nullopt, FirstError(diagnostics.str(), console.str())};
+    return {std::nullopt, FirstError(diagnostics.str(), console.str()), {}};
   }
   const AssembledProgram assembled = assembler.Program();
   if (assembled.bytes.empty()) {
-    return {std::nullopt, path + ": the program holds no bytes"};
+    return {std::nullopt, path + ": the program holds no bytes", {}};
   }
   ProgramImage image{assembled.start,
                      {assembled.bytes.begin(), assembled.bytes.end()},
                      assembled.execute,
                      assembled.wordMode};
-  return {LoadedProgram{std::move(image), LabelsOf(assembler.Symbols())}, {}};
+  const std::vector<std::string>& read = assembler.FilesRead();
+  return {LoadedProgram{std::move(image), LabelsOf(assembler.Symbols())},
+          {},
+          {read.begin() + (read.empty() ? 0 : 1), read.end()}};
 }
 
 }  // namespace
 
 ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> classicOptions,
                         const InputPlacement& placement) {
-  const std::optional<std::vector<uint8_t>> content = ReadWholeFile(path);
-  if (!content) {
-    return {std::nullopt, path + ": cannot be read"};
+  const InputRead read = ReadInputFile(path);
+  if (!read.bytes) {
+    return {std::nullopt, read.error, {}};
   }
-  const std::string_view text(reinterpret_cast<const char*>(content->data()), content->size());
+  const std::string_view text = *read.bytes;
   const bool binary = placement.org.has_value() || NamesBinary(path);
   if (!LooksLikeLoaderFile(text) && !binary) {
     return AssembleProgram(path, classicOptions);
   }
   if (!classicOptions.empty()) {
-    return {std::nullopt, path + ": assembler options " + classicOptions.front() +
-                              " given for a program that is not source"};
+    return {std::nullopt,
+            path + ": assembler options " + classicOptions.front() +
+                " given for a program that is not source",
+            {}};
   }
-  ProgramInput input = ReadProgramImage(*content, path, placement);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  ProgramInput input = ReadProgramImage(bytes, path, placement);
   if (!input.image) {
-    return {std::nullopt, path + ": " + input.error};
+    return {std::nullopt, path + ": " + input.error, {}};
   }
-  return {LoadedProgram{std::move(*input.image), {}}, {}};
+  return {LoadedProgram{std::move(*input.image), {}}, {}, {}};
 }
 
 std::optional<uint16_t> ResolveAddress(std::string_view text, const Labels& labels) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "disasm/disassembly.h"
 #include "disasm/program_input.h"
@@ -27,6 +28,8 @@ struct LoadedProgram {
 struct ProgramLoad {
   std::optional<LoadedProgram> program;
   std::string error;  // names the file (and line) when there is no program
+  // The include and binary files an assembled source read.
+  std::vector<std::string> includes;
 };
 
 // How PROGRAM is read. A loader file is told by its content; any other

@@ -6,9 +6,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/run_files.h"
 #include "common/text_file.h"
 #include "common/text_util.h"
 #include "simtool/debugger.h"
+#include "simtool/input_file.h"
 #include "simtool/memory_fill.h"
 #include "simtool/state_report.h"
 #include "simtool/test_file.h"
@@ -17,22 +19,6 @@
 namespace hd61700::sim {
 
 namespace {
-
-std::optional<std::string> ReadFileText(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    return std::nullopt;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return std::nullopt;
-  }
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    return std::nullopt;
-  }
-  return text;
-}
 
 // Completes a file written by TextFile, or names it in the message.
 std::optional<std::string> CloseOutput(TextFile& file, const std::string& path) {
@@ -80,6 +66,9 @@ int Simulator::Fail(const std::string& message) {
 }
 
 int Simulator::Run() {
+  if (std::optional<std::string> error = RefuseOverlappingFiles()) {
+    return Fail(*error);
+  }
   if (std::optional<std::string> error = PrepareMachine()) {
     return Fail(*error);
   }
@@ -98,6 +87,31 @@ int Simulator::Run() {
   return RunOnce();
 }
 
+// Nothing is read or written while an output is the same file as an input
+// or as the other output.
+std::optional<std::string> Simulator::RefuseOverlappingFiles() {
+  files_.Reads(options_.program, "program");
+  if (!options_.stateIn.empty()) {
+    files_.Reads(options_.stateIn, "state file");
+  }
+  for (const SimOptions::FileLoad& load : options_.loads) {
+    files_.Reads(load.file, "loaded file");
+  }
+  for (const std::string& file : options_.testFiles) {
+    files_.Reads(file, "test file");
+  }
+  if (!options_.stateOut.empty()) {
+    files_.Writes(options_.stateOut, "state file");
+  }
+  if (options_.trace && !options_.traceFile.empty()) {
+    files_.Writes(options_.traceFile, "trace");
+  }
+  if (const std::optional<FileOverlap> overlap = files_.FindOverlap()) {
+    return overlap->Message();
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Simulator::PrepareMachine() {
   InputPlacement placement;
   placement.wordMode = options_.wordMode;
@@ -111,6 +125,11 @@ std::optional<std::string> Simulator::PrepareMachine() {
   ProgramLoad load = LoadProgram(options_.program, options_.classicOptions, placement);
   if (!load.program) {
     return load.error;
+  }
+  for (const std::string& include : load.includes) {
+    if (const RunFile* written = FindWritten(files_.Outputs(), include)) {
+      return ReadRefusal({include, "include file"}, *written);
+    }
   }
   labels_ = std::move(load.program->labels);
   programStart_ = load.program->image.start;
@@ -134,10 +153,11 @@ std::optional<std::string> Simulator::ApplyStateFile() {
   if (options_.stateIn.empty()) {
     return std::nullopt;
   }
-  const std::optional<std::string> text = ReadFileText(options_.stateIn);
-  if (!text) {
-    return options_.stateIn + ": cannot be read";
+  const InputRead input = ReadInputFile(options_.stateIn);
+  if (!input.bytes) {
+    return input.error;
   }
+  const std::optional<std::string>& text = input.bytes;
   const uint16_t pcBefore = base_->pc;
   StateRead read = ReadStateFile(*text, *base_);
   if (!read.state) {
@@ -155,10 +175,11 @@ std::optional<std::string> Simulator::ApplyLoads() {
       return "--load " + load.file + "@" + load.address + ": no address or label \"" +
              load.address + "\"";
     }
-    const std::optional<std::string> content = ReadFileText(load.file);
-    if (!content) {
-      return load.file + ": cannot be read";
+    const InputRead input = ReadInputFile(load.file);
+    if (!input.bytes) {
+      return input.error;
     }
+    const std::optional<std::string>& content = input.bytes;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content->data()),
                                          content->size());
     if (std::optional<std::string> error = PlaceBytes(*base_, *address, bytes)) {
@@ -339,10 +360,11 @@ int Simulator::RunTests() {
   };
   std::vector<LoadedTests> files;
   for (const std::string& file : options_.testFiles) {
-    const std::optional<std::string> text = ReadFileText(file);
-    if (!text) {
-      return Fail(file + ": cannot be read");
+    const InputRead input = ReadInputFile(file);
+    if (!input.bytes) {
+      return Fail(input.error);
     }
+    const std::optional<std::string>& text = input.bytes;
     TestFileRead read = ReadTestFile(*text, labels_);
     if (!read.error.empty()) {
       return Fail(Format("%s:%zu: %s", file.c_str(), read.errorLine, read.error.c_str()));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_files.h"
 #include "sim/machine_state.h"
 #include "simtool/machine_run.h"
 #include "simtool/program_source.h"
@@ -45,6 +46,7 @@ class Simulator {
 
  private:
   int Fail(const std::string& message);
+  std::optional<std::string> RefuseOverlappingFiles();
   std::optional<std::string> PrepareMachine();
   std::optional<std::string> ApplyStateFile();
   std::optional<std::string> ApplyLoads();
@@ -59,6 +61,7 @@ class Simulator {
   std::optional<std::string> WriteStateFile(const MachineRun& run, const RunOutcome& result);
 
   SimOptions options_;
+  RunFiles files_;  // what the run reads and writes, as the command line names them
   std::istream& input_;
   std::ostream& output_;
   std::ostream& errors_;

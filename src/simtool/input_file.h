@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace hd61700::sim {
+
+struct InputRead {
+  std::optional<std::string> bytes;
+  std::string error;  // "PATH: ..." when there are no bytes
+};
+
+// The whole content of a file the run reads: the program, a state, test or
+// loaded file. Only a regular file is read; a FIFO or a device could block
+// or never end.
+InputRead ReadInputFile(const std::string& path);
+
+}  // namespace hd61700::sim

@@ -1,0 +1,2 @@
+MAIN:   LD $1,5
+        RTN

@@ -10,6 +10,7 @@
 #include "isa/encoding_class.h"
 #include "isa/instruction_table.h"
 #include "sim/decode_table.h"
+#include "sim/run.h"
 #include "sim/step.h"
 #include "sim_fixture.h"
 
@@ -138,6 +139,53 @@ TEST(EveryEntry, RunsInTheWordArea) {
     CheckOutcome(entry, *m, result, kWordAddress,
                  static_cast<uint16_t>(kWordAddress + bytes.size() / 2));
   }
+}
+
+// Every first and second byte, entry or not: Step runs it or stops with a
+// documented stop, PC left on the instruction; the core's loop does exactly
+// what Step does.
+TEST(EveryEntry, EveryByteRunsOrStopsAndTheLoopAgreesWithStep) {
+  auto stepped = MachineForEveryEntry();
+  auto looped = MachineForEveryEntry();
+  for (uint32_t pair = 0; pair < 0x10000; ++pair) {
+    const uint8_t opcode = static_cast<uint8_t>(pair >> 8);
+    const uint8_t second = static_cast<uint8_t>(pair);
+    for (MachineState* m : {stepped.get(), looped.get()}) {
+      m->pc = kByteAddress;
+      m->ix = 0x8000;
+      m->iy = 0x8004;
+      m->iz = 0x9000;
+      m->ss = 0x8000;
+      m->ua = 0;
+      m->ib = 0;
+      Put(*m, kByteAddress, {opcode, second, 0x21, 0x02});
+    }
+    const StepResult step = Step(*stepped);
+    RunLimits limits;
+    limits.maxSteps = 1;
+    const RunResult run = sim::Run(*looped, limits);
+    const std::string name = std::to_string(opcode) + "/" + std::to_string(second);
+    if (step.stop == StopReason::None) {
+      ASSERT_EQ(run.last.stop, StopReason::Steps) << name;
+      ASSERT_EQ(run.cycles, step.cycles) << name;
+    } else {
+      const std::string message = DescribeStop(step, *stepped);
+      ASSERT_TRUE(step.stop == StopReason::Undefined || step.stop == StopReason::Unmodelled ||
+                  step.stop == StopReason::Off || step.stop == StopReason::Banking)
+          << name << ": " << message;
+      ASSERT_EQ(stepped->pc, kByteAddress) << name;
+      ASSERT_EQ(message.substr(message.size() - 7), "at 7000") << name << ": " << message;
+      ASSERT_EQ(run.last.stop, step.stop) << name;
+      ASSERT_EQ(run.cycles, 0u) << name;
+    }
+    ASSERT_EQ(looped->r, stepped->r) << name;
+    ASSERT_EQ(looped->pc, stepped->pc) << name;
+    ASSERT_EQ(looped->f, stepped->f) << name;
+    ASSERT_EQ(looped->ss, stepped->ss) << name;
+    ASSERT_EQ(looped->us, stepped->us) << name;
+    ASSERT_EQ(looped->sir, stepped->sir) << name;
+  }
+  EXPECT_EQ(looped->memory, stepped->memory);
 }
 
 }  // namespace

@@ -6,6 +6,12 @@
 # when expected/stderr exists. A case's `stdin` file, when it has one, is
 # the program's standard input.
 # A file the run creates that expected/ does not list is a failure too.
+# An input listed under expected/ as well must still hold its old bytes, so
+# "left untouched" is checked like any output.
+# Inputs git cannot hold: a case's `fifos` file names (one a line) the FIFOs
+# made in the scratch folder before the run. A symbolic link of the case
+# (dangling or not) is copied as a link and must still be that link after
+# the run: an output written through it lands in the file it names.
 set -u
 program=$1
 case_dir=$2
@@ -13,7 +19,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cp -R "$case_dir"/. "$scratch"/
-rm -rf "$scratch/expected" "$scratch/cmd"
+rm -rf "$scratch/expected" "$scratch/cmd" "$scratch/fifos"
+if [[ -e $case_dir/fifos ]]; then
+  while IFS= read -r fifo; do
+    mkfifo "$scratch/$fifo"
+  done < "$case_dir/fifos"
+fi
 inputs=$(cd "$scratch" && find . -type f | sort)
 
 read -r -a arguments < "$case_dir/cmd" || true
@@ -45,6 +56,13 @@ while IFS= read -r name; do
     compare "$case_dir/expected/$name" "$scratch/$name" "$name"
   fi
 done < <(cd "$case_dir/expected" && find . -type f | sed 's|^\./||' | sort)
+while IFS= read -r link; do
+  name=${link#./}
+  if [[ ! -L $scratch/$name || $(readlink "$scratch/$name") != $(readlink "$case_dir/$name") ]]; then
+    echo "--- the link $name no longer names $(readlink "$case_dir/$name")"
+    failed=1
+  fi
+done < <(cd "$case_dir" && find . -path ./expected -prune -o -type l -print)
 while IFS= read -r produced; do
   name=${produced#./}
   [[ $name == .stdout || $name == .status || $name == .stderr ]] && continue

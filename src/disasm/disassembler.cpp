@@ -189,10 +189,14 @@ bool Disassembler::ReadInput() {
     return false;
   }
   ProgramInput input =
-      ReadProgramImage(*content.bytes, options_.inputName, {options_.org, options_.wordMode});
+      ReadProgramImage(*content.bytes, options_.inputName,
+                       {options_.org, options_.wordMode, options_.raw, options_.program});
   if (!input.image) {
     Fail(options_.inputName + ": " + input.error);
     return false;
+  }
+  for (const std::string& note : input.notes) {
+    diagnostics_ << "hd61700dis: " << options_.inputName << ": note: " << note << "\n";
   }
   image_ = std::move(input.image);
   return true;

@@ -97,6 +97,10 @@ class ArgumentReader {
       options.wordMode = true;
       return true;
     }
+    if (argument == "--raw") {
+      options.raw = true;
+      return true;
+    }
     if (argument == "--linear") {
       options.linear = true;
       return true;
@@ -145,6 +149,13 @@ class ArgumentReader {
         return Fail("--symbols needs a file name");
       }
       options.symbolsName = std::string(*symbols.value);
+      return true;
+    }
+    if (const OptionValue program = ValueOf(argument, "--program"); program.matched) {
+      if (!program.value || program.value->empty()) {
+        return Fail("--program needs a program's number (from 1) or name");
+      }
+      options.program = std::string(*program.value);
       return true;
     }
     if (const OptionValue output = ValueOf(argument, "-o"); output.matched) {
@@ -196,12 +207,16 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 }
 
 std::string_view DisassemblerUsage() {
-  return "usage: hd61700dis [--org ADDR] [--word] [--entry ADDR]... [--data FIRST-LAST]...\n"
-         "                  [--words FIRST-LAST]... [--linear] [--no-data-labels] [-o FILE]\n"
-         "                  [--symbols FILE] [--listing] [-v] INPUT\n"
+  return "usage: hd61700dis [--org ADDR] [--word] [--raw] [--program N|NAME]\n"
+         "                  [--entry ADDR]... [--data FIRST-LAST]... [--words FIRST-LAST]...\n"
+         "                  [--linear] [--no-data-labels] [-o FILE] [--symbols FILE]\n"
+         "                  [--listing] [-v] INPUT\n"
          "  INPUT              a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
          "  --org ADDR         load address of a raw binary or a .pas block (default 0);\n"
          "                     decimal, or hexadecimal after 0x or &H\n"
+         "  --raw              read INPUT as a raw binary, whatever its name and content\n"
+         "  --program N|NAME   the program to disassemble from a loader file holding\n"
+         "                     several, by number (from 1) or name (default: the first)\n"
          "  --word             addresses, --org's too, count 16-bit words (programs\n"
          "                     assembled with /w); a loader header that counts words\n"
          "                     is read so without it\n"

@@ -20,6 +20,8 @@ struct DisassemblerOptions {
   std::vector<uint16_t> entries;         // --entry
   std::optional<std::string> outputName;
   std::optional<std::string> symbolsName;  // --symbols
+  std::optional<std::string> program;      // --program: number or name
+  bool raw = false;                        // --raw: a raw binary whatever it looks like
   bool listing = false;
   bool wordMode = false;   // --word: addresses count 16-bit words
   bool linear = false;     // --linear: decode every byte in turn

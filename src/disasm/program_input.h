@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "disasm/disassembly.h"
 
@@ -12,20 +13,30 @@ namespace hd61700 {
 
 struct ProgramInput {
   std::optional<ProgramImage> image;
-  std::string error;  // when there is no image
+  std::string error;               // when there is no image
+  std::vector<std::string> notes;  // what the reader passed over or chose
 };
 
-// How the input's addresses are read.
+// How the input is read.
 struct InputPlacement {
   std::optional<uint16_t> org;  // a raw binary's or ".pas" block's address; 0 if not given
   // Addresses count 16-bit words. A loader header whose addresses only fit
   // word addressing says so itself; this makes a raw binary, a ".pas" block
   // or a program at address 0 word-addressed too.
   bool wordMode = false;
+  // --raw: the bytes are a raw binary, whatever the file's name and content.
+  bool raw = false;
+  // --program: the number (from 1) or the name (either case) of the program
+  // to take from a loader file; the first when not given.
+  std::optional<std::string> program;
 };
 
-// The program in an input file, told by its content: a loader file (the
-// name only breaks a tie between formats), or else a raw binary.
+// The program in an input file. A file named ".bas", ".pbf", ".ql" or ".pas"
+// (either case), or whose content has a loader file's shape, is a loader
+// file and must read as one (the content decides its format, the name only
+// breaks a tie); anything else, or any file under `raw`, is a raw binary.
+// Every program of a loader file is checked; when it holds several, a note
+// says how many and which one is taken.
 ProgramInput ReadProgramImage(std::span<const uint8_t> content, std::string_view fileName,
                               const InputPlacement& placement);
 

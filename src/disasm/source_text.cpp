@@ -32,7 +32,8 @@ std::string_view ReasonOf(LineContent content) {
 }
 
 // START names the execute address; the assembler refuses one below the
-// start of the image, which then only a comment can tell.
+// start of the image, which then only a comment can tell. One past the end
+// is kept, with a comment that no code of the image is there.
 void AddStart(const ProgramImage& image, const Disassembly& disassembly,
               std::vector<SourceStatement>& out) {
   if (!image.execute) {
@@ -53,7 +54,9 @@ void AddStart(const ProgramImage& image, const Disassembly& disassembly,
   out.push_back({{},
                  "START",
                  name != disassembly.names.end() ? name->second : HexWord(execute),
-                 {},
+                 execute >= image.EndAddress()
+                     ? "execute address " + HexWord(execute) + " lies past the image"
+                     : std::string(),
                  image.start,
                  {},
                  {}});

@@ -47,11 +47,20 @@ constexpr DataLayout kQlLayout{kQlLineBytes, 0, 0};
 struct DataRead {
   std::optional<LoadedImage> image;
   LoaderReadError error;
-  size_t linesRead = 0;  // how far the data got, to rank candidate headers
+  size_t lastLine = 0;  // index of the last data line read (the header's without any)
 };
 
 LoaderReadError ErrorAt(size_t index, std::string message) {
   return {index + 1, std::move(message)};
+}
+
+LoaderPrograms Refused(LoaderReadError error) {
+  return {{}, std::move(error), false};
+}
+
+std::string LineNumberTooLong(const BasicData& data) {
+  return Format("the line number has %zu digits where at most %zu are read", data.numberDigits,
+                kMaxLineNumberDigits);
 }
 
 // A ".bas" or ".pbf" line: the bytes, then their checksum.
@@ -175,7 +184,7 @@ size_t PaddedCount(size_t count, const DataLayout& layout) {
 bool ExecuteNamed(const Header& header) {
   const std::string_view name = header.programName;
   const bool exeName = name.size() >= 4 && StartsWithUpper(name.substr(name.size() - 4), ".EXE");
-  return (header.execute != 0 || exeName) && header.execute >= header.start;
+  return header.execute != 0 || (exeName && header.start == 0);
 }
 
 LoadedImage MakeImage(OutputFormat format, const Header& header, std::vector<uint8_t> bytes,
@@ -204,6 +213,7 @@ DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
   }
   const size_t wanted = PaddedCount(extents.front().count, layout);
   DataRead read;
+  read.lastLine = headerIndex;
   std::vector<uint8_t> bytes;
   // Where both readings fit (a ".ql" pads its last line, which can hide the
   // difference), the preferred one.
@@ -235,8 +245,13 @@ DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
     std::vector<std::string_view> fields;
     if (lineNumber) {
       const std::optional<BasicData> data = ParseBasicData(lines[i]);
-      if (!data) {
+      // A ".bas" header ends the data as any line other than DATA does (a
+      // ".ql" header has the shape of a short ".ql" data line).
+      if (!data || IsBasicHeader(OutputFormat::FormatBas, *data)) {
         break;
+      }
+      if (data->NumberTooLong()) {
+        return stop(i, LineNumberTooLong(*data));
       }
       if (step == 0 && data->number <= *lineNumber) {
         return stop(
@@ -265,38 +280,46 @@ DataRead ReadDataLines(const TextLines& lines, size_t headerIndex,
     }
     bytes.insert(bytes.end(), line.value.begin(), line.value.end());
     lastIndex = i;
-    ++read.linesRead;
+    read.lastLine = i;
   }
   return stop(lastIndex, Format("the data holds %zu bytes where the header's start and end "
                                 "addresses need %zu",
                                 bytes.size(), extents.front().count));
 }
 
-// A ".pbf" file: the header is the first line, the data lines follow, and
-// nothing comes after them.
-LoaderReadResult ReadPbf(const TextLines& lines, bool preferWords) {
-  const std::optional<size_t> headerIndex = FirstNonBlank(lines);
+// A ".pbf" file: the header is the first line and its data lines follow;
+// after them only the header of another program may come.
+LoaderPrograms ReadPbf(const TextLines& lines, bool preferWords) {
+  LoaderPrograms read;
+  std::optional<size_t> headerIndex = FirstNonBlank(lines);
   if (!headerIndex || !IsPbfHeader(lines[*headerIndex])) {
-    return {{}, ErrorAt(headerIndex.value_or(0), "no header line (name,start,end,execute)")};
+    return Refused(ErrorAt(headerIndex.value_or(0), "no header line (name,start,end,execute)"));
   }
-  const std::vector<std::string_view> fields = SplitFields(lines[*headerIndex]);
-  const Parsed<Header> header = ParseNamedHeader(lines[*headerIndex], fields, 10);
-  if (!header.ok()) {
-    return {{}, ErrorAt(*headerIndex, header.error)};
-  }
-  DataRead read = ReadDataLines(lines, *headerIndex, std::nullopt, OutputFormat::FormatPbf,
-                                header.value, kPbfLayout, preferWords);
-  if (!read.image) {
-    return {{}, read.error};
-  }
-  // Any text after the data means the header's end address is wrong.
-  size_t dataLines = 0;
-  for (size_t i = *headerIndex + 1; i < lines.size(); ++i) {
-    if (!IsBlank(lines[i]) && ++dataLines > read.linesRead) {
-      return {{}, ErrorAt(i, "text after the data lines that the end address covers")};
+  while (headerIndex) {
+    const std::vector<std::string_view> fields = SplitFields(lines[*headerIndex]);
+    const Parsed<Header> header = ParseNamedHeader(lines[*headerIndex], fields, 10);
+    if (!header.ok()) {
+      return Refused(ErrorAt(*headerIndex, header.error));
+    }
+    DataRead data = ReadDataLines(lines, *headerIndex, std::nullopt, OutputFormat::FormatPbf,
+                                  header.value, kPbfLayout, preferWords);
+    if (!data.image) {
+      return Refused(data.error);
+    }
+    read.programs.push_back(std::move(*data.image));
+    headerIndex.reset();
+    for (size_t i = data.lastLine + 1; i < lines.size() && !headerIndex; ++i) {
+      if (IsBlank(lines[i])) {
+        continue;
+      }
+      // Any other text after the data means the header's end address is wrong.
+      if (!IsPbfHeader(lines[i])) {
+        return Refused(ErrorAt(i, "text after the data lines that the end address covers"));
+      }
+      headerIndex = i;
     }
   }
-  return {std::move(read.image), {}};
+  return read;
 }
 
 Parsed<Header> ParseBasicHeader(OutputFormat format, std::string_view line,
@@ -308,35 +331,38 @@ Parsed<Header> ParseBasicHeader(OutputFormat format, std::string_view line,
 }
 
 // ".bas" and ".ql": the loader lines may sit inside a larger BASIC program,
-// so every line shaped like the header is tried; the first whose data reads
-// completely wins. Otherwise the error of the candidate whose data got
-// furthest is reported.
-LoaderReadResult ReadBasic(const TextLines& lines, OutputFormat format, bool preferWords) {
+// whose other lines are passed over; every line shaped like the header
+// starts a program, and each must read completely.
+LoaderPrograms ReadBasic(const TextLines& lines, OutputFormat format, bool preferWords) {
   const DataLayout& layout = format == OutputFormat::FormatBas ? kBasLayout : kQlLayout;
-  std::optional<DataRead> best;
+  LoaderPrograms read;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<BasicData> data = ParseBasicData(lines[i]);
-    if (!data || !IsBasicHeader(format, *data)) {
+    if (!data || !IsBasicHeaderLine(lines, i, format, *data)) {
       continue;
     }
+    if (data->NumberTooLong()) {
+      return Refused(ErrorAt(i, LineNumberTooLong(*data)));
+    }
     const Parsed<Header> header = ParseBasicHeader(format, lines[i], data->fields);
-    DataRead read = header.ok() ? ReadDataLines(lines, i, data->number, format, header.value,
-                                                layout, preferWords)
-                                : DataRead{{}, ErrorAt(i, header.error)};
-    if (read.image) {
-      return {std::move(read.image), {}};
+    if (!header.ok()) {
+      return Refused(ErrorAt(i, header.error));
     }
-    if (!best || read.linesRead > best->linesRead) {
-      best = std::move(read);
+    DataRead program =
+        ReadDataLines(lines, i, data->number, format, header.value, layout, preferWords);
+    if (!program.image) {
+      return Refused(program.error);
     }
+    read.programs.push_back(std::move(*program.image));
+    i = program.lastLine;
   }
-  if (!best) {
+  if (read.programs.empty()) {
     const char* shape = format == OutputFormat::FormatBas
                             ? "no header line (DATA name,&Hstart,&Hend,&Hexecute)"
                             : "no header line (DATA start,end,execute)";
-    return {{}, ErrorAt(FirstNonBlank(lines).value_or(0), shape)};
+    return Refused(ErrorAt(FirstNonBlank(lines).value_or(0), shape));
   }
-  return {{}, best->error};
+  return read;
 }
 
 Parsed<std::vector<uint8_t>> ParsePasByte(std::string_view entry) {
@@ -348,16 +374,12 @@ Parsed<std::vector<uint8_t>> ParsePasByte(std::string_view entry) {
   return ParseHexBytes(entry.substr(1));
 }
 
-// ".pas": an "inline(" line, lines of "$XX" bytes joined by commas, and ");".
-LoaderReadResult ReadPas(const TextLines& lines, uint32_t origin) {
-  const auto opening = std::find_if(lines.begin(), lines.end(), IsPasOpening);
-  if (opening == lines.end()) {
-    return {{}, ErrorAt(FirstNonBlank(lines).value_or(0), "no 'inline(' line before the bytes")};
-  }
+// A ".pas" block read from its "inline(" line at `opening` to its ");".
+DataRead ReadPasBlock(const TextLines& lines, size_t opening, uint32_t origin) {
   std::vector<uint8_t> bytes;
   std::optional<size_t> shortLine;
   bool continued = true;  // the last data line ended with ','
-  size_t lastIndex = static_cast<size_t>(opening - lines.begin());
+  size_t lastIndex = opening;
   for (size_t i = lastIndex + 1; i < lines.size(); ++i) {
     const std::string_view text = Trim(lines[i]);
     if (text.empty()) {
@@ -375,7 +397,7 @@ LoaderReadResult ReadPas(const TextLines& lines, uint32_t origin) {
       image.startAddress = origin;
       image.endAddress = origin + static_cast<uint32_t>(bytes.size()) - 1;
       image.bytes = std::move(bytes);
-      return {std::move(image), {}};
+      return {std::move(image), {}, i};
     }
     if (!continued) {
       return {{}, ErrorAt(lastIndex, "no ',' after the last byte, though more lines follow")};
@@ -410,6 +432,28 @@ LoaderReadResult ReadPas(const TextLines& lines, uint32_t origin) {
   return {{}, ErrorAt(lastIndex, "the inline( block is not closed by ');'")};
 }
 
+// ".pas": blocks of an "inline(" line, lines of "$XX" bytes joined by
+// commas, and ");", among the lines of a Pascal program; each block is a
+// program at `origin`.
+LoaderPrograms ReadPas(const TextLines& lines, uint32_t origin) {
+  LoaderPrograms read;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!IsPasOpening(lines[i])) {
+      continue;
+    }
+    DataRead block = ReadPasBlock(lines, i, origin);
+    if (!block.image) {
+      return Refused(block.error);
+    }
+    read.programs.push_back(std::move(*block.image));
+    i = block.lastLine;
+  }
+  if (read.programs.empty()) {
+    return Refused(ErrorAt(FirstNonBlank(lines).value_or(0), "no 'inline(' line before the bytes"));
+  }
+  return read;
+}
+
 // The format whose header the text holds, in the order: ".pbf" (its first
 // line), ".bas", ".ql", ".pas".
 std::optional<OutputFormat> FormatByHeader(const TextLines& lines) {
@@ -442,6 +486,10 @@ bool HasHeader(const TextLines& lines, OutputFormat format) {
   return first && IsPbfHeader(lines[*first]);
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 std::optional<OutputFormat> RecognizeLines(const TextLines& lines) {
   if (const std::optional<OutputFormat> format = FormatByHeader(lines)) {
     return format;
@@ -453,34 +501,62 @@ std::optional<OutputFormat> RecognizeLines(const TextLines& lines) {
 }  // namespace
 
 std::optional<OutputFormat> RecognizeLoaderFormat(std::string_view text) {
-  return RecognizeLines(SplitLines(text));
+  return RecognizeLines(SplitLines(WithoutByteOrderMark(text)));
 }
 
 bool LooksLikeLoaderFile(std::string_view text) {
-  return IsPlainText(text) && RecognizeLoaderFormat(text).has_value();
+  text = WithoutByteOrderMark(text);
+  if (!RecognizeLoaderFormat(text)) {
+    return false;
+  }
+  const TextLines lines = SplitLines(text);
+  const std::optional<ControlCharacter> control = FindControlCharacter(lines);
+  return !control ||
+         RecognizeLines(
+             TextLines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(control->line)))
+             .has_value();
 }
 
-LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin,
-                                 std::optional<OutputFormat> formatHint, bool preferWords) {
-  const TextLines lines = SplitLines(text);
+LoaderPrograms ReadLoaderPrograms(std::string_view text, uint32_t pasOrigin,
+                                  std::optional<OutputFormat> formatHint, bool preferWords) {
+  const bool byteOrderMark = text.starts_with(kByteOrderMark);
+  const TextLines lines = SplitLines(WithoutByteOrderMark(text));
+  if (const std::optional<ControlCharacter> control = FindControlCharacter(lines)) {
+    return Refused(ErrorAt(control->line, ShownByte(control->character) +
+                                              " in the line: a loader file is plain text"));
+  }
   std::optional<OutputFormat> format =
       formatHint && HasHeader(lines, *formatHint) ? formatHint : RecognizeLines(lines);
   if (!format) {
     format = formatHint;
   }
   if (!format) {
-    return {{}, {1, "not a loader file: no .bas, .pbf, .ql or .pas header line"}};
+    return Refused({1, "not a loader file: no .bas, .pbf, .ql or .pas header line"});
   }
+  LoaderPrograms read;
   switch (*format) {
     case OutputFormat::FormatBas:
     case OutputFormat::FormatQl:
-      return ReadBasic(lines, *format, preferWords);
+      read = ReadBasic(lines, *format, preferWords);
+      break;
     case OutputFormat::FormatPbf:
-      return ReadPbf(lines, preferWords);
+      read = ReadPbf(lines, preferWords);
+      break;
     case OutputFormat::FormatPas:
+      read = ReadPas(lines, pasOrigin);
       break;
   }
-  return ReadPas(lines, pasOrigin);
+  read.byteOrderMarkSkipped = byteOrderMark;
+  return read;
+}
+
+LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin,
+                                 std::optional<OutputFormat> formatHint, bool preferWords) {
+  LoaderPrograms read = ReadLoaderPrograms(text, pasOrigin, formatHint, preferWords);
+  if (read.programs.empty()) {
+    return {std::nullopt, std::move(read.error)};
+  }
+  return {std::move(read.programs.front()), {}};
 }
 
 }  // namespace hd61700

@@ -21,8 +21,9 @@ struct LoadedImage {
   uint32_t startAddress = 0;
   uint32_t endAddress = 0;
   uint32_t executeAddress = 0;  // the header's field, 0 where there is none
-  // The header names an execute address (a START): its field is not 0, or
-  // the program name ends in ".EXE" and the field is not below the start.
+  // The header names an execute address (a START): its field is not 0 (even
+  // one outside the image, which a reader may report), or the program name
+  // ends in ".EXE" and the program starts at 0.
   bool executeNamed = false;
   // The header's end address fits the bytes only when the start counts
   // words (the assembler's word addressing).
@@ -42,13 +43,25 @@ struct LoaderReadResult {
   LoaderReadError error;
 };
 
+// Every program a loader file holds, in the order of the file, or the line
+// and reason why the file fails: one program that fails fails the file.
+struct LoaderPrograms {
+  std::vector<LoadedImage> programs;  // at least one when there is no error
+  LoaderReadError error;
+  bool byteOrderMarkSkipped = false;  // the text began with a UTF-8 byte-order mark
+};
+
 // The loader format the text is written in, told by its content: a header
 // line (".bas", ".ql" and ".pas" also inside a larger program), or, without
-// one, the shape of its first line. Nothing for any other text.
+// one, the shape of its first line. Nothing for any other text. A UTF-8
+// byte-order mark before the text is passed over.
 std::optional<OutputFormat> RecognizeLoaderFormat(std::string_view text);
 
-// Whether the text is a loader file (possibly a damaged one) rather than raw
-// bytes.
+// Whether the text has the shape of a loader file (possibly a damaged one)
+// rather than of raw bytes: its format is recognised, and either it is plain
+// text or the lines before its first control character are recognised on
+// their own (a loader file with a stray byte, not machine code that happens
+// to hold a header line).
 bool LooksLikeLoaderFile(std::string_view text);
 
 // Reads a loader file written in any of the four formats, with "\r\n" or
@@ -58,6 +71,18 @@ bool LooksLikeLoaderFile(std::string_view text);
 // the load address of a ".pas" block, which holds none. `preferWords` reads
 // a header that fits the data both ways (a ".ql" whose padding hides the
 // difference) as word addressing.
+//
+// Strict: every line shaped like a header (".bas", ".ql"; in ".pbf" one
+// after the data of the previous program) and every "inline(" block starts a
+// program, and each must read completely. A control character other than a
+// tab in any line, or a line number of more than `kMaxLineNumberDigits`
+// digits, fails the file; a UTF-8 byte-order mark before the first line is
+// skipped and reported.
+LoaderPrograms ReadLoaderPrograms(std::string_view text, uint32_t pasOrigin = 0,
+                                  std::optional<OutputFormat> formatHint = std::nullopt,
+                                  bool preferWords = false);
+
+// The first program of `ReadLoaderPrograms`, after every program was checked.
 LoaderReadResult ReadLoaderImage(std::string_view text, uint32_t pasOrigin = 0,
                                  std::optional<OutputFormat> formatHint = std::nullopt,
                                  bool preferWords = false);

@@ -28,18 +28,20 @@ unsigned DigitValue(char c) {
   return 16;
 }
 
-// A byte of the text as a message shows it: printable ones quoted, others
-// by their code.
-std::string ShownByte(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 0x20 && code < 0x7F ? Format("'%c'", c) : Format("byte &H%02X", code);
-}
-
 std::string_view TextBeforeCtrlZ(std::string_view text) {
   return text.substr(0, text.find(kCtrlZ));
 }
 
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20;
+}
+
 }  // namespace
+
+std::string ShownByte(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 0x20 && code < 0x7F ? Format("'%c'", c) : Format("byte &H%02X", code);
+}
 
 TextLines SplitLines(std::string_view text) {
   text = TextBeforeCtrlZ(text);
@@ -61,9 +63,19 @@ TextLines SplitLines(std::string_view text) {
 
 bool IsPlainText(std::string_view text) {
   const std::string_view content = TextBeforeCtrlZ(text);
-  return std::none_of(content.begin(), content.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
-  });
+  return std::none_of(content.begin(), content.end(),
+                      [](char c) { return IsControl(c) && c != '\t' && c != '\r' && c != '\n'; });
+}
+
+std::optional<ControlCharacter> FindControlCharacter(const TextLines& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto found = std::find_if(lines[i].begin(), lines[i].end(),
+                                    [](char c) { return IsControl(c) && c != '\t'; });
+    if (found != lines[i].end()) {
+      return ControlCharacter{i, *found};
+    }
+  }
+  return std::nullopt;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -147,11 +159,10 @@ Parsed<uint32_t> ParseBasicNumber(std::string_view field, uint32_t limit, std::s
 }
 
 std::optional<BasicData> ParseBasicData(std::string_view line) {
-  constexpr size_t kMaxNumberDigits = 9;
   line = Trim(line);
   const size_t digits =
       static_cast<size_t>(std::find_if_not(line.begin(), line.end(), IsDigit) - line.begin());
-  if (digits == 0 || digits > kMaxNumberDigits) {
+  if (digits == 0) {
     return std::nullopt;
   }
   const std::string_view statement = Trim(line.substr(digits));
@@ -159,8 +170,11 @@ std::optional<BasicData> ParseBasicData(std::string_view line) {
     return std::nullopt;
   }
   BasicData data;
-  for (const char c : line.substr(0, digits)) {
-    data.number = data.number * 10 + static_cast<uint32_t>(c - '0');
+  data.numberDigits = digits;
+  if (!data.NumberTooLong()) {
+    for (const char c : line.substr(0, digits)) {
+      data.number = data.number * 10 + static_cast<uint32_t>(c - '0');
+    }
   }
   data.fields = SplitFields(statement.substr(4));
   return data;
@@ -176,18 +190,23 @@ bool IsBasicHeader(OutputFormat format, const BasicData& data) {
          });
 }
 
+bool IsBasicHeaderLine(const TextLines& lines, size_t index, OutputFormat format,
+                       const BasicData& data) {
+  if (!IsBasicHeader(format, data)) {
+    return false;
+  }
+  if (format == OutputFormat::FormatBas) {
+    return true;
+  }
+  const auto next = std::find_if_not(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                                     lines.end(), IsBlank);
+  return next != lines.end() && ParseBasicData(*next).has_value();
+}
+
 bool HasBasicHeader(const TextLines& lines, OutputFormat format) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<BasicData> data = ParseBasicData(lines[i]);
-    if (!data || !IsBasicHeader(format, *data)) {
-      continue;
-    }
-    if (format == OutputFormat::FormatBas) {
-      return true;
-    }
-    const auto next =
-        std::find_if_not(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end(), IsBlank);
-    if (next != lines.end() && ParseBasicData(*next)) {
+    if (data && IsBasicHeaderLine(lines, i, format, *data)) {
       return true;
     }
   }

@@ -21,6 +21,20 @@ TextLines SplitLines(std::string_view text);
 // closing Ctrl-Z: a text file rather than raw bytes.
 bool IsPlainText(std::string_view text);
 
+// The index of the first line holding a control character other than a tab,
+// and that character.
+struct ControlCharacter {
+  size_t line = 0;
+  char character = 0;
+};
+std::optional<ControlCharacter> FindControlCharacter(const TextLines& lines);
+
+// The UTF-8 byte-order mark some editors put before a text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A byte as a message shows it: printable ones quoted, others by their code.
+std::string ShownByte(char c);
+
 // Without the spaces and tabs around it; an empty result still points into
 // the text, so offsets taken from it stay valid.
 std::string_view Trim(std::string_view text);
@@ -50,10 +64,17 @@ Parsed<uint32_t> ParseNumber(std::string_view digits, unsigned base, uint32_t li
 // A number the way BASIC reads it: hexadecimal after "&H", else decimal.
 Parsed<uint32_t> ParseBasicNumber(std::string_view field, uint32_t limit, std::string_view what);
 
-// A numbered BASIC line holding a DATA statement.
+// The most digits a BASIC line number of a loader line may have.
+constexpr size_t kMaxLineNumberDigits = 9;
+
+// A numbered BASIC line holding a DATA statement. A line number longer than
+// `kMaxLineNumberDigits` keeps the line's shape but no number: the reader
+// reports it.
 struct BasicData {
   uint32_t number = 0;
+  size_t numberDigits = 0;
   std::vector<std::string_view> fields;
+  bool NumberTooLong() const { return numberDigits > kMaxLineNumberDigits; }
 };
 
 std::optional<BasicData> ParseBasicData(std::string_view line);
@@ -62,8 +83,13 @@ std::optional<BasicData> ParseBasicData(std::string_view line);
 // and three addresses, the first after "&H"; ".ql" three numbers.
 bool IsBasicHeader(OutputFormat format, const BasicData& data);
 
-// Whether some line is a ".bas" header, or a ".ql" header followed by a
-// DATA line (three numbers alone are too common in BASIC programs).
+// Whether the line at `index`, read as `data`, is a ".bas" header, or a
+// ".ql" header followed by a DATA line (three numbers alone are too common in
+// BASIC programs).
+bool IsBasicHeaderLine(const TextLines& lines, size_t index, OutputFormat format,
+                       const BasicData& data);
+
+// Whether some line is a header line of `format`.
 bool HasBasicHeader(const TextLines& lines, OutputFormat format);
 
 // A ".pbf" header: a line that is no BASIC line, with a name and three

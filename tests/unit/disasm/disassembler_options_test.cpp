@@ -82,6 +82,11 @@ TEST(DisassemblerOptions, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(options.wordMode);
   EXPECT_FALSE(Parse({"p.bin"}).options->wordMode);
   EXPECT_EQ(Parse({"--org=100", "p.bin"}).options->org, 100);
+  const ParsedArguments chosen = Parse({"--raw", "--program=GAME.EXE", "p.bas"});
+  ASSERT_TRUE(chosen.options) << chosen.error;
+  EXPECT_TRUE(chosen.options->raw);
+  EXPECT_EQ(chosen.options->program, "GAME.EXE");
+  EXPECT_FALSE(Parse({"p.bas"}).options->raw);
 }
 
 struct BadCommandLine {
@@ -97,6 +102,7 @@ TEST(DisassemblerOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--data", "71FF-7100", "p.bin"},
        "--data needs a range of hexadecimal addresses such as 7100-71FF"},
       {{"p.bin", "-o"}, "-o needs a file name"},
+      {{"p.bas", "--program"}, "--program needs a program's number (from 1) or name"},
       {{"/org", "p.bin"}, "more than one input file given"},
       {{"--origin", "p.bin"}, "unknown option --origin"},
       {{"a.bin", "b.bin"}, "more than one input file given"},

@@ -78,7 +78,12 @@ struct InputFault {
   std::optional<uint16_t> org;
   std::string message;  // after "hd61700dis: " and the input path
   bool wordMode = false;
+  std::optional<std::string> program = std::nullopt;
 };
+
+const char* const kTwoPrograms =
+    "999 DATA FIRST.EXE,&H100,&H101,&H100\n1000 DATA F8F7,EF\n"
+    "1999 DATA SECOND.BIN,&H200,&H201,&H0\n2000 DATA F7F8,EF\n";
 
 std::vector<uint8_t> Text(std::string_view text) {
   return {text.begin(), text.end()};
@@ -103,6 +108,24 @@ TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
       // lie below the start.
       {"bytes.bas", Text("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8F7,EF\n"), std::nullopt,
        ": --word: the header's addresses count bytes, not words", true},
+      // A loader file by its name or shape is never taken as raw bytes.
+      {"text.bas", Text("hello\n"), std::nullopt,
+       ": line 1: no header line (DATA name,&Hstart,&Hend,&Hexecute)"},
+      {"code.PBF", {0xF8, 0xF7}, std::nullopt, ": line 1: no header line (name,start,end,execute)"},
+      {"nul.bin", Text(std::string("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8\0F7,EF\n", 50)),
+       std::nullopt, ": line 2: byte &H00 in the line: a loader file is plain text"},
+      {"two.bas", Text(kTwoPrograms), std::nullopt,
+       ": --program 3: the file holds 2 programs (1 FIRST.EXE, 2 SECOND.BIN)", false, "3"},
+      {"two.bas", Text(kTwoPrograms), std::nullopt,
+       ": --program THIRD: no program of that name; the file holds 2 programs (1 FIRST.EXE, 2 "
+       "SECOND.BIN)",
+       false, "THIRD"},
+      {"raw.bin",
+       {0xF8},
+       std::nullopt,
+       ": --program chooses a program of a loader file; the input is a raw binary",
+       false,
+       "1"},
   };
   for (const InputFault& fault : faults) {
     if (fault.name != "missing.bin") {
@@ -111,6 +134,7 @@ TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
     DisassemblerOptions options = OptionsFor(fault.name);
     options.org = fault.org;
     options.wordMode = fault.wordMode;
+    options.program = fault.program;
     options.outputName = PathOf("out.asm");
     EXPECT_EQ(Run(options), 1) << fault.name;
     const std::string expected = fault.name == "missing.bin"
@@ -120,6 +144,49 @@ TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
     EXPECT_EQ(output, "");
     EXPECT_FALSE(std::filesystem::exists(PathOf("out.asm"))) << fault.name;
   }
+}
+
+// A file of several programs gives the one asked for, by number or name,
+// and says how many there are; the first without --program.
+TEST_F(DisassemblerRun, ChoosesOneOfSeveralProgramsAndSaysHowManyThereAre) {
+  WriteFile("two.bas", Text(kTwoPrograms));
+  const std::string path = PathOf("two.bas");
+  const std::string programs = "the file holds 2 programs (1 FIRST.EXE, 2 SECOND.BIN)";
+  struct Case {
+    std::optional<std::string> program;
+    std::string firstLines;
+    std::string note;
+  };
+  const Case cases[] = {
+      {std::nullopt, "        ORG     &H0100\n        START   L0100\n",
+       programs + "; this is program 1, --program chooses another"},
+      {"2", "        ORG     &H0200\n        RTN ", programs + "; this is program 2"},
+      {"second.bin", "        ORG     &H0200\n        RTN ", programs + "; this is program 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.value_or("none"));
+    DisassemblerOptions options = OptionsFor("two.bas");
+    options.program = c.program;
+    ASSERT_EQ(Run(options), 0) << diagnostics;
+    EXPECT_EQ(output.substr(0, c.firstLines.size()), c.firstLines);
+    EXPECT_EQ(diagnostics, "hd61700dis: " + path + ": note: " + c.note + "\n");
+  }
+}
+
+// --raw reads a loader file's own bytes; a byte-order mark is passed over
+// with a note.
+TEST_F(DisassemblerRun, RawOptionAndByteOrderMark) {
+  WriteFile("text.bas", Text("\xEF\xBB\xBF"
+                             "999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8F7,EF\n"));
+  DisassemblerOptions options = OptionsFor("text.bas");
+  ASSERT_EQ(Run(options), 0) << diagnostics;
+  EXPECT_EQ(output.substr(0, 22), "        ORG     &H0100");
+  EXPECT_EQ(diagnostics, "hd61700dis: " + PathOf("text.bas") +
+                             ": note: skipped the UTF-8 byte-order mark before line 1\n");
+  options.raw = true;
+  ASSERT_EQ(Run(options), 0) << diagnostics;
+  EXPECT_EQ(output.substr(0, 22), "        ORG     &H0000");
+  EXPECT_EQ(diagnostics, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "disasm/program_input.h"
+#include "output/loader_reader.h"
 #include "reassembly.h"
 
 namespace hd61700 {
@@ -43,6 +44,8 @@ bool IsLoaderFile(const std::filesystem::path& path) {
 // Every loader file that a whole-run case expects, read as hd61700dis reads
 // its input, disassembled and assembled again (with /w where the header
 // counts words). A ".pas" block, which holds no address, is placed at 0.
+// Some cases keep a line of text under a loader file's name, to show that a
+// failed run leaves it alone; those are no programs.
 TEST_F(Reassembly, WholeRunLoaderFilesComeBackByteIdentical) {
   const std::filesystem::path cases = std::filesystem::path(HD61700_SOURCE_DIR) / "tests/cases";
   size_t files = 0;
@@ -52,6 +55,9 @@ TEST_F(Reassembly, WholeRunLoaderFilesComeBackByteIdentical) {
       continue;
     }
     const std::string text = ReadText(entry.path());
+    if (!LooksLikeLoaderFile(text)) {
+      continue;
+    }
     const std::vector<uint8_t> content(text.begin(), text.end());
     const ProgramInput input = ReadProgramImage(content, entry.path().string(), {});
     ASSERT_TRUE(input.image) << entry.path() << ": " << input.error;

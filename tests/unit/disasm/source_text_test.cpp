@@ -67,7 +67,13 @@ TEST_P(StartLine, NamesTheExecuteAddress) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, StartLine,
     testing::Values(StartCase{0x2001, "        START   L2001\n"},
-                    StartCase{0x3000, "        START   &H3000\n"},
+                    StartCase{0x3000,
+                              "        START   &H3000                  ; execute address &H3000 "
+                              "lies past the image\n"},
+                    // The first address after the image is past it too.
+                    StartCase{0x2003,
+                              "        START   &H2003                  ; execute address &H2003 "
+                              "lies past the image\n"},
                     StartCase{0x1000, "; execute address &H1000 lies below the image\n"},
                     StartCase{std::nullopt,
                               "        NOP                             ; 2000: F8\n"}));

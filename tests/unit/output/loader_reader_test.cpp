@@ -335,6 +335,35 @@ std::vector<Malformed> MalformedInputs() {
       {"pas block not closed", "inline(\n\t$01\n", 2, "the inline( block is not closed by ');'"},
       {"pas empty block", "inline(\n);\n", 2, "the inline( block holds no bytes"},
       {"pas missing opening", "\t$01,$02\n);\n", 1, "no 'inline(' line before the bytes"},
+      // Strict reading: what a loader file cannot hold fails the file.
+      {"NUL byte in a data line",
+       bas + "1000 DATA 01020304" + std::string(1, '\0') + "0506070809,24\n", 2,
+       "byte &H00 in the line: a loader file is plain text"},
+      {"control character in a line of the BASIC program",
+       "10 PRINT \"\x07\"\n" + bas + "1000 DATA 0102030405060708,24\n1001 DATA 090A,13\n", 1,
+       "byte &H07 in the line: a loader file is plain text"},
+      {"lone carriage return", bas + "1000 DATA 0102030405060708,24\r1001 DATA 090A,13\n", 2,
+       "byte &H0D in the line: a loader file is plain text"},
+      {"ten-digit header line number", "9999999999 DATA T.BIN,&H100,&H100,&H0\n1000 DATA 00,00\n",
+       1, "the line number has 10 digits where at most 9 are read"},
+      {"ten-digit data line number", "999 DATA T.BIN,&H100,&H100,&H0\n1000000000 DATA 00,00\n", 2,
+       "the line number has 10 digits where at most 9 are read"},
+      {"second bas program with a wrong checksum",
+       bas + "1000 DATA 0102030405060708,24\n1001 DATA 090A,13\n"
+             "1999 DATA SECOND.BIN,&H200,&H201,&H0\n2000 DATA F8F7,EE\n",
+       5, "checksum EE does not match the bytes, which sum to EF"},
+      {"first bas program with a wrong checksum before a sound one",
+       bas + "1000 DATA 0102030405060708,25\n1001 DATA 090A,13\n"
+             "1999 DATA SECOND.BIN,&H200,&H201,&H0\n2000 DATA F8F7,EF\n",
+       2, "checksum 25 does not match the bytes, which sum to 24"},
+      {"BASIC DATA line shaped like a header without its data",
+       "10 DATA RED,&H10,20,30\n" + bas + "1000 DATA 0102030405060708,24\n1001 DATA 090A,13\n", 1,
+       "the data holds 0 bytes where the header's start and end addresses need 5"},
+      {"second pbf program with a wrong checksum",
+       "A.BIN,256,257,0\nF8F7,495\nB.BIN,512,513,0\nF8F7,494\n", 4,
+       "checksum 494 does not match the bytes, which sum to 495"},
+      {"second pas block not closed", "inline(\n\t$F8\n);\ninline(\n\t$F7\n", 5,
+       "the inline( block is not closed by ');'"},
       {"not a loader file", "\tORG\t&H100\n", 1,
        "not a loader file: no .bas, .pbf, .ql or .pas header line"},
       {"empty text", "", 1, "not a loader file: no .bas, .pbf, .ql or .pas header line"},
@@ -349,6 +378,73 @@ TEST(LoaderReader, NamesTheLineOfEachFault) {
     EXPECT_EQ(result.error.line, c.line);
     EXPECT_EQ(result.error.message, c.message);
   }
+}
+
+// Every program of a file is read, in the order of the file; the BASIC
+// program's own lines and a Pascal program's text around them are passed over.
+TEST(LoaderReader, ReadsEveryProgramOfAFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"bas",
+       "10 GOSUB 999\n"
+       "999 DATA FIRST.EXE,&H100,&H101,&H100\n1000 DATA F8F7,EF\n"
+       "1500 REM SECOND\n"
+       "1999 DATA SECOND.BIN,&H200,&H201,&H0\n2000 DATA F8F7,EF\n",
+       {"FIRST.EXE", "SECOND.BIN"}},
+      {"ql",
+       "1000 DATA 256,257,0\n1001 DATA F8F700000000,000000000000,000000000000,000000000000\n"
+       "2000 DATA 512,513,0\n2001 DATA F8F700000000,000000000000,000000000000,000000000000\n",
+       {"", ""}},
+      {"pbf",
+       "FIRST.EXE,256,257,256\nF8F7,495\n\nSECOND.BIN,512,513,0\nF8F7,495\n",
+       {"FIRST.EXE", "SECOND.BIN"}},
+      {"pas", "begin\ninline(\n\t$F8,$F7\n);\nwriteln;\ninline(\n\t$F8,$F7\n);\nend.\n", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoaderPrograms read = ReadLoaderPrograms(c.text);
+    ASSERT_EQ(read.programs.size(), 2U) << read.error.line << ": " << read.error.message;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(read.programs[i].programName, c.names[i]);
+      EXPECT_EQ(read.programs[i].bytes, (std::vector<uint8_t>{0xF8, 0xF7}));
+    }
+    if (c.names[0] == "") {
+      continue;
+    }
+    EXPECT_EQ(read.programs[0].startAddress, 0x100U);
+    EXPECT_EQ(read.programs[1].startAddress, 0x200U);
+  }
+}
+
+// A UTF-8 byte-order mark that an editor put before the text is passed over
+// and reported; the line numbers stay those of the file.
+TEST(LoaderReader, SkipsAByteOrderMark) {
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8F7,EE\n";
+  EXPECT_EQ(RecognizeLoaderFormat(text), OutputFormat::FormatBas);
+  EXPECT_TRUE(LooksLikeLoaderFile(text));
+  const LoaderPrograms read = ReadLoaderPrograms(text);
+  ASSERT_TRUE(read.programs.empty());
+  EXPECT_EQ(read.error.line, 2U);
+  EXPECT_TRUE(ReadLoaderPrograms("\xEF\xBB\xBF"
+                                 "P.BIN,256,257,0\nF8F7,495\n")
+                  .byteOrderMarkSkipped);
+  EXPECT_FALSE(ReadLoaderPrograms("P.BIN,256,257,0\nF8F7,495\n").byteOrderMarkSkipped);
+}
+
+// An execute address outside the image is still named, for the reader to
+// report; 0 names none unless an ".EXE" program starts at 0.
+TEST(LoaderReader, NamesAnExecuteAddressOutsideTheImage) {
+  const LoaderReadResult below =
+      ReadLoaderImage("999 DATA P.BIN,&H200,&H201,&H100\n1000 DATA F8F7,EF\n");
+  ASSERT_TRUE(below.image) << Describe(below);
+  EXPECT_TRUE(below.image->executeNamed);
+  EXPECT_EQ(below.image->executeAddress, 0x100U);
 }
 
 TEST(LoaderReader, HintChoosesTheFormatToReportAgainst) {
@@ -401,6 +497,10 @@ TEST(LoaderReader, TellsLoaderFilesFromRawBytes) {
     EXPECT_EQ(RecognizeLoaderFormat(c.text), c.format);
   }
   EXPECT_TRUE(LooksLikeLoaderFile("1000 DATA 0102,03\n"));
+  // A stray byte after loader lines that are recognised on their own.
+  EXPECT_TRUE(
+      LooksLikeLoaderFile(std::string("999 DATA T.BIN,&H0,&H0,&H0\n1000 DATA 0\x00,00\n", 43)));
+  EXPECT_TRUE(LooksLikeLoaderFile("9999999999 DATA T.BIN,&H0,&H0,&H0\n1000 DATA 00,00\n"));
   EXPECT_FALSE(LooksLikeLoaderFile("\tORG\t&H100\n"));
   EXPECT_FALSE(LooksLikeLoaderFile(cases[11].text));
 }

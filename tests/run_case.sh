@@ -12,6 +12,9 @@
 # made in the scratch folder before the run. A symbolic link of the case
 # (dangling or not) is copied as a link and must still be that link after
 # the run: an output written through it lands in the file it names.
+# A case's `stdout_device` file names a device (such as /dev/full) that
+# standard output goes to instead of being captured; the captured text is
+# then empty.
 set -u
 program=$1
 case_dir=$2
@@ -19,7 +22,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cp -R "$case_dir"/. "$scratch"/
-rm -rf "$scratch/expected" "$scratch/cmd" "$scratch/fifos"
+rm -rf "$scratch/expected" "$scratch/cmd" "$scratch/fifos" "$scratch/stdout_device"
 if [[ -e $case_dir/fifos ]]; then
   while IFS= read -r fifo; do
     mkfifo "$scratch/$fifo"
@@ -30,7 +33,12 @@ inputs=$(cd "$scratch" && find . -type f | sort)
 read -r -a arguments < "$case_dir/cmd" || true
 input=/dev/stdin
 [[ -e $case_dir/stdin ]] && input=$case_dir/stdin
-(cd "$scratch" && "$program" "${arguments[@]}" < "$input" > "$scratch/.stdout" 2> "$scratch/.stderr"; echo $? > "$scratch/.status")
+output=$scratch/.stdout
+if [[ -e $case_dir/stdout_device ]]; then
+  read -r output < "$case_dir/stdout_device"
+  : > "$scratch/.stdout"
+fi
+(cd "$scratch" && "$program" "${arguments[@]}" < "$input" > "$output" 2> "$scratch/.stderr"; echo $? > "$scratch/.status")
 
 failed=0
 compare() {  # expected-file actual-file label

@@ -56,7 +56,8 @@ Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,
     : options_(std::move(options)), output_(output), diagnostics_(diagnostics) {}
 
 int Disassembler::Run() {
-  if (!RefuseOverlappingFiles() || !ReadInput() || !ReadSymbols() || !AddressesInsideImage()) {
+  if (!RefuseOverlappingFiles() || !ReadInput() || !ReadSymbols() || !AddressesInsideImage() ||
+      !WordTablesFitAddressing()) {
     return 1;
   }
   const Disassembly disassembly = DisassembleImage(*image_, Request());
@@ -105,11 +106,11 @@ bool Disassembler::ReadSymbols() {
     return Fail(name + ": line " + std::to_string(reading.failedLine) + ": " + reading.reason) == 0;
   }
   symbols_ = std::move(reading.file);
+  symbolLines_ = std::move(reading.lines);
   return true;
 }
 
-// The command line and the symbol file together; a symbol file's ranges
-// and entry points may reach beyond the image, where nothing uses them.
+// The command line and the symbol file together.
 DisassemblyRequest Disassembler::Request() const {
   DisassemblyRequest request;
   request.data = options_.dataRanges;
@@ -158,7 +159,39 @@ bool Disassembler::AddressesInsideImage() {
     }
     return true;
   };
-  return ranges(options_.dataRanges, "--data") && ranges(options_.wordTables, "--words");
+  // A symbol file's records are checked the same way, named by their line.
+  const auto records = [&](const std::vector<RangeRecord>& list, const std::vector<size_t>& lines,
+                           const char* keyword) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!inside(list[i].first) || !inside(list[i].last)) {
+        return outside(Format("%s: line %zu: %s %04X %04X", options_.symbolsName->c_str(), lines[i],
+                              keyword, list[i].first, list[i].last));
+      }
+    }
+    return true;
+  };
+  for (size_t i = 0; i < symbols_.entries.size(); ++i) {
+    if (!inside(symbols_.entries[i])) {
+      return outside(Format("%s: line %zu: ENTRY %04X", options_.symbolsName->c_str(),
+                            symbolLines_.entries[i], symbols_.entries[i]));
+    }
+  }
+  return ranges(options_.dataRanges, "--data") && ranges(options_.wordTables, "--words") &&
+         records(symbols_.code, symbolLines_.code, "CODE") &&
+         records(symbols_.data, symbolLines_.data, "DATA");
+}
+
+// --words reads tables of byte-addressed programs only (two bytes at two
+// addresses a word); a word-addressed program is refused rather than have
+// the option ignored.
+bool Disassembler::WordTablesFitAddressing() {
+  if (image_->wordMode && !options_.wordTables.empty()) {
+    Fail(
+        "--words reads tables of byte-addressed programs only; this program counts 16-bit "
+        "words (--data and --entry work for it)");
+    return false;
+  }
+  return true;
 }
 
 std::string Disassembler::SummaryText(const DisassemblySummary& summary) const {

@@ -27,6 +27,7 @@ class Disassembler {
   bool ReadInput();
   bool ReadSymbols();
   bool AddressesInsideImage();
+  bool WordTablesFitAddressing();
   DisassemblyRequest Request() const;
   std::string SummaryText(const DisassemblySummary& summary) const;
   bool WriteOutput(const std::string& text);
@@ -37,6 +38,7 @@ class Disassembler {
   std::ostream& diagnostics_;
   std::optional<ProgramImage> image_;
   SymbolFile symbols_;
+  RecordLines symbolLines_;  // where the symbol file's ranges and entries stand
 };
 
 }  // namespace hd61700

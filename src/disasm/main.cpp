@@ -13,12 +13,17 @@ int main(int argc, char** argv) {
     std::cerr << "hd61700dis: " << parsed.error << "\n" << hd61700::DisassemblerUsage();
     return 1;
   }
-  if (parsed.options->help) {
-    std::cout << hd61700::DisassemblerUsage();
-    return 0;
-  }
-  if (parsed.options->version) {
-    std::cout << "hd61700dis " << hd61700::kRevision << "\n";
+  if (parsed.options->help || parsed.options->version) {
+    if (parsed.options->help) {
+      std::cout << hd61700::DisassemblerUsage();
+    } else {
+      std::cout << "hd61700dis " << hd61700::kRevision << "\n";
+    }
+    // A write that fails (a full disk, a closed pipe) fails the run.
+    if (!std::cout.flush()) {
+      std::cerr << "hd61700dis: cannot write the standard output\n";
+      return 1;
+    }
     return 0;
   }
   hd61700::Disassembler disassembler(*parsed.options, std::cout, std::cerr);

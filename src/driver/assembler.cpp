@@ -156,19 +156,17 @@ void Assembler::ListRunFiles() {
   }
 }
 
-// Literal values are defined now; any other value names a source symbol
-// whose EQU will bind the definition in the first pass.
+// Every name is checked first, whatever its value. Literal values are
+// defined now; any other value names a source symbol whose EQU will bind
+// the definition in the first pass.
 ErrorCode Assembler::DefinePredefinedSymbols() {
   for (const PredefinedSymbol& definition : options_.Definitions) {
     uint16_t value = 0;
-    ErrorCode result = ErrorCode::Ok;
-    if (ParseLiteral(definition.value, value) == ErrorCode::Ok) {
-      result = CheckSymbolName(definition.name);
-      if (result == ErrorCode::Ok) {
-        result = symbols_.InsertSymbol(definition.name, value, SymbolType::Constant);
-      }
-    } else {
-      result = CheckSymbolName(definition.value);
+    ErrorCode result = CheckSymbolName(definition.name);
+    if (result == ErrorCode::Ok) {
+      result = ParseLiteral(definition.value, value) == ErrorCode::Ok
+                   ? symbols_.InsertSymbol(definition.name, value, SymbolType::Constant)
+                   : CheckSymbolName(definition.value);
     }
     if (result != ErrorCode::Ok) {
       console_ << "Invalid /SET name.\n";

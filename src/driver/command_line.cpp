@@ -25,6 +25,18 @@ void DiagnoseCommandLine(const std::string& messages, std::ostream& diagnostics)
   diagnostics << "Try '" << kProgramName << " --help' for more information.\n";
 }
 
+// --help and --version only print; a write that fails (a full disk, a
+// closed pipe) fails the run.
+int FinishPrinting(std::ostream& console, std::ostream& diagnostics) {
+  console.flush();
+  if (console) {
+    return 0;
+  }
+  diagnostics << FormatDiagnostic(kProgramName, 0, Severity::Error,
+                                  "cannot write the standard output");
+  return 1;
+}
+
 }  // namespace
 
 int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& console,
@@ -42,10 +54,10 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& co
   }
   if (options->Action == Request::ShowUsage) {
     console << UsageText();
-    return 0;
+    return FinishPrinting(console, diagnostics);
   }
   if (options->Action == Request::ShowVersion) {
-    return 0;
+    return FinishPrinting(console, diagnostics);
   }
   Assembler assembler(*options, console, diagnostics);
   return assembler.RunAssembly();

@@ -4,16 +4,34 @@ namespace hd61700 {
 
 namespace {
 
+// Characters make reads as syntax inside a name and lets a backslash
+// escape: blanks separate names, '#' opens a comment, ':' ends the targets.
+bool NeedsBackslash(char c) {
+  return c == ' ' || c == '#' || c == ':';
+}
+
 std::string EscapeForMake(std::string_view name) {
   std::string escaped;
+  size_t backslashes = 0;  // the run of backslashes just copied
   for (const char c : name) {
-    if (c == ' ' || c == '#') {
-      escaped += '\\';
+    if (c == '\\') {
+      ++backslashes;
+      escaped += c;
+      continue;
+    }
+    if (NeedsBackslash(c)) {
+      // Each backslash before an escaped character is doubled, so that
+      // make reads them as backslashes of the name.
+      escaped.append(backslashes + 1, '\\');
     } else if (c == '$') {
       escaped += '$';
     }
+    backslashes = 0;
     escaped += c;
   }
+  // Backslashes at the end would escape the ':', blank or line end after
+  // the name.
+  escaped.append(backslashes, '\\');
   return escaped;
 }
 

@@ -191,11 +191,22 @@ SymbolFileReading ReadSymbolFile(std::string_view text) {
     if (fields.count == 0 || fields.items[0].front() == kCommentMark) {
       continue;
     }
+    const SymbolFile& file = reading.file;
+    const size_t code = file.code.size();
+    const size_t data = file.data.size();
+    const size_t entries = file.entries.size();
     std::string reason = ReadRecord(fields, reading.file, names);
     if (!reason.empty()) {
       reading.failedLine = number;
       reading.reason = std::move(reason);
       return reading;
+    }
+    if (file.code.size() != code) {
+      reading.lines.code.push_back(number);
+    } else if (file.data.size() != data) {
+      reading.lines.data.push_back(number);
+    } else if (file.entries.size() != entries) {
+      reading.lines.entries.push_back(number);
     }
   }
   return reading;

@@ -45,10 +45,19 @@ std::vector<SymbolFileEntry> SortedSymbols(const SymbolList& symbols);
 // order given, then the code and data ranges and the entry points.
 std::string FormatSymbolFile(const SymbolFile& file, std::string_view source);
 
+// The line of each CODE, DATA and ENTRY record, in the order of the
+// file's lists, for messages about a record that was read.
+struct RecordLines {
+  std::vector<size_t> code{};
+  std::vector<size_t> data{};
+  std::vector<size_t> entries{};
+};
+
 struct SymbolFileReading {
   SymbolFile file;
   size_t failedLine = 0;  // 0 when the whole text was read
   std::string reason;     // why that line was refused
+  RecordLines lines{};
 };
 
 // Reads a symbol file back; stops at the first line it cannot take.

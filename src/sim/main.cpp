@@ -13,12 +13,17 @@ int main(int argc, char** argv) {
     std::cerr << "hd61700sim: " << parsed.error << "\n" << hd61700::sim::SimUsage();
     return hd61700::sim::ExitStatus::BadInput;
   }
-  if (parsed.options->help) {
-    std::cout << hd61700::sim::SimUsage();
-    return 0;
-  }
-  if (parsed.options->version) {
-    std::cout << "hd61700sim " << hd61700::kBannerRevision << "\n";
+  if (parsed.options->help || parsed.options->version) {
+    if (parsed.options->help) {
+      std::cout << hd61700::sim::SimUsage();
+    } else {
+      std::cout << "hd61700sim " << hd61700::kBannerRevision << "\n";
+    }
+    // A write that fails (a full disk, a closed pipe) fails the run.
+    if (!std::cout.flush()) {
+      std::cerr << "hd61700sim: cannot write the standard output\n";
+      return hd61700::sim::ExitStatus::BadInput;
+    }
     return 0;
   }
   hd61700::sim::Simulator simulator(std::move(*parsed.options), std::cin, std::cout, std::cerr);

@@ -1,0 +1,3 @@
+prog.bas: prog.asm c\:d\#e.asm
+
+c\:d\#e.asm:

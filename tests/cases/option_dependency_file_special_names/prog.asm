@@ -1,0 +1,2 @@
+	ORG	&H100
+	#INCLUDE(c:d#e.asm)

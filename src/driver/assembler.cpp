@@ -46,7 +46,7 @@ void Assembler::Diagnose(const std::string& line) {
 // file's name for tools.
 void Assembler::ReportFileError(const std::string& path, std::string_view message) {
   console_ << message << "\n";
-  Diagnose(FormatDiagnostic(path, 0, Severity::Error, message));
+  Diagnose(FormatDiagnostic({path}, Severity::Error, message));
 }
 
 std::string_view Assembler::FileName(const SourceLine& line) const {
@@ -54,13 +54,14 @@ std::string_view Assembler::FileName(const SourceLine& line) const {
   return file.empty() ? std::string_view(options_.SourceName) : file;
 }
 
-// A line of an expansion also says where it was expanded.
-void Assembler::DiagnoseLine(const SourceLine& line, Severity severity, std::string_view message,
-                             ErrorCode code) {
-  const std::string trail = processor_.Includes().ExpansionTrail(line);
+// A line of an include file or an expansion also says where that was
+// opened.
+void Assembler::DiagnoseLine(const SourceLine& line, uint32_t column, Severity severity,
+                             std::string_view message, ErrorCode code) {
+  const std::string trail = processor_.Includes().OriginTrail(line);
   const std::string text =
       trail.empty() ? std::string(message) : std::string(message) + " (" + trail + ")";
-  Diagnose(FormatDiagnostic(FileName(line), line.number, severity, text, code));
+  Diagnose(FormatDiagnostic({FileName(line), line.number, column}, severity, text, code));
 }
 
 int Assembler::RunAssembly() {
@@ -114,7 +115,7 @@ bool Assembler::OpenSource() {
     while (!message.empty() && message.back() == '\n') {
       message.pop_back();
     }
-    Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Error, message));
+    Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Error, message));
     return false;
   }
   ListRunFiles();
@@ -130,7 +131,7 @@ bool Assembler::OpenSource() {
   }
   ReportProgress("Input : " + options_.SourceName + " \n");
   if (WarnLongProgramName(names_.ProgramName, console_)) {
-    Diagnose(FormatDiagnostic(options_.SourceName, 0, Severity::Warning,
+    Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Warning,
                               "the program name " + names_.ProgramName +
                                   " has more than 8 characters before its extension"));
   }
@@ -170,7 +171,7 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
     }
     if (result != ErrorCode::Ok) {
       console_ << "Invalid /SET name.\n";
-      Diagnose(FormatDiagnostic(kProgramName, 0, Severity::Error,
+      Diagnose(FormatDiagnostic({kProgramName}, Severity::Error,
                                 "invalid definition " + definition.name + "=" + definition.value,
                                 result));
       return result;
@@ -188,10 +189,10 @@ ErrorCode Assembler::RunPass() {
   return processor_.RunPass([this](const StatementResult& result) {
     lastLine_ = result.line;
     listing_.ApplyControl(result.kind);
-    if (result.error != ErrorCode::Ok) {
+    if (result.error.Failed()) {
       console_ << result.notice;
-      ReportError(result, result.error);
-      return result.error;
+      ReportError(result);
+      return result.error.code;
     }
     return processor_.CurrentPass() == Pass::Second ? PlaceStatement(result) : ErrorCode::Ok;
   });
@@ -203,12 +204,14 @@ ErrorCode Assembler::CheckEndOfFirstPass() {
   end.line = lastLine_;
   end.address = processor_.Counter().Address();
   if (processor_.OpenConditionals() != 0) {
-    ReportError(end, ErrorCode::IllegalIfEndif);
+    end.error = ErrorCode::IllegalIfEndif;
+    ReportError(end);
     return ErrorCode::IllegalIfEndif;
   }
   imageSize_ = processor_.Counter().ByteEnd() - processor_.Program().start;
   if (imageSize_ > kAddressSpace) {
-    ReportError(end, ErrorCode::OutputBufferOverflow);
+    end.error = ErrorCode::OutputBufferOverflow;
+    ReportError(end);
     return ErrorCode::OutputBufferOverflow;
   }
   return ErrorCode::Ok;
@@ -241,7 +244,9 @@ ErrorCode Assembler::PlaceStatement(const StatementResult& result) {
     return ErrorCode::Ok;
   }
   if (imageOffset_ + result.length > imageSize_) {
-    ReportError(result, ErrorCode::OutputBufferOverflow);
+    StatementResult overflow = result;
+    overflow.error = ErrorCode::OutputBufferOverflow;
+    ReportError(overflow);
     return ErrorCode::OutputBufferOverflow;
   }
   if (!result.kcFormName.empty()) {
@@ -274,16 +279,18 @@ void Assembler::ListWithKcFormWarning(const StatementResult& result) {
   const std::string warning =
       Format("'%s' was interpreted to '%s' of the KC form.", written.c_str(), kcForm.c_str());
   console_ << "WARNING: " << warning << "\n";
-  DiagnoseLine(result.line, Severity::Warning, warning);
+  DiagnoseLine(result.line, 0, Severity::Warning, warning);
 }
 
-void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
+// The console and the listing show the code's message (an #ERROR line's
+// text stands in for it); standard error says what the fault's detail says.
+void Assembler::ReportError(const StatementResult& result) {
+  const ErrorCode code = result.error.code;
+  const std::string_view detail = result.error.detail;
   listing_.Resume();
   listing_.ListStatement(result.line.number, result, processor_.CurrentStatement(), true);
-  // An #ERROR line's own text stands in for the message everywhere.
-  const std::string_view message = result.detail.empty() || code != ErrorCode::ErrorDirective
-                                       ? ErrorMessage(code)
-                                       : std::string_view(result.detail);
+  const std::string_view message =
+      detail.empty() || code != ErrorCode::ErrorDirective ? ErrorMessage(code) : detail;
   std::string line = "LINE:";
   AppendDecimal(line, result.line.number);
   line += " ERROR CODE:";
@@ -293,7 +300,8 @@ void Assembler::ReportError(const StatementResult& result, ErrorCode code) {
   line += '\n';
   console_ << line;
   listing_.Write(line);
-  DiagnoseLine(result.line, Severity::Error, message, code);
+  DiagnoseLine(result.line, result.column, Severity::Error,
+               detail.empty() ? ErrorMessage(code) : detail, code);
 }
 
 // Every output is written in full before any of them replaces an earlier
@@ -401,7 +409,7 @@ int Assembler::ReportWriteFailure(const std::string& fileName) {
   if (fileName != names_.ListingName) {
     listing_.Write(line);
   }
-  Diagnose(FormatDiagnostic(fileName, 0, Severity::Error, "File Write Error."));
+  Diagnose(FormatDiagnostic({fileName}, Severity::Error, "File Write Error."));
   return 1;
 }
 

@@ -69,7 +69,7 @@ class Assembler {
   ErrorCode PlaceStatement(const StatementResult& result);
   void CopyStatementBytes(const StatementResult& result);
   void ListWithKcFormWarning(const StatementResult& result);
-  void ReportError(const StatementResult& result, ErrorCode code);
+  void ReportError(const StatementResult& result);
   int FinishAssembly();
   int PrepareOutputFiles(FinalFiles& files);
   std::vector<FinalOutput> FinalOutputs() const;
@@ -78,8 +78,8 @@ class Assembler {
   int ReportCreateFailure(const std::string& fileName);
   int ReportWriteFailure(const std::string& fileName);
   std::string_view FileName(const SourceLine& line) const;
-  void DiagnoseLine(const SourceLine& line, Severity severity, std::string_view message,
-                    ErrorCode code = ErrorCode::Ok);
+  void DiagnoseLine(const SourceLine& line, uint32_t column, Severity severity,
+                    std::string_view message, ErrorCode code = ErrorCode::Ok);
 
   Options options_;
   std::ostream& console_;

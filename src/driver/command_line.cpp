@@ -20,7 +20,7 @@ void PrintBanner(std::ostream& console) {
 void DiagnoseCommandLine(const std::string& messages, std::ostream& diagnostics) {
   std::istringstream lines(messages);
   for (std::string line; std::getline(lines, line);) {
-    diagnostics << FormatDiagnostic(kProgramName, 0, Severity::Error, line);
+    diagnostics << FormatDiagnostic({kProgramName}, Severity::Error, line);
   }
   diagnostics << "Try '" << kProgramName << " --help' for more information.\n";
 }

@@ -4,11 +4,14 @@
 
 namespace hd61700 {
 
-std::string FormatDiagnostic(std::string_view path, uint32_t line, Severity severity,
+std::string FormatDiagnostic(const DiagnosticPlace& place, Severity severity,
                              std::string_view message, ErrorCode code) {
-  std::string text(path);
-  if (line != 0) {
-    text += Format(":%u", line);
+  std::string text(place.path);
+  if (place.line != 0) {
+    text += Format(":%u", place.line);
+    if (place.column != 0) {
+      text += Format(":%u", place.column);
+    }
   }
   text += severity == Severity::Error ? ": error: " : ": warning: ";
   text += message;

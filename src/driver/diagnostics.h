@@ -13,9 +13,18 @@ enum class Severity : uint8_t { Error, Warning };
 // The name diagnostics give when no file is concerned (a bad command line).
 inline constexpr std::string_view kProgramName = "hd61700asm";
 
-// One line for editors and build tools: "PATH:LINE: error: MESSAGE [CODE]".
-// A line of 0 (a whole file) leaves out ":LINE", an Ok code " [CODE]".
-std::string FormatDiagnostic(std::string_view path, uint32_t line, Severity severity,
+// What a diagnostic concerns: a file, and in it a line and a column (each
+// from 1; 0 when not known or when the whole file is concerned).
+struct DiagnosticPlace {
+  std::string_view path;
+  uint32_t line = 0;
+  uint32_t column = 0;
+};
+
+// One line for editors and build tools:
+// "PATH:LINE:COLUMN: error: MESSAGE [CODE]". A line of 0 leaves out
+// ":LINE:COLUMN", a column of 0 ":COLUMN", an Ok code " [CODE]".
+std::string FormatDiagnostic(const DiagnosticPlace& place, Severity severity,
                              std::string_view message, ErrorCode code = ErrorCode::Ok);
 
 }  // namespace hd61700

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "expr/literal.h"
 #include "expr/local_names.h"
@@ -37,13 +38,16 @@ class ExpressionParser {
     if (result == ErrorCode::Ok && Peek() != '\0') {
       result = ErrorCode::IllegalOperand;
     }
-    if (result == ErrorCode::Ok && context_.pass == Pass::Second && !resolved_) {
-      result = ErrorCode::UndefinedLabel;
-    }
     if (result != ErrorCode::Ok) {
-      return {result, {}};
+      return {result, {}, {}};
     }
-    return {ErrorCode::Ok, {value, resolved_, namesAddress_}};
+    if (context_.pass == Pass::Second && !resolved_) {
+      return {Fault(ErrorCode::UndefinedLabel, "undefined symbol " + std::string(undefinedName_),
+                    undefinedName_),
+              {},
+              undefinedName_};
+    }
+    return {ErrorCode::Ok, {value, resolved_, namesAddress_}, undefinedName_};
   }
 
  private:
@@ -279,7 +283,7 @@ class ExpressionParser {
     if (Peek() == kLocalMark && StartsLocalPart(text_.substr(pos_ + 1))) {
       return ParseLocalName(start, value);
     }
-    LookUp(token, value);
+    LookUp(token, token, value);
     return ErrorCode::Ok;
   }
 
@@ -296,12 +300,16 @@ class ExpressionParser {
     if (own.empty() || full.error != ErrorCode::Ok) {
       return ErrorCode::IllegalOperand;
     }
-    LookUp(full.name, value);
+    LookUp(full.name, written, value);
     return ErrorCode::Ok;
   }
 
-  void LookUp(std::string_view name, uint16_t& value) {
+  // `written` is the name as the text has it, for the diagnostic.
+  void LookUp(std::string_view name, std::string_view written, uint16_t& value) {
     const SymbolLookup found = context_.symbols.LookupSymbol(name, context_.orgOperand);
+    if (found.error != ErrorCode::Ok && resolved_) {
+      undefinedName_ = written;
+    }
     resolved_ = resolved_ && found.error == ErrorCode::Ok;
     namesAddress_ = namesAddress_ || found.namesAddress;
     value = found.value;
@@ -312,13 +320,20 @@ class ExpressionParser {
   size_t pos_ = 0;
   bool resolved_ = true;
   bool namesAddress_ = false;
+  std::string_view undefinedName_;
 };
 
 }  // namespace
 
+Fault NotYetDefined(const Evaluation& evaluation) {
+  return {ErrorCode::UndefinedLabel,
+          std::string(evaluation.undefinedName) + " is not defined before this line",
+          evaluation.undefinedName};
+}
+
 Evaluation EvaluateExpression(std::string_view text, const EvalContext& context) {
   if (text.empty()) {
-    return {ErrorCode::IllegalOperand, {}};
+    return {ErrorCode::IllegalOperand, {}, {}};
   }
   return ExpressionParser(text, context).Run();
 }

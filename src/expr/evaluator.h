@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/error_code.h"
+#include "common/fault.h"
 #include "common/pass.h"
 #include "expr/symbol_table.h"
 
@@ -36,13 +37,20 @@ struct EvalContext {
 };
 
 struct Evaluation {
-  ErrorCode error = ErrorCode::Ok;
+  Fault error;
   ExprValue value;  // meaningful when `error` is Ok
+  // The first name the expression named that is not defined (yet), as
+  // written; empty when the value is resolved.
+  std::string_view undefinedName;
 };
+
+// UndefinedLabel for an operand that must be known in the first pass
+// already, naming the first symbol that is not defined yet.
+Fault NotYetDefined(const Evaluation& evaluation);
 
 // Evaluates one operand: unsigned 16-bit arithmetic over six precedence
 // levels. In the first pass an undefined symbol counts as 0 and leaves the
-// result unresolved; in the second it is UndefinedLabel.
+// result unresolved; in the second it is UndefinedLabel, naming the symbol.
 [[nodiscard]] Evaluation EvaluateExpression(std::string_view text, const EvalContext& context);
 
 }  // namespace hd61700

@@ -12,6 +12,19 @@ namespace hd61700 {
 // names.
 enum class Dialect : uint8_t { Ai, Kc, Eu };
 
+// The name a dialect goes by in the language (its directive without "#").
+constexpr std::string_view DialectName(Dialect dialect) {
+  switch (dialect) {
+    case Dialect::Kc:
+      return "KC";
+    case Dialect::Eu:
+      return "EU";
+    case Dialect::Ai:
+      break;
+  }
+  return "AI";
+}
+
 // What the dialect translation reads of the statement.
 struct MnemonicInput {
   std::string_view mnemonic;  // field 0 as written

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text_util.h"
 #include "isa/encoding_class.h"
 #include "isa/operand_kind.h"
 
@@ -28,7 +29,7 @@ class FieldWriter {
               std::array<uint8_t, kMaxInstructionLength>& bytes)
       : instruction_(instruction), placement_(placement), bytes_(bytes) {}
 
-  ErrorCode Write(const OperandField& field) {
+  Fault Write(const OperandField& field) {
     const uint16_t value = instruction_.values[field.operand - 1];
     uint8_t& byte = bytes_[field.byte];
     switch (field.shape) {
@@ -36,46 +37,62 @@ class FieldWriter {
         byte |= Low(value);
         return ErrorCode::Ok;
       case FieldShape::Imm5:
-        return Or(byte, value < kImm5Limit, Low(value));
+        return Or(byte, "operand value", value, 0, kImm5Limit - 1, Low(value));
       case FieldShape::Byte:
-        return Or(byte, value < kByteLimit, Low(value));
+        return Or(byte, "operand value", value, 0, kByteLimit - 1, Low(value));
       case FieldShape::Word:
         byte |= Low(value);
         bytes_[field.byte + 1] = High(value);
         return ErrorCode::Ok;
       case FieldShape::Count:
-        return Or(byte, value >= kMinCount && value <= kMaxCount,
+        return Or(byte, "count", value, kMinCount, kMaxCount,
                   static_cast<uint8_t>((value - 1) << 5));
       case FieldShape::Jump:
         return Jump(byte, value);
       case FieldShape::Displacement:
-        return instruction_.jumpSign == JumpSign::None
-                   ? Jump(byte, value)
-                   : Displacement(byte, WrittenDisplacement(instruction_.jumpSign, value));
+        return instruction_.jumpSign == JumpSign::None ? Jump(byte, value)
+                                                       : WrittenJump(byte, value);
     }
     return ErrorCode::Ok;
   }
 
  private:
-  static ErrorCode Or(uint8_t& byte, bool inRange, uint8_t bits) {
-    if (!inRange) {
-      return ErrorCode::OperandRangeOver;
+  static Fault Or(uint8_t& byte, const char* what, uint16_t value, uint16_t low, uint16_t high,
+                  uint8_t bits) {
+    if (value < low || value > high) {
+      return {ErrorCode::OperandRangeOver,
+              Format("%s %u is outside %u to %u", what, value, low, high)};
     }
     byte |= bits;
     return ErrorCode::Ok;
   }
 
-  static ErrorCode Displacement(uint8_t& byte, std::optional<uint8_t> displacement) {
+  // The distance is counted from the instruction's last address.
+  Fault Jump(uint8_t& byte, uint16_t target) const {
+    const uint16_t last = placement_.Last(instruction_.Entry().length);
+    const std::optional<uint8_t> displacement = DisplacementTo(placement_.address, last, target);
     if (!displacement) {
-      return ErrorCode::JumpAddressOver;
+      const bool forward = target > placement_.address;
+      const auto distance = static_cast<uint16_t>(forward ? target - last : last - target);
+      return {ErrorCode::JumpAddressOver,
+              Format("relative jump to &H%04X: distance %u %s is out of reach (at most %u)", target,
+                     distance, forward ? "forward" : "back", kDisplacementLimit - 1)};
     }
     byte = *displacement;
     return ErrorCode::Ok;
   }
 
-  ErrorCode Jump(uint8_t& byte, uint16_t target) const {
-    const uint8_t length = instruction_.Entry().length;
-    return Displacement(byte, DisplacementTo(placement_.address, placement_.Last(length), target));
+  Fault WrittenJump(uint8_t& byte, uint16_t distance) const {
+    const std::optional<uint8_t> displacement =
+        WrittenDisplacement(instruction_.jumpSign, distance);
+    if (!displacement) {
+      return {ErrorCode::JumpAddressOver,
+              Format("relative jump of %c%u is out of reach (at most %u)",
+                     instruction_.jumpSign == JumpSign::Backward ? '-' : '+', distance,
+                     kDisplacementLimit - 1)};
+    }
+    byte = *displacement;
+    return ErrorCode::Ok;
   }
 
   const Instruction& instruction_;
@@ -100,7 +117,8 @@ EncodedInstruction EncodeInstruction(const Instruction& instruction, const Place
       continue;
     }
     encoded.error = writer.Write(field);
-    if (encoded.error != ErrorCode::Ok) {
+    if (encoded.error.Failed()) {
+      encoded.failedOperand = field.operand;
       // The bytes before the failing field's byte stay, for the listing.
       std::copy_n(bytes.begin(), field.byte, encoded.bytes.begin());
       return encoded;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/error_code.h"
+#include "common/fault.h"
 #include "isa/instruction.h"
 
 namespace hd61700 {
@@ -13,8 +14,9 @@ constexpr size_t kMaxInstructionLength = 4;
 
 struct EncodedInstruction {
   // On a range error the bytes before the failing one are kept, for the
-  // listing.
-  ErrorCode error = ErrorCode::Ok;
+  // listing; the fault names the value and what the field takes.
+  Fault error;
+  uint8_t failedOperand = 0;  // 1-based; 0 when nothing failed
   std::array<uint8_t, kMaxInstructionLength> bytes{};
 };
 

@@ -1,5 +1,7 @@
 #include "isa/line_assembly.h"
 
+#include <utility>
+
 #include "isa/encoding_class.h"
 
 namespace hd61700 {
@@ -25,17 +27,23 @@ AssembledLine AssembleInstructionLine(const InstructionFields& fields, const Mat
   const MatchResult match = MatchStatement(fields, context);
   AssembledLine line;
   line.error = match.error;
-  line.matched = match.error == ErrorCode::Ok;
+  line.matched = !match.error.Failed();
   line.length = static_cast<uint8_t>(addressing.Occupied(match.length));
   line.instruction = match.instruction;
   if (!line.matched || context.eval.pass == Pass::First) {
     return line;
   }
   const Placement placement{static_cast<uint16_t>(context.locationCounter), addressing};
-  const EncodedInstruction encoded = EncodeInstruction(line.instruction, placement);
-  line.error = encoded.error;
+  EncodedInstruction encoded = EncodeInstruction(line.instruction, placement);
+  line.error = std::move(encoded.error);
+  if (encoded.failedOperand != 0 && encoded.failedOperand <= fields.operands.size()) {
+    const std::string_view field = fields.operands[encoded.failedOperand - 1];
+    line.error =
+        std::move(line.error)
+            .At(OperandText(field, encoded.failedOperand, fields.parenSplit).value_or(field));
+  }
   line.bytes = encoded.bytes;
-  if (encoded.error == ErrorCode::Ok) {
+  if (!line.error.Failed()) {
     line.addressReference = AddressReferenceOf(line.instruction, placement.address);
   }
   return line;

@@ -15,7 +15,7 @@ namespace hd61700 {
 
 // One instruction line carried through this layer.
 struct AssembledLine {
-  ErrorCode error = ErrorCode::Ok;
+  Fault error;  // concerning the operand or mnemonic that failed
   // A form was chosen and fits below the top of memory: the location
   // counter moves past it even when its operands then fail to encode.
   bool matched = false;

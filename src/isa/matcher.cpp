@@ -57,6 +57,13 @@ Attempt TryAttempt(std::span<const uint16_t> entries,
 
 }  // namespace
 
+Fault UnknownMnemonic(std::string_view mnemonic, Dialect dialect) {
+  return {ErrorCode::OperationTypeMismatch,
+          "unknown mnemonic " + std::string(mnemonic) + " in the " +
+              std::string(DialectName(dialect)) + " dialect",
+          mnemonic};
+}
+
 std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint8_t level) {
   if (specificRegisterNamed) {
     return kNamedAttempts;
@@ -69,7 +76,7 @@ MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& 
   const std::string upperMnemonic = CopyUpper(fields.mnemonic);
   const RecognizedOperands operands = RecognizeOperands(
       fields.operands, fields.parenSplit, upperMnemonic, context.dialect, context.eval);
-  if (operands.error != ErrorCode::Ok) {
+  if (operands.error.Failed()) {
     match.error = operands.error;
     return match;
   }
@@ -89,7 +96,7 @@ MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& 
   const std::span<const uint16_t> entries =
       translated.name ? EntriesNamed(*translated.name) : std::span<const uint16_t>();
   if (entries.empty()) {
-    match.error = ErrorCode::OperationTypeMismatch;
+    match.error = UnknownMnemonic(fields.mnemonic, context.dialect);
     return match;
   }
   for (const KindMasks& masks : MatchingAttempts(operands.specificRegisterNamed, context.level)) {

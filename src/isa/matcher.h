@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/error_code.h"
+#include "common/fault.h"
 #include "expr/evaluator.h"
 #include "isa/dialects.h"
 #include "isa/operand_recognition.h"
@@ -40,7 +41,7 @@ struct MatchContext {
 
 // The chosen form of an instruction statement and its operands.
 struct MatchResult {
-  ErrorCode error = ErrorCode::Ok;
+  Fault error;
   uint8_t length = 0;  // the chosen entry's bytes, also for AssembleAddressOverflow
   Instruction instruction;
 };
@@ -48,9 +49,13 @@ struct MatchResult {
 // Recognises the operands, translates the mnemonic for the dialect and runs
 // the matching attempts over its table entries: the first entry that fits
 // wins. IllegalOperand when the name exists but no form fits;
-// OperationTypeMismatch when the name is unknown or refused;
+// OperationTypeMismatch, naming the mnemonic, when the name is unknown or
+// refused;
 // AssembleAddressOverflow when the chosen form would pass 0x10000. The result
 // is the last attempt's, as each attempt starts afresh.
 MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& context);
+
+// OperationTypeMismatch for a mnemonic no instruction of `dialect` goes by.
+Fault UnknownMnemonic(std::string_view mnemonic, Dialect dialect);
 
 }  // namespace hd61700

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "common/text_util.h"
 #include "isa/operand_kind.h"
@@ -16,6 +17,7 @@ namespace {
 // operand, so that the next one is tried; any other error ends recognition.
 
 constexpr size_t kMaxNameLength = 6;
+constexpr uint16_t kMaxRegister = 31;
 
 struct RegisterName {
   std::string_view name;  // upper case
@@ -49,19 +51,29 @@ const RegisterName* FindRegisterName(const RegisterName (&names)[N], std::string
   return found == std::end(names) ? nullptr : found;
 }
 
-RecognizedOperand Failed(ErrorCode error) {
+RecognizedOperand Failed(Fault error) {
   RecognizedOperand operand;
-  operand.error = error;
+  operand.error = std::move(error);
   return operand;
 }
 
+// A value outside `low` to `high`, with both named.
+Fault OutOfRange(ErrorCode code, std::string_view what, uint16_t value, uint16_t low, uint16_t high,
+                 std::string_view text) {
+  return {code,
+          Format("%.*s %u is outside %u to %u", static_cast<int>(what.size()), what.data(), value,
+                 low, high),
+          text};
+}
+
 RecognizedOperand Immediate(std::string_view text, const OperandContext& context) {
-  const Evaluation evaluated = EvaluateExpression(text, context.eval);
-  if (evaluated.error != ErrorCode::Ok) {
-    return Failed(evaluated.error);
+  Evaluation evaluated = EvaluateExpression(text, context.eval);
+  if (evaluated.error.Failed()) {
+    return Failed(std::move(evaluated.error));
   }
   const ExprValue& value = evaluated.value;
-  return {.kind = OperandKind::Immediate,
+  return {.error = {},
+          .kind = OperandKind::Immediate,
           .value = value.value,
           .resolved = value.resolved,
           .namesAddress = value.namesAddress};
@@ -96,15 +108,15 @@ uint16_t ConditionCode(std::string_view text, const OperandContext& context) {
 }
 
 // SX, SY or SZ named explicitly: a statement may do so only once.
-ErrorCode NameSpecificRegister(uint16_t number, const OperandContext& context,
-                               RecognizedRegister& out) {
+Fault NameSpecificRegister(uint16_t number, const OperandContext& context,
+                           RecognizedRegister& out) {
   out.number = number;
   out.named = true;
   return context.specificRegisterNamed ? ErrorCode::IllegalRegisterNumber : ErrorCode::Ok;
 }
 
-ErrorCode RecognizeEuRegister(std::string_view text, const OperandContext& context,
-                              RecognizedRegister& out) {
+Fault RecognizeEuRegister(std::string_view text, const OperandContext& context,
+                          RecognizedRegister& out) {
   if (text.size() >= kMaxNameLength) {
     return ErrorCode::IllegalRegisterNumber;
   }
@@ -115,8 +127,8 @@ ErrorCode RecognizeEuRegister(std::string_view text, const OperandContext& conte
   return NameSpecificRegister(name->number, context, out);
 }
 
-ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context,
-                            RecognizedRegister& out) {
+Fault RecognizeRegister(std::string_view text, const OperandContext& context,
+                        RecognizedRegister& out) {
   if (context.dialect == Dialect::Eu && text.starts_with('#')) {
     return RecognizeEuRegister(text, context, out);
   }
@@ -130,18 +142,19 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
       return NameSpecificRegister(name->number, context, out);
     }
   }
-  const Evaluation evaluated = EvaluateExpression(number, context.eval);
-  if (evaluated.error != ErrorCode::Ok) {
-    return evaluated.error;
+  Evaluation evaluated = EvaluateExpression(number, context.eval);
+  if (evaluated.error.Failed()) {
+    return std::move(evaluated.error);
   }
   const ExprValue& value = evaluated.value;
   // A register number decides the instruction form, so it must be known in
   // pass 1 already.
   if (!value.resolved) {
-    return ErrorCode::UndefinedLabel;
+    return NotYetDefined(evaluated);
   }
-  if (value.value > 31) {
-    return ErrorCode::IllegalRegisterNumber;
+  if (value.value > kMaxRegister) {
+    return OutOfRange(ErrorCode::IllegalRegisterNumber, "register number", value.value, 0,
+                      kMaxRegister, number);
   }
   out.number = value.value;
   out.namesAddress = value.namesAddress;
@@ -151,11 +164,12 @@ ErrorCode RecognizeRegister(std::string_view text, const OperandContext& context
 RecognizedOperand RecognizeRegisterAs(uint16_t base, std::string_view text,
                                       const OperandContext& context) {
   RecognizedRegister reg;
-  const ErrorCode result = RecognizeRegister(text, context, reg);
-  if (result != ErrorCode::Ok) {
-    return Failed(result);
+  Fault result = RecognizeRegister(text, context, reg);
+  if (result.Failed()) {
+    return Failed(std::move(result));
   }
-  return {.kind = RegisterKind(base, reg.number, context),
+  return {.error = {},
+          .kind = RegisterKind(base, reg.number, context),
           .value = reg.number,
           .named = reg.named,
           .namesAddress = reg.namesAddress};
@@ -179,7 +193,8 @@ RecognizedOperand RecognizeIndexed(std::string_view inner, const OperandContext&
   }
   RecognizedOperand number = Immediate(offset, context);
   if (number.error == ErrorCode::Ok && number.value > kMaxIndexOffset) {
-    return Failed(ErrorCode::OperandRangeOver);
+    return Failed(OutOfRange(ErrorCode::OperandRangeOver, "index offset", number.value, 0,
+                             kMaxIndexOffset, offset));
   }
   number.kind = static_cast<uint16_t>(prefix | OperandKind::Immediate);
   return number;
@@ -216,7 +231,7 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
     const uint16_t special = SpecialRegisterCode(text, context);
     const uint16_t code = special != 0 ? special : ConditionCode(text, context);
     if (code != 0) {
-      return {.kind = code};
+      return {.error = {}, .kind = code};
     }
   }
   RecognizedOperand operand = RecognizeRegisterAs(OperandKind::Reg, text, context);
@@ -234,7 +249,8 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
     rest.remove_prefix(1);
   }
   if (IsEuLengthOperand(position, rest, context)) {
-    operand = {.kind = OperandKind::Immediate, .value = static_cast<uint16_t>(rest[1] - '0')};
+    operand = {
+        .error = {}, .kind = OperandKind::Immediate, .value = static_cast<uint16_t>(rest[1] - '0')};
   } else {
     operand = Immediate(rest, context);
   }
@@ -249,7 +265,9 @@ RecognizedOperand RecognizeOperand(int position, std::string_view text,
   if (text.empty()) {
     return Failed(ErrorCode::OperandNotEntry);
   }
-  return ClassifyOperand(position, text, context);
+  RecognizedOperand operand = ClassifyOperand(position, text, context);
+  operand.error = std::move(operand.error).At(text);
+  return operand;
 }
 
 std::optional<std::string_view> OperandText(std::string_view field, size_t position,
@@ -273,20 +291,20 @@ RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, b
   for (size_t j = 1; j <= fields.size() && j <= kMaxOperands; ++j) {
     const std::optional<std::string_view> text = OperandText(fields[j - 1], j, parenSplit);
     if (!text) {
-      out.error = ErrorCode::IllegalComma;
+      out.error = Fault(ErrorCode::IllegalComma).At(fields[j - 1]);
       return out;
     }
     const OperandContext context{upperMnemonic, dialect, out.specificRegisterNamed, eval};
-    const RecognizedOperand operand = RecognizeOperand(static_cast<int>(j), *text, context);
+    RecognizedOperand operand = RecognizeOperand(static_cast<int>(j), *text, context);
     if (operand.error == ErrorCode::OperandNotEntry) {
       break;
     }
-    if (operand.error != ErrorCode::Ok) {
-      out.error = operand.error;
+    if (operand.error.Failed()) {
+      out.error = std::move(operand.error);
       return out;
     }
     if (eval.pass == Pass::Second && !operand.resolved) {
-      out.error = ErrorCode::UndefinedLabel;
+      out.error = Fault(ErrorCode::UndefinedLabel).At(*text);
       return out;
     }
     // Once operand 2 names SX, SY or SZ, operand 1 may only be general.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/error_code.h"
+#include "common/fault.h"
 #include "expr/evaluator.h"
 #include "isa/dialects.h"
 #include "isa/instruction.h"
@@ -23,7 +24,7 @@ struct OperandContext {
 };
 
 struct RecognizedOperand {
-  ErrorCode error = ErrorCode::Ok;
+  Fault error;
   uint16_t kind = OperandKind::None;
   uint16_t value = 0;
   bool resolved = true;       // a number whose symbols are all defined
@@ -46,7 +47,7 @@ std::optional<std::string_view> OperandText(std::string_view field, size_t posit
 
 // The operands of one instruction, index 0 for operand 1.
 struct RecognizedOperands {
-  ErrorCode error = ErrorCode::Ok;
+  Fault error;  // concerning the failing operand's text
   size_t count = 0;
   std::array<uint16_t, kMaxOperands> kinds{};
   std::array<uint16_t, kMaxOperands> values{};

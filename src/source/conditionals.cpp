@@ -27,7 +27,7 @@ ErrorCode OpenBlock(ConditionStack& stack, bool condition) {
   return stack.depth > ConditionStack::kMaxDepth ? ErrorCode::IllegalIfEndif : ErrorCode::Ok;
 }
 
-ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, const EvalContext& eval) {
+Fault ProcessIf(const Statement& statement, ConditionStack& stack, const EvalContext& eval) {
   if (statement.label || statement.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
@@ -37,7 +37,7 @@ ErrorCode ProcessIf(const Statement& statement, ConditionStack& stack, const Eva
   }
   const ExprValue& condition = evaluated.value;
   if (!condition.resolved) {
-    return ErrorCode::UndefinedLabel;
+    return NotYetDefined(evaluated);
   }
   return OpenBlock(stack, condition.value != 0);
 }
@@ -80,8 +80,8 @@ std::span<const NamedCode<ConditionalCode>> ConditionalNames() {
   return ConditionalTable;
 }
 
-ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
-                             ConditionStack& stack, const EvalContext& eval) {
+Fault ProcessConditional(ConditionalCode code, const Statement& statement, ConditionStack& stack,
+                         const EvalContext& eval) {
   switch (code) {
     case ConditionalCode::If:
       return ProcessIf(statement, stack, eval);

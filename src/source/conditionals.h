@@ -45,8 +45,8 @@ ConditionalCode FindConditional(std::string_view mnemonic);
 std::span<const NamedCode<ConditionalCode>> ConditionalNames();
 
 // Carries out #IF, #ELSE or #ENDIF for `statement`, whatever the state.
-ErrorCode ProcessConditional(ConditionalCode code, const Statement& statement,
-                             ConditionStack& stack, const EvalContext& eval);
+Fault ProcessConditional(ConditionalCode code, const Statement& statement, ConditionStack& stack,
+                         const EvalContext& eval);
 
 // The name an #IFDEF or #IFNDEF tests: Ok with the name, or IllegalOperand
 // for a label on the line or an operand missing or too many.

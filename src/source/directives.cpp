@@ -2,6 +2,7 @@
 #include <array>
 
 #include "common/named_code.h"
+#include "common/text_util.h"
 #include "incbin/binary_include.h"
 #include "isa/operand_recognition.h"
 #include "source/include_search.h"
@@ -32,6 +33,7 @@ constexpr std::array<NamedCode<StatementKind>, 15> DirectiveTable{{
 }};
 
 constexpr size_t kMinNameOperand = 3;
+constexpr uint16_t kMaxByte = 0xFF;
 
 bool IsQuotedString(std::string_view text) {
   return !text.empty() && (text.front() == '\'' || text.front() == '"') &&
@@ -48,7 +50,7 @@ std::span<const NamedCode<StatementKind>> DirectiveNames() {
   return DirectiveTable;
 }
 
-ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {
+Fault StatementProcessor::CarryOutDirective(StatementResult& result) {
   switch (result.kind) {
     case Equ:
       return pass_ == Pass::First ? ErrorCode::EquWithoutLabel : ErrorCode::Ok;
@@ -81,19 +83,22 @@ ErrorCode StatementProcessor::CarryOutDirective(StatementResult& result) {
   return AssembleInstruction(result);
 }
 
-ErrorCode StatementProcessor::SetOrigin(StatementResult& result) {
+Fault StatementProcessor::SetOrigin(StatementResult& result) {
   if (statement_.HasField(2) || !statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluation target = Evaluate(statement_.Field(1), true);
-  if (target.error != ErrorCode::Ok) {
-    return target.error;
+  Evaluation target = Evaluate(statement_.Field(1), true);
+  if (target.error.Failed()) {
+    return std::move(target.error);
   }
   if (!target.value.resolved) {
-    return ErrorCode::UndefinedLabel;
+    return NotYetDefined(target);
   }
   if (target.value.value < counter_.Address()) {
-    return ErrorCode::OperandRangeOver;
+    return {ErrorCode::OperandRangeOver,
+            Format("ORG &H%04X is below the current address &H%04X", target.value.value,
+                   counter_.Address()),
+            statement_.Field(1)};
   }
   const uint32_t gap = counter_.MoveTo(target.value.value);
   if (!program_.orgSeen) {
@@ -106,7 +111,7 @@ ErrorCode StatementProcessor::SetOrigin(StatementResult& result) {
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::SetExecuteAddress() {
+Fault StatementProcessor::SetExecuteAddress() {
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
@@ -116,9 +121,9 @@ ErrorCode StatementProcessor::SetExecuteAddress() {
   if (!statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluation address = Evaluate(statement_.Field(1));
-  if (address.error != ErrorCode::Ok) {
-    return address.error;
+  Evaluation address = Evaluate(statement_.Field(1));
+  if (address.error.Failed()) {
+    return std::move(address.error);
   }
   // An address not yet known in the first pass is taken in the second.
   if (address.value.resolved) {
@@ -131,7 +136,7 @@ ErrorCode StatementProcessor::SetExecuteAddress() {
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::ReserveSpace(StatementResult& result) {
+Fault StatementProcessor::ReserveSpace(StatementResult& result) {
   if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
   }
@@ -143,32 +148,33 @@ ErrorCode StatementProcessor::ReserveSpace(StatementResult& result) {
     return ErrorCode::IllegalOperand;
   }
   if (!size.value.resolved) {
-    return ErrorCode::UndefinedLabel;
+    return NotYetDefined(size);
   }
   result.length = counter_.Occupied(size.value.value);
   return counter_.Advance(size.value.value);
 }
 
-ErrorCode StatementProcessor::DataBytes(StatementResult& result, bool words) {
+Fault StatementProcessor::DataBytes(StatementResult& result, bool words) {
   if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
   }
   if (!statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  ErrorCode error = ErrorCode::Ok;
-  for (size_t k = 1; k < statement_.fields.size() && error == ErrorCode::Ok; ++k) {
+  Fault error;
+  for (size_t k = 1; k < statement_.fields.size() && !error.Failed(); ++k) {
     const std::optional<std::string_view> text = OperandText(statement_.Field(k), k, false);
-    error = text ? AppendDataField(result, *text, words) : ErrorCode::IllegalComma;
+    error = text ? AppendDataField(result, *text, words).At(*text)
+                 : Fault(ErrorCode::IllegalComma, {}, statement_.Field(k));
   }
   const uint32_t length = result.length;
   result.length = counter_.Occupied(length);
   const ErrorCode advanced = counter_.Advance(length);
-  return advanced != ErrorCode::Ok ? advanced : error;
+  return advanced != ErrorCode::Ok ? Fault(advanced) : error;
 }
 
-ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::string_view text,
-                                              bool words) {
+Fault StatementProcessor::AppendDataField(StatementResult& result, std::string_view text,
+                                          bool words) {
   const auto append = [&result](uint8_t byte) {
     if (result.length >= kMaxDataBytes) {
       return false;
@@ -187,13 +193,14 @@ ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::stri
     }
     return ErrorCode::Ok;
   }
-  const Evaluation evaluated = Evaluate(text);
-  if (evaluated.error != ErrorCode::Ok) {
-    return evaluated.error;
+  Evaluation evaluated = Evaluate(text);
+  if (evaluated.error.Failed()) {
+    return std::move(evaluated.error);
   }
   const uint16_t value = evaluated.value.value;
-  if (!words && value > 0xFF) {
-    return ErrorCode::OperandRangeOver;
+  if (!words && value > kMaxByte) {
+    return {ErrorCode::OperandRangeOver,
+            Format("byte value %u is outside 0 to %u", value, kMaxByte), text};
   }
   if (words && evaluated.value.namesAddress && pass_ == Pass::Second &&
       !result.addressReferences.Add(
@@ -205,16 +212,16 @@ ErrorCode StatementProcessor::AppendDataField(StatementResult& result, std::stri
   return stored ? ErrorCode::Ok : ErrorCode::OperandTooLong;
 }
 
-ErrorCode StatementProcessor::SetLevel() {
+Fault StatementProcessor::SetLevel() {
   if (statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluation level = Evaluate(statement_.Field(1));
-  if (level.error != ErrorCode::Ok) {
-    return level.error;
+  Evaluation level = Evaluate(statement_.Field(1));
+  if (level.error.Failed()) {
+    return std::move(level.error);
   }
   if (!level.value.resolved) {
-    return ErrorCode::UndefinedLabel;
+    return NotYetDefined(level);
   }
   level_ = level.value.value != 0 ? 1 : 0;
   return ErrorCode::Ok;
@@ -235,7 +242,7 @@ ErrorCode StatementProcessor::ParenthesisedName(std::string& name) const {
   return ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::IncludeSource(StatementResult& result) {
+Fault StatementProcessor::IncludeSource(StatementResult& result) {
   if (includes_.Depth() >= IncludeStack::kMaxDepth) {
     return ErrorCode::CouldNotNestInclude;
   }
@@ -250,7 +257,7 @@ ErrorCode StatementProcessor::IncludeSource(StatementResult& result) {
     return refused;
   }
   if (!includes_.PushFile(path)) {
-    return ErrorCode::InvalidIncludeFileName;
+    return IncludeNotFound(name);
   }
   RecordDependency(path);
   return ErrorCode::Ok;
@@ -258,6 +265,18 @@ ErrorCode StatementProcessor::IncludeSource(StatementResult& result) {
 
 std::string StatementProcessor::ResolveIncludeName(const std::string& name) const {
   return ResolveIncludePath(name, includes_.CurrentFileName(), settings_.includeDirectories);
+}
+
+// InvalidIncludeFileName naming the file and every place it was looked for.
+Fault StatementProcessor::IncludeNotFound(const std::string& name) const {
+  std::string detail = "cannot open include file " + name + "; looked for";
+  const std::vector<std::string> places =
+      IncludeSearchPlaces(name, includes_.CurrentFileName(), settings_.includeDirectories);
+  for (size_t i = 0; i < places.size(); ++i) {
+    detail += i == 0 ? " " : ", ";
+    detail += places[i];
+  }
+  return {ErrorCode::InvalidIncludeFileName, std::move(detail), statement_.Field(1)};
 }
 
 ErrorCode StatementProcessor::RefuseWrittenFile(const std::string& path, std::string_view role,
@@ -279,7 +298,7 @@ void StatementProcessor::RecordDependency(const std::string& path) {
 
 // A file placed before the first ORG would land at the start of the image
 // while its addresses counted from 0, so it needs an ORG like DS and DB.
-ErrorCode StatementProcessor::IncludeBinaryFile(StatementResult& result) {
+Fault StatementProcessor::IncludeBinaryFile(StatementResult& result) {
   std::string name;
   const ErrorCode form = ParenthesisedName(name);
   if (form != ErrorCode::Ok) {

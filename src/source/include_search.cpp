@@ -14,20 +14,28 @@ bool Exists(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string ResolveIncludePath(std::string_view name, std::string_view includingFile,
-                               std::span<const std::string> searchDirectories) {
+std::vector<std::string> IncludeSearchPlaces(std::string_view name, std::string_view includingFile,
+                                             std::span<const std::string> searchDirectories) {
   const std::filesystem::path written(name);
-  if (name.empty() || written.is_absolute() || Exists(written)) {
-    return std::string(name);
+  std::vector<std::string> places{std::string(name)};
+  if (name.empty() || written.is_absolute()) {
+    return places;
   }
   const std::filesystem::path beside = std::filesystem::path(includingFile).parent_path();
-  if (!beside.empty() && Exists(beside / written)) {
-    return (beside / written).string();
+  if (!beside.empty()) {
+    places.push_back((beside / written).string());
   }
   for (const std::string& directory : searchDirectories) {
-    const std::filesystem::path candidate = std::filesystem::path(directory) / written;
-    if (Exists(candidate)) {
-      return candidate.string();
+    places.push_back((std::filesystem::path(directory) / written).string());
+  }
+  return places;
+}
+
+std::string ResolveIncludePath(std::string_view name, std::string_view includingFile,
+                               std::span<const std::string> searchDirectories) {
+  for (std::string& place : IncludeSearchPlaces(name, includingFile, searchDirectories)) {
+    if (Exists(place)) {
+      return std::move(place);
     }
   }
   return std::string(name);

@@ -3,13 +3,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hd61700 {
 
-// The path under which an #INCLUDE or #INCBIN name is opened: the name as
-// written when that exists (relative to the working directory), else beside
-// the file that includes it, else in each search directory in order. A name
-// found nowhere comes back as written, so that opening it fails as before.
+// Where an #INCLUDE or #INCBIN name is looked for, in order: the name as
+// written (relative to the working directory), beside the file that
+// includes it, then in each search directory. An empty or absolute name is
+// looked for as written only.
+std::vector<std::string> IncludeSearchPlaces(std::string_view name, std::string_view includingFile,
+                                             std::span<const std::string> searchDirectories);
+
+// The path under which such a name is opened: the first of its places that
+// exists. A name found nowhere comes back as written, so that opening it
+// fails as before.
 std::string ResolveIncludePath(std::string_view name, std::string_view includingFile,
                                std::span<const std::string> searchDirectories);
 

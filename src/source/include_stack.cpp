@@ -67,19 +67,25 @@ std::string_view IncludeStack::FileOf(const SourceLine& line) const {
   return source < sources_.size() ? std::string_view(sources_[source].name) : std::string_view();
 }
 
-std::string IncludeStack::ExpansionTrail(const SourceLine& line) const {
+std::string IncludeStack::OriginTrail(const SourceLine& line) const {
   std::string trail;
   size_t source = line.source;
-  while (source < sources_.size() && sources_[source].kind == SourceKind::Expansion) {
-    const SourceOrigin& expansion = sources_[source];
-    const SourceLine at = expansion.openedAt;
-    const std::string_view where = at.source < sources_.size()
-                                       ? std::string_view(sources_[at.source].name)
-                                       : std::string_view();
-    trail += trail.empty() ? "in expansion of " : ", in expansion of ";
-    trail += expansion.name;
-    trail += " at ";
-    trail += where;
+  while (source < sources_.size() && sources_[source].openedAt.number != 0) {
+    const SourceOrigin& origin = sources_[source];
+    const SourceLine at = origin.openedAt;
+    if (!trail.empty()) {
+      trail += "; ";
+    }
+    if (origin.kind == SourceKind::Expansion) {
+      trail += "in expansion of macro ";
+      trail += origin.name;
+      trail += ", called from ";
+    } else {
+      trail += "in file included from ";
+    }
+    if (at.source < sources_.size()) {
+      trail += sources_[at.source].name;
+    }
     trail += ':';
     AppendDecimal(trail, at.number);
     source = at.source;

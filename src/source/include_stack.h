@@ -70,10 +70,12 @@ class IncludeStack {
   const std::vector<SourceOrigin>& Sources() const { return sources_; }
   // The path of `line`'s source, or of the file it was expanded in.
   std::string_view FileOf(const SourceLine& line) const;
-  // For a line of an expansion, "in expansion of X at FILE:LINE" for each
-  // expansion around it, innermost first, separated by ", "; empty for a
-  // line of a file.
-  std::string ExpansionTrail(const SourceLine& line) const;
+  // Where `line`'s source was opened from, innermost first, separated by
+  // "; ": "in expansion of macro X, called from FILE:LINE" for an
+  // expansion, "in file included from FILE:LINE" for an include file (FILE
+  // is the opening source's name: a path, or the expansion's name). Empty
+  // for a line of the main source.
+  std::string OriginTrail(const SourceLine& line) const;
 
  private:
   struct Frame {

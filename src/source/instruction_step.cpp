@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "isa/line_assembly.h"
 #include "source/statement_processor.h"
@@ -14,9 +15,9 @@ constexpr size_t kMaxMnemonicLength = 5;
 
 // Matches the statement in both passes (its length moves the location
 // counter) and encodes it in the second.
-ErrorCode StatementProcessor::AssembleInstruction(StatementResult& result) {
+Fault StatementProcessor::AssembleInstruction(StatementResult& result) {
   if (statement_.Field(0).size() > kMaxMnemonicLength) {
-    return ErrorCode::OperationTypeMismatch;
+    return UnknownMnemonic(statement_.Field(0), dialect_);
   }
   if (!program_.orgSeen) {
     return ErrorCode::OrgNotEntry;
@@ -34,11 +35,11 @@ ErrorCode StatementProcessor::AssembleInstruction(StatementResult& result) {
                                  statement_.parenSplit};
   const MatchContext context{EvalContext{symbols_, pass_, false, scope_}, dialect_, level_,
                              counter_.Value()};
-  const AssembledLine line = AssembleInstructionLine(fields, context, counter_.Units());
+  AssembledLine line = AssembleInstructionLine(fields, context, counter_.Units());
   // A form found but out of room still shows its length in the listing.
   result.length = line.length;
   if (!line.matched) {
-    return line.error;
+    return std::move(line.error);
   }
   const ErrorCode advanced = counter_.Advance(line.instruction.Entry().length);
   if (advanced != ErrorCode::Ok) {
@@ -51,7 +52,7 @@ ErrorCode StatementProcessor::AssembleInstruction(StatementResult& result) {
   if (line.addressReference) {
     result.addressReferences.Add(*line.addressReference);
   }
-  return line.error;
+  return std::move(line.error);
 }
 
 }  // namespace hd61700

@@ -39,8 +39,9 @@ StatementResult StatementProcessor::ProcessStatement() {
   StatementResult result;
   result.address = counter_.Address();
   result.error = ProcessLine(result);
-  if (result.error != ErrorCode::Ok) {
+  if (result.error.Failed()) {
     firstPassDefinedEveryEqu_ = false;
+    result.column = ColumnOf(statement_, result.error.at);
   }
   result.listing = TakeListingNeed();
   return result;
@@ -87,11 +88,12 @@ ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
   return SplitStatement(line.text, statement_);
 }
 
-ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
+Fault StatementProcessor::ProcessLine(StatementResult& result) {
   const ErrorCode read = ReadStatement(result);
   if (read != ErrorCode::Ok || result.endOfSource) {
     return read;
   }
+
   const std::string_view mnemonic = statement_.Field(0);
   if (statement_.HasField(0)) {
     const ConditionalCode conditional = FindConditional(mnemonic);
@@ -108,15 +110,15 @@ ErrorCode StatementProcessor::ProcessLine(StatementResult& result) {
     return ErrorCode::Ok;
   }
   if (EqualsUpper(mnemonic, "#ERROR")) {
-    return ErrorDirective(result);
+    return ErrorDirective();
   }
   if (statement_.label) {
     if (!IsLocalName(*statement_.label) && !EqualsUpper(mnemonic, "EQU")) {
       scope_ = *statement_.label;
     }
     bool lineDone = false;
-    const ErrorCode defined = DefineLabel(EqualsUpper(mnemonic, "EQU"), lineDone);
-    if (defined != ErrorCode::Ok || lineDone) {
+    Fault defined = DefineLabel(EqualsUpper(mnemonic, "EQU"), lineDone);
+    if (defined.Failed() || lineDone) {
       return defined;
     }
   }
@@ -164,20 +166,18 @@ ErrorCode StatementProcessor::TestDefinition(ConditionalCode code) {
 }
 
 // #ERROR "text" fails the line with the text as its diagnostic.
-ErrorCode StatementProcessor::ErrorDirective(StatementResult& result) const {
+Fault StatementProcessor::ErrorDirective() const {
   const std::string_view text = statement_.Field(1);
   if (statement_.HasField(2) ||
       (!text.empty() && (text.size() < 2 || (text.front() != '"' && text.front() != '\'') ||
                          text.back() != text.front()))) {
     return ErrorCode::IllegalOperand;
   }
-  if (text.size() > 2) {
-    result.detail = text.substr(1, text.size() - 2);
-  }
-  return ErrorCode::ErrorDirective;
+  return {ErrorCode::ErrorDirective,
+          text.size() > 2 ? std::string(text.substr(1, text.size() - 2)) : std::string(), text};
 }
 
-ErrorCode StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
+Fault StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
   const FullName full = IsLocalName(*statement_.label)
                             ? ResolveFullName(*statement_.label, scope_)
                             : FullName{CheckSymbolName(*statement_.label), *statement_.label};
@@ -189,8 +189,8 @@ ErrorCode StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
   return isEqu ? DefineDeferredEqu(full.name) : ErrorCode::Ok;
 }
 
-ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck,
-                                                   bool isEqu, bool& lineDone) {
+Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck,
+                                               bool isEqu, bool& lineDone) {
   if (nameCheck != ErrorCode::Ok) {
     return nameCheck;
   }
@@ -204,10 +204,10 @@ ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, Err
   if (!statement_.HasField(1) || statement_.HasField(2)) {
     return ErrorCode::IllegalOperand;
   }
-  const Evaluation evaluated = Evaluate(statement_.Field(1));
-  if (evaluated.error != ErrorCode::Ok || !evaluated.value.resolved) {
+  Evaluation evaluated = Evaluate(statement_.Field(1));
+  if (evaluated.error.Failed() || !evaluated.value.resolved) {
     firstPassDefinedEveryEqu_ = false;
-    return evaluated.error;
+    return std::move(evaluated.error);
   }
   if (!settings_.definitions.empty()) {
     const PredefinedOverride override =
@@ -222,16 +222,16 @@ ErrorCode StatementProcessor::DefineLabelFirstPass(const std::string& label, Err
 
 // An EQU whose expression named a symbol defined only later is defined when
 // the second pass reaches it.
-ErrorCode StatementProcessor::DefineDeferredEqu(const std::string& label) {
+Fault StatementProcessor::DefineDeferredEqu(const std::string& label) {
   if (everyEquLabelKnown_) {
     return ErrorCode::Ok;
   }
   if (symbols_.LookupSymbol(label).error == ErrorCode::Ok) {
     return ErrorCode::Ok;
   }
-  const Evaluation evaluated = Evaluate(statement_.Field(1));
-  if (evaluated.error != ErrorCode::Ok) {
-    return evaluated.error;
+  Evaluation evaluated = Evaluate(statement_.Field(1));
+  if (evaluated.error.Failed()) {
+    return std::move(evaluated.error);
   }
   if (symbols_.InsertSymbol(label, evaluated.value.value, SymbolTypeOf(evaluated.value)) !=
       ErrorCode::Ok) {

@@ -66,8 +66,10 @@ class StatementProcessor {
 
   StatementResult ProcessStatement();
   // Every statement of the pass, each handed to `take` (the end of the
-  // source and a failing statement too): Ok at the end of the source, else
-  // the first error of a statement or the first `take` returns.
+  // source and a failing statement too), which decides whether the pass
+  // goes on: Ok at the end of the source, else the first error `take`
+  // returns (for a failing statement, its error ends the pass; keeping
+  // going returns Ok).
   template <typename Take>
   ErrorCode RunPass(Take take) {
     for (;;) {
@@ -75,9 +77,6 @@ class StatementProcessor {
       const ErrorCode taken = take(result);
       if (taken != ErrorCode::Ok) {
         return taken;
-      }
-      if (result.error != ErrorCode::Ok) {
-        return result.error;
       }
       if (result.endOfSource) {
         return ErrorCode::Ok;
@@ -99,28 +98,28 @@ class StatementProcessor {
  private:
   // Reads and splits the next line; Ok also for the end of an include file.
   ErrorCode ReadStatement(StatementResult& result);
-  ErrorCode ProcessLine(StatementResult& result);
+  Fault ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
   ErrorCode TestDefinition(ConditionalCode code);
   bool IsDefined(const std::string& fullName) const;
-  ErrorCode ErrorDirective(StatementResult& result) const;
-  ErrorCode DefineLabel(bool isEqu, bool& lineDone);
-  ErrorCode DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
-                                 bool& lineDone);
-  ErrorCode DefineDeferredEqu(const std::string& label);
+  Fault ErrorDirective() const;
+  Fault DefineLabel(bool isEqu, bool& lineDone);
+  Fault DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
+                             bool& lineDone);
+  Fault DefineDeferredEqu(const std::string& label);
 
-  ErrorCode CarryOutDirective(StatementResult& result);
-  ErrorCode SetOrigin(StatementResult& result);
-  ErrorCode SetExecuteAddress();
-  ErrorCode ReserveSpace(StatementResult& result);
-  ErrorCode DataBytes(StatementResult& result, bool words);
-  ErrorCode AppendDataField(StatementResult& result, std::string_view text, bool words);
-  ErrorCode SetLevel();
-  ErrorCode IncludeSource(StatementResult& result);
-  ErrorCode IncludeBinaryFile(StatementResult& result);
+  Fault CarryOutDirective(StatementResult& result);
+  Fault SetOrigin(StatementResult& result);
+  Fault SetExecuteAddress();
+  Fault ReserveSpace(StatementResult& result);
+  Fault DataBytes(StatementResult& result, bool words);
+  Fault AppendDataField(StatementResult& result, std::string_view text, bool words);
+  Fault SetLevel();
+  Fault IncludeSource(StatementResult& result);
+  Fault IncludeBinaryFile(StatementResult& result);
   ErrorCode SwitchWithoutOperand(StatementKind kind);
 
-  ErrorCode AssembleInstruction(StatementResult& result);
+  Fault AssembleInstruction(StatementResult& result);
 
   Evaluation Evaluate(std::string_view text, bool orgOperand = false) const {
     return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand, scope_});
@@ -128,6 +127,7 @@ class StatementProcessor {
   // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;
   std::string ResolveIncludeName(const std::string& name) const;
+  Fault IncludeNotFound(const std::string& name) const;
   // InvalidIncludeFileName, with the refusal as the result's notice, when
   // the run writes `path`.
   ErrorCode RefuseWrittenFile(const std::string& path, std::string_view role,

@@ -11,6 +11,7 @@
 
 #include "common/address_reference.h"
 #include "common/error_code.h"
+#include "common/fault.h"
 #include "source/include_stack.h"
 
 namespace hd61700 {
@@ -83,7 +84,12 @@ class StatementReferences {
 // One statement as processed: what the driver lists and places. On an error
 // it holds what was built so far, for the listing of the failing line.
 struct StatementResult {
-  ErrorCode error = ErrorCode::Ok;
+  // What failed, with what the diagnostic says of it (an #ERROR line's text
+  // is its detail); Ok when nothing did.
+  Fault error;
+  // The column (from 1) of the line where the error's part begins; 0 when
+  // not known.
+  uint32_t column = 0;
   bool endOfSource = false;  // the end of the main source, listed as a line
   SourceLine line;
   StatementKind kind = StatementKind::Instruction;
@@ -96,9 +102,6 @@ struct StatementResult {
   std::vector<uint8_t> includedData;          // #INCBIN
   // A console line that explains the error, printed before its report.
   std::string_view notice;
-  // What the diagnostic of an error says instead of the error's message
-  // (an #ERROR line's text); empty for the message.
-  std::string detail;
   // Set when an LDM or STM of the native dialect was read in its KC form:
   // the name it was read as.
   std::string_view kcFormName;

@@ -1,6 +1,7 @@
 #include "source/tokenizer.h"
 
 #include <array>
+#include <functional>
 
 namespace hd61700 {
 
@@ -59,10 +60,17 @@ class LineSplitter {
 
   ErrorCode Split() {
     while (pos_ < line_.size()) {
+      const size_t at = pos_;
+      const bool fresh = current_.empty();
+      const size_t ended = endedFields_;
       if (IsOrdinary(line_[pos_])) {
         TakeOrdinaryRun();
       } else if (Take(line_[pos_++]) == Step::Stop) {
         return result_;
+      }
+      // A field starts at the character that gave it its first text.
+      if (!current_.empty() && (fresh || endedFields_ != ended)) {
+        fieldStart_ = at;
       }
       if (current_.size() >= kMaxFieldLength) {
         return ErrorCode::OperandTooLong;
@@ -254,8 +262,10 @@ class LineSplitter {
   void EndField() {
     if (!current_.empty()) {
       out_.fields.push_back(std::move(current_));
+      out_.starts.push_back(static_cast<uint32_t>(fieldStart_));
     }
     current_.clear();
+    ++endedFields_;
   }
 
   ErrorCode Finish() {
@@ -278,6 +288,8 @@ class LineSplitter {
   size_t pos_ = 0;
   std::string current_;
   size_t fieldIndex_ = 0;
+  size_t fieldStart_ = 0;   // where the field being built began
+  size_t endedFields_ = 0;  // fields ended so far, also empty ones
   bool singleQuote_ = false;
   bool doubleQuote_ = false;
   int depth_ = 0;
@@ -287,7 +299,30 @@ class LineSplitter {
 }  // namespace
 
 ErrorCode SplitStatement(std::string_view line, Statement& statement) {
+  statement.line = line;
   return LineSplitter(line, statement).Run();
+}
+
+uint32_t ColumnOf(const Statement& statement, std::string_view part) {
+  const std::less_equal<const char*> notAfter;
+  for (size_t f = 0; f < statement.fields.size() && f < statement.starts.size(); ++f) {
+    const std::string& field = statement.fields[f];
+    if (part.empty() || !notAfter(field.data(), part.data()) ||
+        !notAfter(part.data(), field.data() + field.size())) {
+      continue;
+    }
+    const auto offset = static_cast<size_t>(part.data() - field.data());
+    const std::string_view line = statement.line;
+    size_t pos = statement.starts[f];
+    for (size_t matched = 0; matched < offset && pos < line.size(); ++pos) {
+      matched += line[pos] == field[matched] ? 1 : 0;
+    }
+    while (offset < field.size() && pos < line.size() && line[pos] != field[offset]) {
+      ++pos;
+    }
+    return static_cast<uint32_t>(pos + 1);
+  }
+  return 0;
 }
 
 }  // namespace hd61700

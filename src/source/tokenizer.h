@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct Statement {
   // long as that line's text.
   std::optional<std::string_view> comment;
   bool parenSplit = false;
+  // Where each field begins in the line (from 0), beside `fields`.
+  std::vector<uint32_t> starts;
+  // The line that was split, valid as long as the comment.
+  std::string_view line;
 
   // Empties the statement for the next line; the fields keep their room.
   void Clear() {
@@ -29,6 +34,8 @@ struct Statement {
     fields.clear();
     comment.reset();
     parenSplit = false;
+    starts.clear();
+    line = {};
   }
 
   bool HasField(size_t index) const { return index < fields.size(); }
@@ -42,5 +49,10 @@ struct Statement {
 // field of 256 characters), 5 (label over 16), 9 (colon in an operand), 12
 // (quote or parenthesis left open, or a stray ")") or 14 (second label).
 ErrorCode SplitStatement(std::string_view line, Statement& statement);
+
+// The column (from 1) of the line at which `part` begins, when `part` is a
+// view of one of the statement's fields; 0 otherwise. The blanks the split
+// dropped from a field are counted back in.
+uint32_t ColumnOf(const Statement& statement, std::string_view part);
 
 }  // namespace hd61700

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The VS Code problem matcher reads the assembler's own diagnostics: an
-# error with its code, in an include file, and a warning without a code.
+# error with its code, in an include file, an error with its column, and a
+# warning without a code.
 # Exit status 77 (skipped) without Node.js, which runs the matcher's regular
 # expression as VS Code does. Arguments: the editors folder, the assembler.
 set -uo pipefail
@@ -15,7 +16,9 @@ mkdir "$scratch/lib"
 printf '\tORG\t&H100\n#INCLUDE (lib/inner.asm)\n' > "$scratch/prog.asm"
 printf '\tNOP\n\tNOP\n\tLD\t$1,\n' > "$scratch/lib/inner.asm"
 printf '\tORG\t&H100\n\tLDM\t$1,(IX+$2)\n' > "$scratch/kc.asm"
-(cd "$scratch" && "$assembler" prog.asm -q; "$assembler" kc.asm -q) > /dev/null 2> "$scratch/stderr"
+printf '\tORG\t&H100\n\tJP\tNOWHERE\n' > "$scratch/undef.asm"
+(cd "$scratch" && "$assembler" prog.asm -q; "$assembler" undef.asm -q; "$assembler" kc.asm -q) \
+  > /dev/null 2> "$scratch/stderr"
 
 node - "$editors/vscode/package.json" "$scratch/stderr" <<'SCRIPT'
 const fs = require('fs');
@@ -31,7 +34,9 @@ const found = fs.readFileSync(stderrFile, 'utf8').split('\n').filter((l) => l).m
 });
 const expected = [
   { file: 'lib/inner.asm', line: '3', column: undefined, severity: 'error',
-    message: 'Illegal Operand', code: '009' },
+    message: 'Illegal Operand (in file included from prog.asm:2)', code: '009' },
+  { file: 'undef.asm', line: '2', column: '5', severity: 'error',
+    message: 'undefined symbol NOWHERE', code: '015' },
   { file: 'kc.asm', line: '2', column: undefined, severity: 'warning',
     message: "'LDM' was interpreted to 'LDD' of the KC form.", code: undefined },
 ];

@@ -35,7 +35,7 @@ class Evaluator : public ::testing::Test {
   void Check(const Case& c, Pass pass) {
     SCOPED_TRACE(std::string(pass == kPassOne ? "pass 1" : "pass 2") + ": \"" + c.text + "\"");
     const Evaluation evaluated = EvaluateExpression(c.text, EvalContext{symbols_, pass});
-    ASSERT_EQ(Code(evaluated.error), Code(c.code));
+    ASSERT_EQ(Code(evaluated.error.code), Code(c.code));
     if (c.code == ErrorCode::Ok) {
       EXPECT_EQ(evaluated.value.value, c.value);
       EXPECT_EQ(evaluated.value.resolved, c.resolved);
@@ -267,14 +267,14 @@ TEST_F(Evaluator, AnExpressionNamesAnAddressWhenAnySymbolItNamesIsOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const Evaluation evaluated = EvaluateExpression(c.text, EvalContext{symbols_, kPassOne});
-    ASSERT_EQ(Code(evaluated.error), 0);
+    ASSERT_EQ(Code(evaluated.error.code), 0);
     EXPECT_EQ(evaluated.value.namesAddress, c.namesAddress);
   }
 }
 
 TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
   const Evaluation org = EvaluateExpression("A+X", EvalContext{symbols_, kPassOne, true});
-  ASSERT_EQ(Code(org.error), 0);
+  ASSERT_EQ(Code(org.error.code), 0);
   EXPECT_EQ(org.value.value, 0x1234 + 0xFF);
   EXPECT_TRUE(org.value.namesAddress);
 
@@ -285,7 +285,7 @@ TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
   }
 
   const Evaluation later = EvaluateExpression("A", EvalContext{symbols_, kPassTwo});
-  ASSERT_EQ(Code(later.error), 0);
+  ASSERT_EQ(Code(later.error.code), 0);
   EXPECT_TRUE(later.value.namesAddress);
 }
 
@@ -323,7 +323,7 @@ TEST(LocalNames, ReadInTheirScopeOrByFullName) {
     SCOPED_TRACE(c.text);
     const Evaluation out =
         EvaluateExpression(c.text, EvalContext{symbols, Pass::Second, false, c.scope});
-    ASSERT_EQ(Code(out.error), Code(c.code));
+    ASSERT_EQ(Code(out.error.code), Code(c.code));
     if (c.code == ErrorCode::Ok) {
       EXPECT_EQ(out.value.value, c.value);
     }

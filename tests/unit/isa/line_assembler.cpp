@@ -39,7 +39,7 @@ LineResult AssembleOperands(std::string_view mnemonic, const std::vector<std::st
   const AssembledLine line = AssembleInstructionLine(
       InstructionFields{mnemonic, views, setup.parenSplit}, context, Addressing(setup.wordMode));
   LineResult out;
-  out.result = line.error;
+  out.result = line.error.code;
   out.kcFormWarning = line.instruction.kcForm;
   if (line.error == ErrorCode::Ok && setup.pass == Pass::Second) {
     out.bytes.assign(line.bytes.begin(), line.bytes.begin() + line.length);

@@ -25,15 +25,17 @@ class IncludeStackTest : public ScratchDirectory {
 
 // An expansion opened by a line of an include file: its lines are counted
 // on their own, name the file they were expanded in, and carry the trail
-// back to the line that opened it; the include file's count goes on after.
+// back through the expansions and the include to the main source; the
+// include file's count goes on after.
 TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereExpanded) {
   const std::string main = WriteFile("main.asm", "M1\nM2\n");
   const std::string inner = WriteFile("inner.asm", "I1\nI2\n");
   ASSERT_TRUE(stack_.OpenMain(main));
   EXPECT_EQ(Read(), "M1");
+  EXPECT_EQ(stack_.OriginTrail(last_.where), "");
   ASSERT_TRUE(stack_.PushFile(inner));
   EXPECT_EQ(Read(), "I1");
-  EXPECT_EQ(stack_.ExpansionTrail(last_.where), "");
+  EXPECT_EQ(stack_.OriginTrail(last_.where), "in file included from " + main + ":1");
 
   stack_.PushExpansion("OUTER", std::make_unique<StoredLines>(std::vector<std::string>{"E1"}));
   EXPECT_EQ(Read(), "E1");
@@ -46,9 +48,13 @@ TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereExpanded) {
   EXPECT_EQ(innerLine.number, 2u);
   EXPECT_EQ(stack_.CurrentFileName(), inner);
   EXPECT_EQ(stack_.FileOf(innerLine), inner);
-  EXPECT_EQ(stack_.ExpansionTrail(outerLine), "in expansion of OUTER at " + inner + ":1");
-  EXPECT_EQ(stack_.ExpansionTrail(innerLine),
-            "in expansion of INNER at OUTER:1, in expansion of OUTER at " + inner + ":1");
+  const std::string included = "in file included from " + main + ":1";
+  EXPECT_EQ(stack_.OriginTrail(outerLine),
+            "in expansion of macro OUTER, called from " + inner + ":1; " + included);
+  EXPECT_EQ(stack_.OriginTrail(innerLine),
+            "in expansion of macro INNER, called from OUTER:1; in expansion of macro OUTER, "
+            "called from " +
+                inner + ":1; " + included);
 
   EXPECT_EQ(Read(), "");  // the end of INNER
   EXPECT_EQ(last_.result, SourceReader::EndOfFile);

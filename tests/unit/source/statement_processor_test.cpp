@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace {
 // What a second pass makes of each line of a source, or the first error of
 // either pass.
 struct Processed {
-  ErrorCode error = ErrorCode::Ok;
+  Fault error;
+  uint32_t column = 0;  // of the error
   Pass failedIn = Pass::First;
   std::vector<StatementResult> lines;  // second pass, up to the error
 
@@ -32,13 +34,15 @@ class ProcessorRun : public ScratchDirectory {
     for (const Pass pass : {Pass::First, Pass::Second}) {
       EXPECT_TRUE(processor.StartPass(pass));
       processed.failedIn = pass;
-      processed.error = processor.RunPass([&](const StatementResult& result) {
+      const ErrorCode failed = processor.RunPass([&](const StatementResult& result) {
+        processed.error = result.error;
+        processed.column = result.column;
         if (pass == Pass::Second && !result.endOfSource) {
           processed.lines.push_back(result);
         }
-        return ErrorCode::Ok;
+        return result.error.code;
       });
-      if (processed.error != ErrorCode::Ok) {
+      if (failed != ErrorCode::Ok) {
         return processed;
       }
     }
@@ -192,6 +196,78 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Processor, Failures, testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A failing line and what its diagnostic says: the code, the detail the
+// routine that found the fault gave, and the column of the part it concerns
+// (counting the blanks the split dropped).
+struct DiagnosisCase {
+  const char* name;
+  const char* source;
+  ErrorCode error;
+  const char* detail;
+  uint32_t column;
+};
+
+class Diagnoses : public ProcessorRun, public testing::WithParamInterface<DiagnosisCase> {};
+
+TEST_P(Diagnoses, NameWhatFailedAndWhere) {
+  const DiagnosisCase& c = GetParam();
+  const Processed processed = Process(c.source);
+  EXPECT_EQ(processed.error.code, c.error);
+  EXPECT_EQ(processed.error.detail, c.detail);
+  EXPECT_EQ(processed.column, c.column);
+}
+
+const DiagnosisCase kDiagnosisCases[] = {
+    {"UnknownMnemonic", "\tORG 0\n\tLWD $1,$2\n", ErrorCode::OperationTypeMismatch,
+     "unknown mnemonic LWD in the AI dialect", 2},
+    {"LongMnemonic", "  NOPXYZ\n", ErrorCode::OperationTypeMismatch,
+     "unknown mnemonic NOPXYZ in the AI dialect", 3},
+    {"UndefinedSymbolAfterBlanks", " ORG 0\n LD $1,  COUNT+1\n", ErrorCode::UndefinedLabel,
+     "undefined symbol COUNT", 10},
+    {"UndefinedLocalLabel", " ORG 0\nA: JP .x\n", ErrorCode::UndefinedLabel, "undefined symbol .x",
+     7},
+    {"ForwardOrg", " ORG N\nN: EQU 5\n", ErrorCode::UndefinedLabel,
+     "N is not defined before this line", 6},
+    {"ForwardCondition", " #IF N\n #ENDIF\nN: EQU 1\n", ErrorCode::UndefinedLabel,
+     "N is not defined before this line", 6},
+    {"RegisterOverThirtyOne", " ORG 0\n LD $40,$1\n", ErrorCode::IllegalRegisterNumber,
+     "register number 40 is outside 0 to 31", 6},
+    {"ByteOver255", " ORG 0\n DB 1,300\n", ErrorCode::OperandRangeOver,
+     "byte value 300 is outside 0 to 255", 7},
+    {"ImmediateOver255", " ORG 0\n LD $1,300\n", ErrorCode::OperandRangeOver,
+     "operand value 300 is outside 0 to 255", 8},
+    {"IndexOffsetOver255", " ORG 0\n LD $1,(IX+300)\n", ErrorCode::OperandRangeOver,
+     "index offset 300 is outside 0 to 255", 12},
+    {"OrgBelowTheCounter", " ORG &H7000\n DS 2\n ORG &H7001\n", ErrorCode::OperandRangeOver,
+     "ORG &H7001 is below the current address &H7002", 6},
+    {"JumpOutOfReach", " ORG 0\n JR L\n DS 200\nL: NOP\n", ErrorCode::JumpAddressOver,
+     "relative jump to &H00CA: distance 201 forward is out of reach (at most 127)", 5},
+    {"JumpBackOutOfReach", " ORG &H100\nL: DS 200\n JR L\n", ErrorCode::JumpAddressOver,
+     "relative jump to &H0100: distance 201 back is out of reach (at most 127)", 5},
+    {"WrittenDisplacementOutOfReach", " ORG 0\n JR +200\n", ErrorCode::JumpAddressOver,
+     "relative jump of +200 is out of reach (at most 127)", 5},
+    {"ErrorDirectiveText", "  #ERROR \"stop here\"\n", ErrorCode::ErrorDirective, "stop here", 10},
+    {"NoDetailNoColumn", " ORG 0\n LD $0,$1,$2,$3,$4\n", ErrorCode::IllegalOperand, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Processor, Diagnoses, testing::ValuesIn(kDiagnosisCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An include file found nowhere: the diagnostic names it and every place
+// looked in, in the order they were tried.
+TEST_F(ProcessorRun, MissingIncludeNamesEveryPlaceLookedIn) {
+  const std::vector<std::string> directories{"inc", "lib"};
+  ProcessorSettings settings;
+  settings.includeDirectories = directories;
+  const Processed processed = Process(" #INCLUDE (nope.asm)\n", settings);
+  EXPECT_EQ(processed.error.code, ErrorCode::InvalidIncludeFileName);
+  const std::string beside =
+      (std::filesystem::path(PathOf("prog.asm")).parent_path() / "nope.asm").string();
+  EXPECT_EQ(processed.error.detail, "cannot open include file nope.asm; looked for nope.asm, " +
+                                        beside + ", inc/nope.asm, lib/nope.asm");
+  EXPECT_EQ(processed.column, 11u);
+}
 
 // The address references of the last line, after "ORG &H7000" and
 // "L1: DB 0" (so the line starts at 0x7001).

@@ -58,6 +58,9 @@ std::string_view Assembler::FileName(const SourceLine& line) const {
 // opened.
 void Assembler::DiagnoseLine(const SourceLine& line, uint32_t column, Severity severity,
                              std::string_view message, ErrorCode code) {
+  if (severity == Severity::Warning && options_.NoWarnings) {
+    return;
+  }
   const std::string trail = processor_.Includes().OriginTrail(line);
   const std::string text =
       trail.empty() ? std::string(message) : std::string(message) + " (" + trail + ")";
@@ -89,19 +92,20 @@ int Assembler::AssembleSource() {
     return ReportCreateFailure(names_.ListingName);
   }
   StartPass(Pass::First);
-  ErrorCode result = RunPass();
-  if (result == ErrorCode::Ok) {
-    result = CheckEndOfFirstPass();
-  }
-  if (result != ErrorCode::Ok) {
-    return static_cast<int>(result);
+  if (RunPass() != ErrorCode::Ok || CheckEndOfFirstPass() != ErrorCode::Ok) {
+    return static_cast<int>(firstError_);
   }
   if (!StartSecondPass()) {
-    return 1;
+    return firstError_ != ErrorCode::Ok ? static_cast<int>(firstError_) : 1;
   }
-  result = RunPass();
-  if (result != ErrorCode::Ok) {
-    return static_cast<int>(result);
+  if (RunPass() != ErrorCode::Ok) {
+    return static_cast<int>(firstError_);
+  }
+  WarnUnusedNames();
+  // After errors (only a keep-going run gets here with them) nothing more
+  // is written.
+  if (firstError_ != ErrorCode::Ok) {
+    return static_cast<int>(firstError_);
   }
   return FinishAssembly();
 }
@@ -130,7 +134,7 @@ bool Assembler::OpenSource() {
     return false;
   }
   ReportProgress("Input : " + options_.SourceName + " \n");
-  if (WarnLongProgramName(names_.ProgramName, console_)) {
+  if (WarnLongProgramName(names_.ProgramName, console_) && !options_.NoWarnings) {
     Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Warning,
                               "the program name " + names_.ProgramName +
                                   " has more than 8 characters before its extension"));
@@ -189,13 +193,41 @@ ErrorCode Assembler::RunPass() {
   return processor_.RunPass([this](const StatementResult& result) {
     lastLine_ = result.line;
     listing_.ApplyControl(result.kind);
-    if (result.error.Failed()) {
-      console_ << result.notice;
-      ReportError(result);
-      return result.error.code;
+    if (!result.warning.empty()) {
+      DiagnoseLine(result.line, 0, Severity::Warning, result.warning);
     }
-    return processor_.CurrentPass() == Pass::Second ? PlaceStatement(result) : ErrorCode::Ok;
+    if (result.error.Failed()) {
+      ReportFailedLine(result);
+      return GoOnAfter(result.error.code);
+    }
+    const ErrorCode placed =
+        processor_.CurrentPass() == Pass::Second ? PlaceStatement(result) : ErrorCode::Ok;
+    return placed == ErrorCode::Ok ? placed : GoOnAfter(placed);
   });
+}
+
+// A failing line is reported once, when first found: a keep-going run's
+// second pass lists a line the first pass reported like any other line.
+void Assembler::ReportFailedLine(const StatementResult& result) {
+  const std::pair<size_t, uint32_t> where{result.line.source, result.line.number};
+  if (processor_.CurrentPass() == Pass::Second && reportedLines_.contains(where)) {
+    listing_.ListStatement(result.line.number, result, processor_.CurrentStatement());
+    return;
+  }
+  console_ << result.notice;
+  ReportError(result);
+  if (options_.KeepGoing && processor_.CurrentPass() == Pass::First) {
+    reportedLines_.insert(where);
+  }
+}
+
+// The first error is the run's status. A keep-going run goes on after
+// every error but a pass grown past its line bound.
+ErrorCode Assembler::GoOnAfter(ErrorCode error) {
+  if (firstError_ == ErrorCode::Ok) {
+    firstError_ = error;
+  }
+  return options_.KeepGoing && error != ErrorCode::TooManySourceLines ? ErrorCode::Ok : error;
 }
 
 // The checks between the passes; they report on the end of the source.
@@ -203,18 +235,45 @@ ErrorCode Assembler::CheckEndOfFirstPass() {
   StatementResult end;
   end.line = lastLine_;
   end.address = processor_.Counter().Address();
+  imageSize_ = processor_.Counter().ByteEnd() - processor_.Program().start;
   if (processor_.OpenConditionals() != 0) {
     end.error = ErrorCode::IllegalIfEndif;
     ReportError(end);
-    return ErrorCode::IllegalIfEndif;
+    const ErrorCode next = GoOnAfter(ErrorCode::IllegalIfEndif);
+    if (next != ErrorCode::Ok) {
+      return next;
+    }
   }
-  imageSize_ = processor_.Counter().ByteEnd() - processor_.Program().start;
   if (imageSize_ > kAddressSpace) {
     end.error = ErrorCode::OutputBufferOverflow;
     ReportError(end);
-    return ErrorCode::OutputBufferOverflow;
+    return GoOnAfter(ErrorCode::OutputBufferOverflow);
   }
   return ErrorCode::Ok;
+}
+
+// After a complete second pass: the command-line definitions and the
+// local labels the source never used.
+void Assembler::WarnUnusedNames() {
+  if (options_.NoWarnings) {
+    return;
+  }
+  for (size_t i = 0; i < options_.Definitions.size(); ++i) {
+    const PredefinedSymbol& definition = options_.Definitions[i];
+    const Symbol* symbol = symbols_.Find(definition.name);
+    if (!processor_.DefinitionUsed(i) && (symbol == nullptr || !symbol->used)) {
+      Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Warning,
+                                "command-line definition " + definition.name + "=" +
+                                    definition.value + " is never used"));
+    }
+  }
+  for (const LabelDefinition& local : processor_.LocalLabels()) {
+    const Symbol* symbol = symbols_.Find(local.name);
+    if (symbol != nullptr && !symbol->used) {
+      DiagnoseLine(local.line, 0, Severity::Warning,
+                   "local label " + local.name + " is never used");
+    }
+  }
 }
 
 bool Assembler::StartSecondPass() {

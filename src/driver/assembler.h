@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/error_code.h"
@@ -64,7 +66,10 @@ class Assembler {
   // Every line of the source once; Ok at its end, else the first error
   // (already reported).
   ErrorCode RunPass();
+  void ReportFailedLine(const StatementResult& result);
+  ErrorCode GoOnAfter(ErrorCode error);
   ErrorCode CheckEndOfFirstPass();
+  void WarnUnusedNames();
   bool StartSecondPass();
   ErrorCode PlaceStatement(const StatementResult& result);
   void CopyStatementBytes(const StatementResult& result);
@@ -93,6 +98,9 @@ class Assembler {
   uint32_t imageSize_ = 0;
   uint32_t imageOffset_ = 0;
   SourceLine lastLine_;
+  ErrorCode firstError_ = ErrorCode::Ok;  // the run's status
+  // Keep-going: the lines the first pass reported (source, line number).
+  std::set<std::pair<size_t, uint32_t>> reportedLines_;
   RunFiles files_;  // the source and the outputs, each once
 };
 

@@ -98,6 +98,8 @@ enum class Conventional : uint8_t {
   DependencyFile,
   OutputDirectory,
   SymbolFile,
+  KeepGoing,
+  NoWarnings,
 };
 
 struct ConventionalForm {
@@ -106,7 +108,7 @@ struct ConventionalForm {
   Conventional option;
 };
 
-constexpr std::array<ConventionalForm, 11> ConventionalTable{{
+constexpr std::array<ConventionalForm, 14> ConventionalTable{{
     {"-h", false, Conventional::Help},
     {"--help", false, Conventional::Help},
     {"--version", false, Conventional::Version},
@@ -118,6 +120,9 @@ constexpr std::array<ConventionalForm, 11> ConventionalTable{{
     {"-M", true, Conventional::DependencyFile},
     {"--out-dir", true, Conventional::OutputDirectory},
     {"--symbols", true, Conventional::SymbolFile},
+    {"-k", false, Conventional::KeepGoing},
+    {"--keep-going", false, Conventional::KeepGoing},
+    {"-w", false, Conventional::NoWarnings},
 }};
 
 struct ConventionalMatch {
@@ -188,6 +193,12 @@ void ApplyConventional(Conventional option, std::string_view value, Options& opt
       break;
     case Conventional::SymbolFile:
       options.SymbolFile = std::string(value);
+      break;
+    case Conventional::KeepGoing:
+      options.KeepGoing = true;
+      break;
+    case Conventional::NoWarnings:
+      options.NoWarnings = true;
       break;
   }
 }
@@ -283,6 +294,9 @@ std::string_view UsageText() {
          "  --out-dir DIR     write every output file into DIR\n"
          "  -M FILE           write a make dependency file\n"
          "  --symbols FILE    write every symbol with its value and kind\n"
+         "  -k, --keep-going  go on after a failing line and report every one;\n"
+         "                    the run still fails and writes no loader file\n"
+         "  -w                no warnings on standard error\n"
          "  -q, --quiet       no banner and no progress lines\n"
          "  -h, --help        show this text\n"
          "  --version         show the name and revision\n"

@@ -36,6 +36,8 @@ struct Options {
   std::string OutputDirectory;                  // --out-dir; empty: beside the source
   std::string DependencyFile;                   // -M; empty: none
   std::string SymbolFile;                       // --symbols; empty: none
+  bool KeepGoing = false;                       // -k: report every failing line
+  bool NoWarnings = false;                      // -w: no warnings on standard error
   std::vector<std::string> IncludeDirectories;  // -I, in the order given
 };
 

@@ -113,10 +113,30 @@ SymbolLookup SymbolList::LookupSymbol(std::string_view name, bool orgOperand) {
     return {ErrorCode::UndefinedLabel};
   }
   Symbol& symbol = symbols_[(slot & kNumberMask) - 1];
+  symbol.used = true;
   if (orgOperand) {
     symbol.type = SymbolType::Address;
   }
   return {ErrorCode::Ok, symbol.value, symbol.type == SymbolType::Address};
+}
+
+const Symbol* SymbolList::Find(std::string_view name) const {
+  if (index_.empty() || name.size() > kMaxFullName) {
+    return nullptr;
+  }
+  const Symbol probe(name, 0, SymbolType::Constant);
+  const uint32_t hash = probe.NameHash();
+  const size_t mask = index_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot slot = index_[at];
+    if (slot == 0) {
+      return nullptr;
+    }
+    const Symbol& symbol = symbols_[(slot & kNumberMask) - 1];
+    if (TagOf(slot) == TagOf(hash) && symbol.SameName(probe)) {
+      return &symbol;
+    }
+  }
 }
 
 void SymbolList::Clear() {

@@ -47,6 +47,7 @@ class Symbol {
 
   uint16_t value = 0;
   SymbolType type = SymbolType::Constant;
+  bool used = false;  // a lookup found it: the source named it
 
  private:
   std::array<char, kMaxFullName> name_{};
@@ -74,9 +75,12 @@ class SymbolList {
   // over kMaxFullName characters, CouldNotDefineLabel when the list is
   // full (at kMaxSymbols, more than the lines a pass may have).
   [[nodiscard]] ErrorCode InsertSymbol(std::string_view name, uint16_t value, SymbolType type);
-  // Finds `name`. An ORG operand turns the symbol into an Address for good.
-  // Nothing changes when the name is unknown.
+  // Finds `name` for the source, which thereby uses it. An ORG operand
+  // turns the symbol into an Address for good. Nothing changes when the
+  // name is unknown.
   SymbolLookup LookupSymbol(std::string_view name, bool orgOperand = false);
+  // The symbol named `name`, or none, without counting a use.
+  const Symbol* Find(std::string_view name) const;
   const std::deque<Symbol>& Symbols() const { return symbols_; }
   size_t count() const { return symbols_.size(); }
   void Clear();

@@ -6,7 +6,10 @@
 namespace hd61700 {
 
 StatementProcessor::StatementProcessor(SymbolList& symbols, ProcessorSettings settings)
-    : symbols_(symbols), settings_(settings), counter_(settings.addressing) {}
+    : symbols_(symbols),
+      settings_(settings),
+      counter_(settings.addressing),
+      definitionUsed_(settings.definitions.size(), false) {}
 
 bool StatementProcessor::OpenSource(const std::string& path, std::span<const RunFile> written) {
   dependencies_.clear();
@@ -28,6 +31,7 @@ bool StatementProcessor::StartPass(Pass pass) {
   dialect_ = settings_.defaultDialect;
   level_ = settings_.defaultLevel;
   scope_.clear();
+  localLabels_.clear();
   if (pass == Pass::First) {
     definitionAnswers_.clear();
   }
@@ -117,7 +121,7 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
       scope_ = *statement_.label;
     }
     bool lineDone = false;
-    Fault defined = DefineLabel(EqualsUpper(mnemonic, "EQU"), lineDone);
+    Fault defined = DefineLabel(result, EqualsUpper(mnemonic, "EQU"), lineDone);
     if (defined.Failed() || lineDone) {
       return defined;
     }
@@ -131,13 +135,25 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
 
 // Defined: in the table (defined on an earlier line of this pass, or by a
 // literal on the command line) or named by a command-line alias.
-bool StatementProcessor::IsDefined(const std::string& fullName) const {
+bool StatementProcessor::IsDefined(const std::string& fullName) {
   if (symbols_.LookupSymbol(fullName).error == ErrorCode::Ok) {
     return true;
   }
-  return std::any_of(
-      settings_.definitions.begin(), settings_.definitions.end(),
-      [&](const PredefinedSymbol& definition) { return definition.name == fullName; });
+  const bool named =
+      std::any_of(settings_.definitions.begin(), settings_.definitions.end(),
+                  [&](const PredefinedSymbol& definition) { return definition.name == fullName; });
+  if (named) {
+    MarkDefinitionUsed(fullName);
+  }
+  return named;
+}
+
+void StatementProcessor::MarkDefinitionUsed(std::string_view name) {
+  for (size_t i = 0; i < settings_.definitions.size(); ++i) {
+    if (settings_.definitions[i].name == name) {
+      definitionUsed_[i] = true;
+    }
+  }
 }
 
 // #IFDEF and #IFNDEF nest like #IF, in skipped lines too once a block of
@@ -177,20 +193,24 @@ Fault StatementProcessor::ErrorDirective() const {
           text.size() > 2 ? std::string(text.substr(1, text.size() - 2)) : std::string(), text};
 }
 
-Fault StatementProcessor::DefineLabel(bool isEqu, bool& lineDone) {
-  const FullName full = IsLocalName(*statement_.label)
-                            ? ResolveFullName(*statement_.label, scope_)
-                            : FullName{CheckSymbolName(*statement_.label), *statement_.label};
+Fault StatementProcessor::DefineLabel(StatementResult& result, bool isEqu, bool& lineDone) {
+  const bool local = IsLocalName(*statement_.label);
+  const FullName full = local ? ResolveFullName(*statement_.label, scope_)
+                              : FullName{CheckSymbolName(*statement_.label), *statement_.label};
   if (pass_ == Pass::First) {
     return DefineLabelFirstPass(full.error == ErrorCode::Ok ? full.name : *statement_.label,
-                                full.error, isEqu, lineDone);
+                                full.error, isEqu, lineDone, result);
+  }
+  if (local && full.error == ErrorCode::Ok) {
+    localLabels_.push_back({full.name, result.line});
   }
   lineDone = isEqu;
   return isEqu ? DefineDeferredEqu(full.name) : ErrorCode::Ok;
 }
 
 Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck,
-                                               bool isEqu, bool& lineDone) {
+                                               bool isEqu, bool& lineDone,
+                                               StatementResult& result) {
   if (nameCheck != ErrorCode::Ok) {
     return nameCheck;
   }
@@ -212,6 +232,10 @@ Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCo
   if (!settings_.definitions.empty()) {
     const PredefinedOverride override =
         ApplyPredefinedOverride(symbols_, settings_.definitions, label, evaluated.value.value);
+    if (override.labelPredefined) {
+      MarkDefinitionUsed(label);
+      result.warning = OverrideWarning(label);
+    }
     if (override.error != ErrorCode::Ok || override.labelPredefined) {
       firstPassDefinedEveryEqu_ = false;  // the label may still be undefined
       return override.error;
@@ -220,13 +244,25 @@ Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCo
   return symbols_.InsertSymbol(label, evaluated.value.value, SymbolTypeOf(evaluated.value));
 }
 
+// The command-line definition of `label` wins over the EQU of this line.
+std::string StatementProcessor::OverrideWarning(const std::string& label) const {
+  std::string text;
+  for (const PredefinedSymbol& definition : settings_.definitions) {
+    if (definition.name == label) {
+      text = "command-line definition " + definition.name + "=" + definition.value + " overrides " +
+             label + " EQU " + std::string(statement_.Field(1));
+    }
+  }
+  return text;
+}
+
 // An EQU whose expression named a symbol defined only later is defined when
 // the second pass reaches it.
 Fault StatementProcessor::DefineDeferredEqu(const std::string& label) {
   if (everyEquLabelKnown_) {
     return ErrorCode::Ok;
   }
-  if (symbols_.LookupSymbol(label).error == ErrorCode::Ok) {
+  if (symbols_.Find(label) != nullptr) {
     return ErrorCode::Ok;
   }
   Evaluation evaluated = Evaluate(statement_.Field(1));

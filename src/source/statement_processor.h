@@ -41,6 +41,12 @@ struct ProcessorSettings {
   uint64_t maxLinesPerPass = 10'000'000;
 };
 
+// A label the second pass defined, where.
+struct LabelDefinition {
+  std::string name;  // the full name
+  SourceLine line;
+};
+
 // The program's addresses as the directives set them.
 struct ProgramAddresses {
   uint32_t start = 0;  // the first ORG
@@ -94,6 +100,14 @@ class StatementProcessor {
   // Every file the run has read, as opened, each once: the source, then
   // the include and binary files in the order first opened.
   const std::vector<std::string>& Dependencies() const { return dependencies_; }
+  // Whether the source used command-line definition `index` where the table
+  // does not show it: tested it with #IFDEF or #IFNDEF, or gave an EQU of
+  // its name.
+  bool DefinitionUsed(size_t index) const {
+    return index < definitionUsed_.size() && definitionUsed_[index];
+  }
+  // The local labels of the last second pass, in order.
+  const std::vector<LabelDefinition>& LocalLabels() const { return localLabels_; }
 
  private:
   // Reads and splits the next line; Ok also for the end of an include file.
@@ -101,11 +115,13 @@ class StatementProcessor {
   Fault ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
   ErrorCode TestDefinition(ConditionalCode code);
-  bool IsDefined(const std::string& fullName) const;
+  bool IsDefined(const std::string& fullName);
+  void MarkDefinitionUsed(std::string_view name);
   Fault ErrorDirective() const;
-  Fault DefineLabel(bool isEqu, bool& lineDone);
+  Fault DefineLabel(StatementResult& result, bool isEqu, bool& lineDone);
   Fault DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
-                             bool& lineDone);
+                             bool& lineDone, StatementResult& result);
+  std::string OverrideWarning(const std::string& label) const;
   Fault DefineDeferredEqu(const std::string& label);
 
   Fault CarryOutDirective(StatementResult& result);
@@ -159,6 +175,8 @@ class StatementProcessor {
   size_t definitionAnswersRead_ = 0;
   Statement statement_;
   std::vector<std::string> dependencies_;
+  std::vector<bool> definitionUsed_;
+  std::vector<LabelDefinition> localLabels_;
   std::span<const RunFile> writtenFiles_;
   std::string refusal_;  // the notice of a refused include, until the next line
 };

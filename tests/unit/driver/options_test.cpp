@@ -138,6 +138,31 @@ TEST(CommandLine, ConventionalOptionsStandAnywhere) {
   EXPECT_EQ(console.str(), "");
 }
 
+// -k and --keep-going keep going; -w silences warnings; the classic /w is
+// word addressing still.
+TEST(CommandLine, KeepGoingAndNoWarnings) {
+  const struct {
+    const char* line;
+    bool keepGoing;
+    bool noWarnings;
+    bool wordMode;
+  } cases[] = {
+      {"prog.asm", false, false, false},
+      {"-k prog.asm", true, false, false},
+      {"prog.asm --keep-going -w", true, true, false},
+      {"prog.asm /w", false, false, true},
+      {"-w prog.asm /W", false, true, true},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream console;
+    const std::optional<Options> options = ParseCommandLine(Words(c.line), console);
+    ASSERT_TRUE(options.has_value()) << c.line;
+    EXPECT_EQ(options->KeepGoing, c.keepGoing) << c.line;
+    EXPECT_EQ(options->NoWarnings, c.noWarnings) << c.line;
+    EXPECT_EQ(options->WordMode, c.wordMode) << c.line;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionWinUnlessTheyAreAValue) {
   const struct {
     const char* arguments;

@@ -1,0 +1,5 @@
+	ORG	&H100
+	NOP
+	LWD	$1,$2
+	JP	NOWHERE
+	NOP

@@ -1,0 +1,6 @@
+	ORG	&H100
+MAIN:
+.used:
+.spare:
+#IFDEF	.used
+#ENDIF

@@ -32,7 +32,7 @@ int FinishPrinting(std::ostream& console, std::ostream& diagnostics) {
   if (console) {
     return 0;
   }
-  diagnostics << FormatDiagnostic(kProgramName, 0, Severity::Error,
+  diagnostics << FormatDiagnostic({kProgramName}, Severity::Error,
                                   "cannot write the standard output");
   return 1;
 }

@@ -43,7 +43,8 @@ namespace hd61700 {
   X(ErrorDirective, 41, "#ERROR Directive")                                      \
   X(MacroNestingTooDeep, 42, "Macro Nesting Too Deep")                           \
   X(IllegalMacroBlock, 43, "Illegal [MACRO] - [ENDM]")                           \
-  X(TooManyMacroArguments, 44, "Too Many Macro Arguments")                       \
+  X(MacroArgumentCount, 44, "Macro Argument Count Mismatch")                     \
+  X(IllegalMacroName, 45, "Illegal Macro Name")                                  \
   X(OperationTypeMismatch, 128, "Operation Type Mismatch")
 
 // Result of every routine below the driver; Ok is no error. [[nodiscard]]:

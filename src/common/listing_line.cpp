@@ -136,7 +136,7 @@ void AppendListingLine(std::string& text, const ListingLine& line, const Listing
   AppendDecimal(text, line.lineNumber, 5);
   text += ':';
   AppendHex(text, line.address, 4);
-  text += "  ";
+  text += line.expanded ? "+ " : "  ";
   AppendCodeColumn(text, line, layout);
   AppendLabelColumn(text, line, layout);
   AppendInstructionColumns(text, line, layout);

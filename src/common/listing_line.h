@@ -14,6 +14,7 @@ namespace hd61700 {
 struct ListingLine {
   uint32_t lineNumber = 0;
   uint32_t address = 0;
+  bool expanded = false;  // a line of a macro expansion: "+" after the address
   std::span<const uint8_t> bytes;
   size_t length = 0;                      // bytes the statement takes; those past `bytes` are zero
   bool bytesOnFirstLine = true;           // ORG and #INCBIN show theirs only below

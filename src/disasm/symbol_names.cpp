@@ -12,10 +12,6 @@ namespace hd61700 {
 
 namespace {
 
-bool IsNameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '@';
-}
-
 bool NamesAnOperand(std::string_view upper, std::span<const OperandName> names) {
   return std::any_of(names.begin(), names.end(),
                      [upper](const OperandName& name) { return name.name == upper; });

@@ -14,6 +14,7 @@ ListingLine LineOf(uint32_t lineNumber, const StatementResult& result, const Sta
   ListingLine line;
   line.lineNumber = lineNumber;
   line.address = result.address;
+  line.expanded = result.expanded;
   line.bytes = result.Bytes();
   line.length = result.length;
   line.bytesOnFirstLine = result.kind != StatementKind::Org && result.kind != StatementKind::Incbin;

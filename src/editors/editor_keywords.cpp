@@ -11,33 +11,15 @@
 #include "isa/operand_kind.h"
 #include "isa/operand_names.h"
 #include "source/conditionals.h"
+#include "source/macros.h"
 #include "source/statement_processor.h"
 
 namespace hd61700 {
 
 namespace {
 
-// Directives of the macro and conditional extensions, coloured before they
-// are part of the language so that editors need no update when they arrive.
-constexpr std::array<std::string_view, 5> kReservedDirectives{"MACRO", "ENDM", "#IFDEF", "#IFNDEF",
-                                                              "#ERROR"};
-
-constexpr std::array<Dialect, 3> kDialects{Dialect::Ai, Dialect::Kc, Dialect::Eu};
-
-// The shapes of statement the dialect translation tells apart: with or
-// without operands, a third operand, a count suffix, an immediate first.
-constexpr std::array<MnemonicInput, 6> kStatementShapes{{
-    MnemonicInput{},
-    {.mnemonic = {}, .field1Present = true, .field1 = "$1"},
-    {.mnemonic = {}, .field1Present = true, .field1 = "$1", .field3Present = true},
-    {.mnemonic = {},
-     .field1Present = true,
-     .field1 = "$1",
-     .field3Present = true,
-     .parenSplit = true},
-    {.mnemonic = {}, .field1Present = true, .field1 = "1", .operandKind1 = OperandKind::Count},
-    {.mnemonic = {}, .field1Present = true, .field1 = "(IX+$1)"},
-}};
+// Directives of the extensions that no name table lists.
+constexpr std::array<std::string_view, 3> kExtensionDirectives{kMacroWord, kEndMacroWord, "#ERROR"};
 
 std::vector<std::string> Sorted(const std::set<std::string>& names) {
   return {names.begin(), names.end()};
@@ -141,7 +123,7 @@ void AddNames(const Table& table, std::set<std::string>& names) {
 }  // namespace
 
 EditorKeywords CollectEditorKeywords() {
-  std::set<std::string> directives(kReservedDirectives.begin(), kReservedDirectives.end());
+  std::set<std::string> directives(kExtensionDirectives.begin(), kExtensionDirectives.end());
   AddNames(DirectiveNames(), directives);
   AddNames(ConditionalNames(), directives);
   std::set<std::string> registers;

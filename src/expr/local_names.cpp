@@ -6,11 +6,6 @@ namespace hd61700 {
 
 namespace {
 
-bool IsNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@' ||
-         c == '_';
-}
-
 bool IsSuffixLetter(char c) {
   switch (c) {
     case 'L':

@@ -32,11 +32,11 @@ constexpr std::array<bool, 256> NameCharacters() {
 
 constexpr std::array<bool, 256> kNameCharacter = NameCharacters();
 
+}  // namespace
+
 bool IsNameCharacter(char c) {
   return kNameCharacter[static_cast<unsigned char>(c)];
 }
-
-}  // namespace
 
 Symbol::Symbol(std::string_view name, uint16_t value, SymbolType type)
     : value(value), type(type), length_(static_cast<uint8_t>(name.size())) {

@@ -105,6 +105,9 @@ class SymbolList {
   size_t maxSymbols_;
 };
 
+// A to Z, a to z, 0 to 9, @ and _: the characters of a name.
+bool IsNameCharacter(char c);
+
 // Form check of a name from the source or the command line: 9 empty, 4 over
 // 16 characters, 14 a leading digit or a character outside A-Z a-z 0-9 @ _.
 [[nodiscard]] ErrorCode CheckSymbolName(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include "common/text_util.h"
 #include "isa/matcher.h"
+#include "isa/mnemonic_index.h"
 #include "isa/operand_kind.h"
 #include "isa/operand_names.h"
 
@@ -164,6 +165,20 @@ TranslatedMnemonic TranslateMnemonic(const MnemonicInput& input) {
     translated.name = TranslateEuForms(input);
   }
   return translated;
+}
+
+bool NamesInstructionInAnyDialect(std::string_view name) {
+  for (const Dialect dialect : kDialects) {
+    for (MnemonicInput shape : kStatementShapes) {
+      shape.mnemonic = name;
+      shape.dialect = dialect;
+      const TranslatedMnemonic translated = TranslateMnemonic(shape);
+      if (translated.name && !EntriesNamed(*translated.name).empty()) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace hd61700

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "isa/operand_kind.h"
 
 namespace hd61700 {
 
@@ -45,5 +48,26 @@ struct TranslatedMnemonic {
 };
 
 TranslatedMnemonic TranslateMnemonic(const MnemonicInput& input);
+
+inline constexpr std::array<Dialect, 3> kDialects{Dialect::Ai, Dialect::Kc, Dialect::Eu};
+
+// The shapes of statement the dialect translation tells apart: with or
+// without operands, a third operand, a count suffix, an immediate first.
+inline constexpr std::array<MnemonicInput, 6> kStatementShapes{{
+    MnemonicInput{},
+    {.mnemonic = {}, .field1Present = true, .field1 = "$1"},
+    {.mnemonic = {}, .field1Present = true, .field1 = "$1", .field3Present = true},
+    {.mnemonic = {},
+     .field1Present = true,
+     .field1 = "$1",
+     .field3Present = true,
+     .parenSplit = true},
+    {.mnemonic = {}, .field1Present = true, .field1 = "1", .operandKind1 = OperandKind::Count},
+    {.mnemonic = {}, .field1Present = true, .field1 = "(IX+$1)"},
+}};
+
+// Whether some dialect, in some shape of statement, takes the mnemonic
+// field `name` to a name of the instruction table.
+bool NamesInstructionInAnyDialect(std::string_view name);
 
 }  // namespace hd61700

@@ -4,9 +4,10 @@
 
 namespace hd61700 {
 
-void IncludeStack::PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> lines) {
+void IncludeStack::PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> lines,
+                             uint32_t firstNumber) {
   sources_.push_back(std::move(origin));
-  frames_.push_back({std::move(lines), sources_.size() - 1, 0});
+  frames_.push_back({std::move(lines), sources_.size() - 1, 0, firstNumber});
 }
 
 bool IncludeStack::OpenMain(const std::string& path) {
@@ -16,7 +17,7 @@ bool IncludeStack::OpenMain(const std::string& path) {
   if (!file->Open(path)) {
     return false;
   }
-  PushFrame({path, SourceKind::File, {}}, std::move(file));
+  PushFrame({path, SourceKind::File, {}, {}}, std::move(file));
   return true;
 }
 
@@ -32,8 +33,11 @@ bool IncludeStack::Rewind() {
 }
 
 SourceLine IncludeStack::LastLineRead() const {
-  return frames_.empty() ? SourceLine{}
-                         : SourceLine{frames_.back().source, frames_.back().linesRead};
+  if (frames_.empty()) {
+    return {};
+  }
+  const Frame& frame = frames_.back();
+  return {frame.source, frame.firstNumber - 1 + frame.linesRead};
 }
 
 bool IncludeStack::PushFile(const std::string& path) {
@@ -41,12 +45,18 @@ bool IncludeStack::PushFile(const std::string& path) {
   if (!file->Open(path)) {
     return false;
   }
-  PushFrame({path, SourceKind::File, LastLineRead()}, std::move(file));
+  PushFrame({path, SourceKind::File, LastLineRead(), {}}, std::move(file));
   return true;
 }
 
-void IncludeStack::PushExpansion(std::string name, std::unique_ptr<LineSource> lines) {
-  PushFrame({std::move(name), SourceKind::Expansion, LastLineRead()}, std::move(lines));
+void IncludeStack::PushExpansion(std::string name, std::unique_ptr<LineSource> lines,
+                                 SourceLine definedAt) {
+  PushFrame({std::move(name), SourceKind::Expansion, LastLineRead(), definedAt}, std::move(lines),
+            definedAt.number + 1);
+}
+
+bool IncludeStack::InExpansion() const {
+  return !frames_.empty() && sources_[frames_.back().source].kind == SourceKind::Expansion;
 }
 
 void IncludeStack::Pop() {
@@ -62,7 +72,7 @@ std::string_view IncludeStack::CurrentFileName() const {
 std::string_view IncludeStack::FileOf(const SourceLine& line) const {
   size_t source = line.source;
   while (source < sources_.size() && sources_[source].kind == SourceKind::Expansion) {
-    source = sources_[source].openedAt.source;
+    source = sources_[source].definedAt.source;
   }
   return source < sources_.size() ? std::string_view(sources_[source].name) : std::string_view();
 }
@@ -83,9 +93,7 @@ std::string IncludeStack::OriginTrail(const SourceLine& line) const {
     } else {
       trail += "in file included from ";
     }
-    if (at.source < sources_.size()) {
-      trail += sources_[at.source].name;
-    }
+    trail += FileOf(at);
     trail += ':';
     AppendDecimal(trail, at.number);
     source = at.source;
@@ -102,7 +110,8 @@ IncludeStack::Line IncludeStack::ReadLine() {
   const SourceReader::Line fetched = frame.lines->NextLine();
   line.result = fetched.result;
   line.text = fetched.text;
-  line.where = {frame.source, ++frame.linesRead};
+  ++frame.linesRead;
+  line.where = LastLineRead();
   ++linesThisPass_;
   return line;
 }

@@ -25,6 +25,9 @@ struct SourceOrigin {
   std::string name;
   SourceKind kind = SourceKind::File;
   SourceLine openedAt;  // number 0 for the main source
+  // An expansion's lines belong to the file of its definition and are
+  // numbered on from this line there (the MACRO line).
+  SourceLine definedAt;
 };
 
 // The one owner of every open source of lines: the main source at the
@@ -44,13 +47,16 @@ class IncludeStack {
   // Opens the file `path` one level deeper, opened by the line last read;
   // false when the file cannot be opened.
   bool PushFile(const std::string& path);
-  // Reads `lines` one level deeper, as the expansion of `name`.
-  void PushExpansion(std::string name, std::unique_ptr<LineSource> lines);
+  // Reads `lines` one level deeper, as the expansion of `name` defined at
+  // `definedAt`: they are the lines after it.
+  void PushExpansion(std::string name, std::unique_ptr<LineSource> lines, SourceLine definedAt);
   // Closes the innermost source after its end was read.
   void Pop();
   size_t Depth() const { return frames_.empty() ? 0 : frames_.size() - 1; }
+  // Whether the innermost open source is an expansion.
+  bool InExpansion() const;
   // The path of the innermost open file (an expansion's lines belong to the
-  // file they were expanded in); empty when none is open.
+  // file of its definition); empty when none is open.
   std::string_view CurrentFileName() const;
 
   struct Line {
@@ -68,7 +74,8 @@ class IncludeStack {
   // Every source opened in this pass, in order; SourceLine::source indexes
   // it.
   const std::vector<SourceOrigin>& Sources() const { return sources_; }
-  // The path of `line`'s source, or of the file it was expanded in.
+  // The path of `line`'s source, or, for a line of an expansion, of the
+  // file that defines the macro.
   std::string_view FileOf(const SourceLine& line) const;
   // Where `line`'s source was opened from, innermost first, separated by
   // "; ": "in expansion of macro X, called from FILE:LINE" for an
@@ -82,8 +89,9 @@ class IncludeStack {
     std::unique_ptr<LineSource> lines;
     size_t source = 0;
     uint32_t linesRead = 0;
+    uint32_t firstNumber = 1;  // of the first line read
   };
-  void PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> lines);
+  void PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> lines, uint32_t firstNumber = 1);
   SourceLine LastLineRead() const;
 
   std::vector<Frame> frames_;

@@ -9,7 +9,6 @@
 namespace hd61700 {
 
 namespace {
-constexpr int kMaxLineBytes = 256;
 constexpr int kEndOfFileByte = 26;
 constexpr size_t kBlockBytes = 16 * 1024;
 
@@ -57,12 +56,12 @@ SourceReader::Line SourceReader::FetchLine() {
   lineStart_ = next_;
   size_t length = 0;  // of the text: a carriage return can only come last
   int count = 0;
-  while (count < kMaxLineBytes) {
+  while (count < static_cast<int>(kMaxLineBytes)) {
     if (!HasByte()) {
       ended_ = true;
       return LineOf(EndOfFile, length);
     }
-    const size_t skipped = SkipPlainRun(static_cast<size_t>(kMaxLineBytes - count));
+    const size_t skipped = SkipPlainRun(kMaxLineBytes - static_cast<size_t>(count));
     if (skipped != 0) {
       count += static_cast<int>(skipped);
       length += skipped;

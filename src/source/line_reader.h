@@ -15,6 +15,9 @@ namespace hd61700 {
 // reports the end.
 class SourceReader {
  public:
+  // The bytes of a line, its line end included, at most.
+  static constexpr size_t kMaxLineBytes = 256;
+
   // False unless `path` names a regular file that opens for reading.
   bool Open(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }

@@ -36,6 +36,10 @@ bool StatementProcessor::StartPass(Pass pass) {
     definitionAnswers_.clear();
   }
   definitionAnswersRead_ = 0;
+  macros_.Clear();
+  definition_.reset();
+  callerScopes_.clear();
+  expansionsThisPass_ = 0;
   return pass == Pass::First || includes_.Rewind();
 }
 
@@ -66,36 +70,47 @@ ListingNeed StatementProcessor::TakeListingNeed() {
   return ListingNeed::Skipped;
 }
 
-ErrorCode StatementProcessor::ReadStatement(StatementResult& result) {
+StatementProcessor::LineRead StatementProcessor::ReadStatement(StatementResult& result) {
   statement_.Clear();
-  const IncludeStack::Line line = includes_.ReadLine();
+  IncludeStack::Line line = includes_.ReadLine();
+  while (line.result == SourceReader::EndOfFile && line.text.empty() && includes_.InExpansion()) {
+    EndExpansion();
+    line = includes_.ReadLine();
+  }
   result.line = line.where;
+  result.expanded = includes_.InExpansion();
   if (includes_.LinesThisPass() > settings_.maxLinesPerPass) {
-    return ErrorCode::TooManySourceLines;
+    return {ErrorCode::TooManySourceLines, {}};
   }
   if (line.result == SourceReader::LineTooLong) {
-    return ErrorCode::LineTooLong;
+    return {ErrorCode::LineTooLong, {}};
   }
   if (line.result == SourceReader::NulByte) {
-    return ErrorCode::NulByteInLine;
+    return {ErrorCode::NulByteInLine, {}};
   }
   if (line.result == SourceReader::EndOfFile && line.text.empty()) {
+    const ErrorCode unclosed = definition_ ? CloseUnfinishedDefinition(result) : ErrorCode::Ok;
     if (includes_.Depth() > 0) {
       includes_.Pop();
     } else {
       result.endOfSource = true;
     }
-    return ErrorCode::Ok;
+    return {unclosed, {}};
   }
   // A last line without line end is split like any other; the next read
   // reports the end of its file.
-  return SplitStatement(line.text, statement_);
+  const ErrorCode split = SplitStatement(line.text, statement_);
+  if (definition_) {
+    return {RecordDefinitionLine(line.text, split), line.text};
+  }
+  return {split, line.text};
 }
 
 Fault StatementProcessor::ProcessLine(StatementResult& result) {
-  const ErrorCode read = ReadStatement(result);
-  if (read != ErrorCode::Ok || result.endOfSource) {
-    return read;
+  const bool defining = definition_.has_value();
+  const LineRead read = ReadStatement(result);
+  if (read.error != ErrorCode::Ok || result.endOfSource || defining) {
+    return read.error;
   }
 
   const std::string_view mnemonic = statement_.Field(0);
@@ -116,8 +131,15 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
   if (EqualsUpper(mnemonic, "#ERROR")) {
     return ErrorDirective();
   }
+  if (EqualsUpper(mnemonic, kMacroWord)) {
+    return StartDefinition(read.text, result.line);
+  }
+  if (EqualsUpper(mnemonic, kEndMacroWord)) {
+    return ErrorCode::IllegalMacroBlock;
+  }
   if (statement_.label) {
-    if (!IsLocalName(*statement_.label) && !EqualsUpper(mnemonic, "EQU")) {
+    if (!IsLocalName(*statement_.label) && !EqualsUpper(mnemonic, "EQU") &&
+        !includes_.InExpansion()) {
       scope_ = *statement_.label;
     }
     bool lineDone = false;
@@ -130,6 +152,11 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
     return ErrorCode::Ok;
   }
   result.kind = FindDirective(mnemonic);
+  if (result.kind == StatementKind::Instruction && !macros_.Empty()) {
+    if (const Macro* macro = macros_.Find(mnemonic)) {
+      return ExpandMacro(*macro);
+    }
+  }
   return CarryOutDirective(result);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "source/conditionals.h"
 #include "source/include_stack.h"
 #include "source/location_counter.h"
+#include "source/macros.h"
 #include "source/statement_result.h"
 #include "source/tokenizer.h"
 
@@ -110,8 +112,16 @@ class StatementProcessor {
   const std::vector<LabelDefinition>& LocalLabels() const { return localLabels_; }
 
  private:
-  // Reads and splits the next line; Ok also for the end of an include file.
-  ErrorCode ReadStatement(StatementResult& result);
+  // The outcome of reading a line: its error, and its text (valid until the
+  // next read).
+  struct LineRead {
+    ErrorCode error = ErrorCode::Ok;
+    std::string_view text;
+  };
+  // Reads and splits the next line (or records it into the macro being
+  // defined); Ok also for the end of an include file. The end of an
+  // expansion is no line: reading goes on after the line that called it.
+  LineRead ReadStatement(StatementResult& result);
   Fault ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
   ErrorCode TestDefinition(ConditionalCode code);
@@ -136,6 +146,14 @@ class StatementProcessor {
   ErrorCode SwitchWithoutOperand(StatementKind kind);
 
   Fault AssembleInstruction(StatementResult& result);
+
+  // The operand fields joined as the line wrote them.
+  std::string JoinedOperands() const;
+  ErrorCode StartDefinition(std::string_view text, SourceLine at);
+  ErrorCode RecordDefinitionLine(std::string_view text, ErrorCode split);
+  ErrorCode CloseUnfinishedDefinition(StatementResult& result);
+  ErrorCode ExpandMacro(const Macro& macro);
+  void EndExpansion();
 
   Evaluation Evaluate(std::string_view text, bool orgOperand = false) const {
     return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand, scope_});
@@ -174,11 +192,29 @@ class StatementProcessor {
   std::vector<bool> definitionAnswers_;
   size_t definitionAnswersRead_ = 0;
   Statement statement_;
+  // The macros defined so far in this pass; each pass defines them again,
+  // so both expand the same lines.
+  MacroTable macros_;
+  // The macro whose body is being read, from its MACRO line to its ENDM;
+  // `refused` when that line failed (the body is read but not kept).
+  struct OpenDefinition {
+    Macro macro;
+    std::string openingLine;
+    bool refused = false;
+  };
+  std::optional<OpenDefinition> definition_;
+  // The scope of the line that called each open expansion, innermost last:
+  // the expansion's local labels are its own, and the caller's come back
+  // after it.
+  std::vector<std::string> callerScopes_;
+  uint32_t expansionsThisPass_ = 0;
   std::vector<std::string> dependencies_;
   std::vector<bool> definitionUsed_;
   std::vector<LabelDefinition> localLabels_;
   std::span<const RunFile> writtenFiles_;
   std::string refusal_;  // the notice of a refused include, until the next line
+  // A MACRO line split again to report its missing ENDM, until the next line.
+  std::string reportedLine_;
 };
 
 }  // namespace hd61700

@@ -94,6 +94,7 @@ struct StatementResult {
   std::string warning;
   bool endOfSource = false;  // the end of the main source, listed as a line
   SourceLine line;
+  bool expanded = false;  // the line is one of a macro expansion
   StatementKind kind = StatementKind::Instruction;
   ListingNeed listing = ListingNeed::Assembled;
   uint16_t address = 0;

@@ -23,11 +23,11 @@ class IncludeStackTest : public ScratchDirectory {
   IncludeStack::Line last_;
 };
 
-// An expansion opened by a line of an include file: its lines are counted
-// on their own, name the file they were expanded in, and carry the trail
-// back through the expansions and the include to the main source; the
+// Expansions opened by a line of an include file, of macros defined in the
+// main source: their lines are numbered after the definition's line, belong
+// to its file and carry the trail back to the line that opened each; the
 // include file's count goes on after.
-TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereExpanded) {
+TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereDefinedAndExpanded) {
   const std::string main = WriteFile("main.asm", "M1\nM2\n");
   const std::string inner = WriteFile("inner.asm", "I1\nI2\n");
   ASSERT_TRUE(stack_.OpenMain(main));
@@ -36,25 +36,28 @@ TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereExpanded) {
   ASSERT_TRUE(stack_.PushFile(inner));
   EXPECT_EQ(Read(), "I1");
   EXPECT_EQ(stack_.OriginTrail(last_.where), "in file included from " + main + ":1");
+  EXPECT_FALSE(stack_.InExpansion());
 
-  stack_.PushExpansion("OUTER", std::make_unique<StoredLines>(std::vector<std::string>{"E1"}));
+  stack_.PushExpansion("OUTER", std::make_unique<StoredLines>(std::vector<std::string>{"E1"}),
+                       SourceLine{0, 1});
   EXPECT_EQ(Read(), "E1");
+  EXPECT_TRUE(stack_.InExpansion());
   const SourceLine outerLine = last_.where;
-  stack_.PushExpansion("INNER",
-                       std::make_unique<StoredLines>(std::vector<std::string>{"N1", "N2"}));
+  EXPECT_EQ(outerLine.number, 2u);
+  stack_.PushExpansion("INNER", std::make_unique<StoredLines>(std::vector<std::string>{"N1", "N2"}),
+                       SourceLine{0, 5});
   EXPECT_EQ(Read(), "N1");
   EXPECT_EQ(Read(), "N2");
   const SourceLine innerLine = last_.where;
-  EXPECT_EQ(innerLine.number, 2u);
-  EXPECT_EQ(stack_.CurrentFileName(), inner);
-  EXPECT_EQ(stack_.FileOf(innerLine), inner);
+  EXPECT_EQ(innerLine.number, 7u);
+  EXPECT_EQ(stack_.CurrentFileName(), main);
+  EXPECT_EQ(stack_.FileOf(innerLine), main);
   const std::string included = "in file included from " + main + ":1";
   EXPECT_EQ(stack_.OriginTrail(outerLine),
             "in expansion of macro OUTER, called from " + inner + ":1; " + included);
-  EXPECT_EQ(stack_.OriginTrail(innerLine),
-            "in expansion of macro INNER, called from OUTER:1; in expansion of macro OUTER, "
-            "called from " +
-                inner + ":1; " + included);
+  EXPECT_EQ(stack_.OriginTrail(innerLine), "in expansion of macro INNER, called from " + main +
+                                               ":2; in expansion of macro OUTER, called from " +
+                                               inner + ":1; " + included);
 
   EXPECT_EQ(Read(), "");  // the end of INNER
   EXPECT_EQ(last_.result, SourceReader::EndOfFile);
@@ -63,6 +66,7 @@ TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereExpanded) {
   stack_.Pop();
   EXPECT_EQ(Read(), "I2");
   EXPECT_EQ(last_.where.number, 2u);
+  EXPECT_EQ(stack_.FileOf(last_.where), inner);
   EXPECT_EQ(stack_.Depth(), 1u);
   EXPECT_EQ(stack_.LinesThisPass(), 8u);
 }
@@ -72,7 +76,8 @@ TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereExpanded) {
 TEST_F(IncludeStackTest, RewindKeepsOnlyTheMainSource) {
   ASSERT_TRUE(stack_.OpenMain(WriteFile("main.asm", "M1\n")));
   EXPECT_EQ(Read(), "M1");
-  stack_.PushExpansion("X", std::make_unique<StoredLines>(std::vector<std::string>{"E1"}));
+  stack_.PushExpansion("X", std::make_unique<StoredLines>(std::vector<std::string>{"E1"}),
+                       SourceLine{0, 1});
   EXPECT_EQ(Read(), "E1");
   ASSERT_TRUE(stack_.Rewind());
   EXPECT_EQ(stack_.Depth(), 0u);

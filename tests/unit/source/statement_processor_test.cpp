@@ -192,6 +192,32 @@ const FailureCase kFailureCases[] = {
     {"DefinitionTestNestsInsideItsOwnSkippedBlock",
      " #IFDEF NOPE\n #IF 0\n #IFDEF A\n #ENDIF\n #ENDIF\n #ENDIF\n #ERROR\n",
      ErrorCode::ErrorDirective, Pass::First},
+    {"MacroUsedBeforeItsDefinition", " ORG 0\n M1\nM1: MACRO\n NOP\n ENDM\n",
+     ErrorCode::OperationTypeMismatch, Pass::First},
+    {"MacroWithoutName", " MACRO\n ENDM\n", ErrorCode::IllegalMacroBlock, Pass::First},
+    {"MacroNamedAsAnInstruction", "ld: MACRO\n ENDM\n", ErrorCode::IllegalMacroName, Pass::First},
+    {"MacroDefinedTwice", "M1: MACRO\n ENDM\nm1: MACRO\n ENDM\n", ErrorCode::IllegalMacroName,
+     Pass::First},
+    {"MacroWithABadParameter", "M1: MACRO A,1B\n ENDM\n", ErrorCode::IllegalOperand, Pass::First},
+    {"MacroInsideADefinition", "M1: MACRO\nM2: MACRO\n ENDM\n", ErrorCode::IllegalMacroBlock,
+     Pass::First},
+    {"EndWithoutMacro", " ORG 0\n ENDM\n", ErrorCode::IllegalMacroBlock, Pass::First},
+    {"EndWithAnOperand", "M1: MACRO\n ENDM 1\n", ErrorCode::IllegalOperand, Pass::First},
+    {"MacroWithoutEnd", "M1: MACRO\n NOP\n", ErrorCode::IllegalMacroBlock, Pass::First},
+    {"TooFewArguments", "M1: MACRO A,B\n ENDM\n M1 1\n", ErrorCode::MacroArgumentCount,
+     Pass::First},
+    {"TooManyArguments", "M1: MACRO\n ENDM\n M1 1\n", ErrorCode::MacroArgumentCount, Pass::First},
+    {"EndlessRecursion", "M1: MACRO\n M1\n ENDM\n M1\n", ErrorCode::MacroNestingTooDeep,
+     Pass::First},
+    {"CallersLocalWithoutScope", "M1: MACRO A\n ENDM\n M1 .x\n", ErrorCode::LocalWithoutScope,
+     Pass::First},
+    {"ExpansionsLocalPassedOn",
+     "M1: MACRO A\n ENDM\nM2: MACRO\n.x: NOP\n M1 .x\n ENDM\n ORG 0\n M2\n",
+     ErrorCode::IllegalOperand, Pass::First},
+    {"ExpansionLineTooLong",
+     "M1: MACRO A\n DB A,A,A,A,A,A,A,A,A,A,A,A,A,A,A,A,A\n ENDM\n ORG 0\n"
+     " M1 1+1+1+1+1+1+1+1+1+1+1+1+1+1\n",
+     ErrorCode::LineTooLong, Pass::First},
 };
 
 INSTANTIATE_TEST_SUITE_P(Processor, Failures, testing::ValuesIn(kFailureCases),
@@ -436,6 +462,69 @@ TEST_F(ProcessorRun, EachPassCountsItsOwnLines) {
   const Processed processed = Process(" ORG 0\n DB 1\n DB 2\n", LineBound(4));
   EXPECT_EQ(processed.error, ErrorCode::Ok);
   EXPECT_EQ(processed.lines.size(), 3U);
+}
+
+// A macro whose body defines a local label, called twice from one scope:
+// each expansion has its own label, the caller's scope comes back after it,
+// the definition lines are listed but not assembled, and the expanded lines
+// are numbered as the definition's lines.
+TEST_F(ProcessorRun, EachExpansionHasItsOwnLocalLabels) {
+  const Processed processed = Process(
+      "WAIT: MACRO N\n"  // 1
+      ".x: DB N\n"       // 2
+      " JR .x\n"         // 3
+      " ENDM\n"          // 4
+      " ORG &H100\n"     // 5
+      "F: WAIT 1\n"      // 6
+      ".x: WAIT 2\n"     // 7
+      " JP .x\n");       // 8
+  ASSERT_EQ(processed.error, ErrorCode::Ok);
+  const struct {
+    uint32_t number;
+    bool expanded;
+    uint16_t address;
+    std::vector<uint8_t> bytes;
+  } expected[] = {
+      {1, false, 0, {}},
+      {2, false, 0, {}},
+      {3, false, 0, {}},
+      {4, false, 0, {}},
+      {5, false, 0x100, {}},
+      {6, false, 0x100, {}},
+      {2, true, 0x100, {1}},
+      {3, true, 0x101, {0xB7, 0x82}},
+      {7, false, 0x103, {}},
+      {2, true, 0x103, {2}},
+      {3, true, 0x104, {0xB7, 0x82}},
+      {8, false, 0x106, {0x37, 0x03, 0x01}},
+  };
+  ASSERT_EQ(processed.lines.size(), std::size(expected));
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    const StatementResult& line = processed.lines[k];
+    EXPECT_EQ(line.line.number, expected[k].number) << k;
+    EXPECT_EQ(line.expanded, expected[k].expanded) << k;
+    EXPECT_EQ(line.address, expected[k].address) << k;
+    EXPECT_EQ(std::vector<uint8_t>(line.Bytes().begin(), line.Bytes().end()), expected[k].bytes)
+        << k;
+  }
+}
+
+// A definition inside a skipped block defines nothing; #IF in a body acts
+// on each expansion's arguments.
+TEST_F(ProcessorRun, ConditionsAroundAndInsideBodies) {
+  const Processed skipped = Process(" #IF 0\nM1: MACRO\n ENDM\n #ENDIF\n ORG 0\n M1\n");
+  EXPECT_EQ(skipped.error, ErrorCode::OperationTypeMismatch);
+  const Processed chosen = Process(
+      "PICK: MACRO A\n #IF A\n DB 1\n #ELSE\n DB 2\n #ENDIF\n ENDM\n ORG 0\n PICK 1\n"
+      " PICK 0\n");
+  ASSERT_EQ(chosen.error, ErrorCode::Ok);
+  std::vector<uint8_t> bytes;
+  for (const StatementResult& line : chosen.lines) {
+    if (line.listing == ListingNeed::Assembled) {
+      bytes.insert(bytes.end(), line.Bytes().begin(), line.Bytes().end());
+    }
+  }
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2}));
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include <memory>
+
+#include "common/text_util.h"
+#include "source/statement_processor.h"
+
+namespace hd61700 {
+
+std::string StatementProcessor::JoinedOperands() const {
+  std::string text;
+  for (size_t k = 1; k < statement_.fields.size(); ++k) {
+    text += statement_.fields[k];
+  }
+  return text;
+}
+
+// "NAME: MACRO P1,P2": the lines up to ENDM are the body. A line that fails
+// here still opens the body, so that its lines are not read as the
+// program's; the macro is then not defined. A definition inside an
+// expansion is refused and opens nothing.
+ErrorCode StatementProcessor::StartDefinition(std::string_view text, SourceLine at) {
+  ErrorCode error = ErrorCode::Ok;
+  std::string name = statement_.label.value_or(std::string());
+  if (!statement_.label || includes_.InExpansion()) {
+    error = ErrorCode::IllegalMacroBlock;
+  } else {
+    error = CheckMacroName(name);
+    if (error == ErrorCode::Ok && macros_.Find(name) != nullptr) {
+      error = ErrorCode::IllegalMacroName;
+    }
+  }
+  ParameterList parameters = ReadParameters(JoinedOperands());
+  if (error == ErrorCode::Ok) {
+    error = parameters.error;
+  }
+  if (!includes_.InExpansion()) {
+    definition_ = OpenDefinition{Macro{std::move(name), std::move(parameters.names), {}, at},
+                                 std::string(text), error != ErrorCode::Ok};
+  }
+  return error;
+}
+
+// A body line is kept as written; only ENDM (alone on its line) ends the
+// body, and a MACRO line in it is refused.
+ErrorCode StatementProcessor::RecordDefinitionLine(std::string_view text, ErrorCode split) {
+  const std::string_view mnemonic = split == ErrorCode::Ok ? statement_.Field(0) : "";
+  if (EqualsUpper(mnemonic, kEndMacroWord)) {
+    if (!definition_->refused) {
+      macros_.Define(std::move(definition_->macro));
+    }
+    definition_.reset();
+    return statement_.label || statement_.HasField(1) ? ErrorCode::IllegalOperand : ErrorCode::Ok;
+  }
+  definition_->macro.body.emplace_back(text);
+  if (EqualsUpper(mnemonic, kMacroWord)) {
+    definition_->refused = true;
+    return ErrorCode::IllegalMacroBlock;
+  }
+  return ErrorCode::Ok;
+}
+
+// The end of the file that holds a MACRO line without its ENDM: the error
+// names the MACRO line, listed again, and nothing is defined.
+ErrorCode StatementProcessor::CloseUnfinishedDefinition(StatementResult& result) {
+  result.line = definition_->macro.definedAt;
+  reportedLine_ = std::move(definition_->openingLine);
+  definition_.reset();
+  statement_.Clear();
+  // The line split without error when it was first read.
+  static_cast<void>(SplitStatement(reportedLine_, statement_));
+  return ErrorCode::IllegalMacroBlock;
+}
+
+// The call's arguments replace the parameters in a copy of the body, which
+// is read next as a source of its own; its local labels get a scope of
+// their own.
+ErrorCode StatementProcessor::ExpandMacro(const Macro& macro) {
+  if (callerScopes_.size() >= kMaxExpansionDepth || includes_.Depth() >= IncludeStack::kMaxDepth) {
+    return ErrorCode::MacroNestingTooDeep;
+  }
+  std::vector<std::string> arguments = SplitMacroOperands(JoinedOperands());
+  if (arguments.size() != macro.parameters.size()) {
+    return ErrorCode::MacroArgumentCount;
+  }
+  // The caller's local labels are named by their full names; an
+  // expansion's own have none that can be written.
+  const bool inExpansion = includes_.InExpansion();
+  for (std::string& argument : arguments) {
+    QualifiedArgument qualified = QualifyLocalNames(argument, inExpansion ? "" : scope_);
+    if (qualified.error != ErrorCode::Ok) {
+      return inExpansion ? ErrorCode::IllegalOperand : qualified.error;
+    }
+    argument = std::move(qualified.text);
+  }
+  std::vector<std::string> lines;
+  lines.reserve(macro.body.size());
+  for (const std::string& line : macro.body) {
+    lines.push_back(SubstituteParameters(line, macro.parameters, arguments));
+    if (lines.back().size() >= SourceReader::kMaxLineBytes) {
+      return ErrorCode::LineTooLong;
+    }
+  }
+  callerScopes_.push_back(scope_);
+  scope_ = ExpansionScope(macro.name, ++expansionsThisPass_);
+  includes_.PushExpansion(macro.name, std::make_unique<StoredLines>(std::move(lines)),
+                          macro.definedAt);
+  return ErrorCode::Ok;
+}
+
+void StatementProcessor::EndExpansion() {
+  includes_.Pop();
+  scope_ = std::move(callerScopes_.back());
+  callerScopes_.pop_back();
+}
+
+}  // namespace hd61700

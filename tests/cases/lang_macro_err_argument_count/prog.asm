@@ -1,0 +1,6 @@
+	ORG	&H100
+PAIR:	MACRO	A,B
+	DB	A,B
+	ENDM
+	PAIR	1,2
+	PAIR	"3,4"

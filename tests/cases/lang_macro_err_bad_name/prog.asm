@@ -1,0 +1,3 @@
+	ORG	&H100
+ld:	MACRO	A,B
+	ENDM

@@ -1,0 +1,5 @@
+	ORG	&H100
+	NOP
+PAD:	MACRO	N	; no ENDM follows
+	DS	N
+	NOP

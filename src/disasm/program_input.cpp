@@ -10,19 +10,6 @@ namespace hd61700 {
 
 namespace {
 
-// The loader format a file name's extension (either case) names.
-std::optional<OutputFormat> FormatOfName(std::string_view fileName) {
-  const size_t dot = fileName.rfind('.');
-  const std::string extension =
-      dot == std::string_view::npos ? std::string() : CopyUpper(fileName.substr(dot));
-  for (const LoaderFormat& format : kLoaderFormats) {
-    if (extension == CopyUpper(format.extension)) {
-      return format.format;
-    }
-  }
-  return std::nullopt;
-}
-
 ProgramInput Failed(std::string message) {
   return {std::nullopt, std::move(message), {}};
 }

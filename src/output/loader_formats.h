@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ constexpr const LoaderFormat& LoaderFormatOf(OutputFormat format) {
 constexpr std::string_view LoaderExtension(OutputFormat format) {
   return LoaderFormatOf(format).extension;
 }
+
+// The loader format a file name's extension (either case) names.
+std::optional<OutputFormat> FormatOfName(std::string_view fileName);
 
 // The loader file's text in `format`.
 std::string FormatLoaderFile(OutputFormat format, const LoaderImage& image);

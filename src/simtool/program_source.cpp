@@ -11,6 +11,7 @@
 #include "disasm/disassembler_options.h"
 #include "driver/assembler.h"
 #include "driver/options.h"
+#include "output/loader_formats.h"
 #include "output/loader_reader.h"
 #include "simtool/input_file.h"
 
@@ -123,7 +124,9 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> cl
   }
   const std::string_view text = *read.bytes;
   const bool binary = placement.org.has_value() || NamesBinary(path);
-  if (!LooksLikeLoaderFile(text) && !binary) {
+  // A loader file by name or content is read as one, and refused when it
+  // does not read, rather than assembled as source.
+  if (!FormatOfName(path) && !LooksLikeLoaderFile(text) && !binary) {
     return AssembleProgram(path, classicOptions);
   }
   if (!classicOptions.empty()) {

@@ -252,8 +252,8 @@ ErrorCode Assembler::CheckEndOfFirstPass() {
   return ErrorCode::Ok;
 }
 
-// After a complete second pass: the command-line definitions and the
-// local labels the source never used.
+// After a complete second pass: the command-line definitions, the local
+// labels and the macros the source never used.
 void Assembler::WarnUnusedNames() {
   if (options_.NoWarnings) {
     return;
@@ -273,6 +273,9 @@ void Assembler::WarnUnusedNames() {
       DiagnoseLine(local.line, 0, Severity::Warning,
                    "local label " + local.name + " is never used");
     }
+  }
+  for (const Macro* macro : processor_.UnusedMacros()) {
+    DiagnoseLine(macro->definedAt, 0, Severity::Warning, "macro " + macro->name + " is never used");
   }
 }
 

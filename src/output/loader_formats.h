@@ -62,12 +62,13 @@ inline constexpr std::array<LoaderFormat, 4> kLoaderFormats{{
 namespace loader_format_detail {
 
 // In the order of OutputFormat, distinct extensions and options, each
-// option given in its two spellings.
+// option given in its two spellings. (Whether a writer is given cannot be
+// asked here: a sanitizer build does not fold a function's address.)
 constexpr bool WellFormed() {
   for (size_t i = 0; i < kLoaderFormats.size(); ++i) {
     const LoaderFormat& entry = kLoaderFormats[i];
     if (static_cast<size_t>(entry.format) != i || !entry.extension.starts_with('.') ||
-        entry.option.size() != entry.upperOption.size() || entry.write == nullptr) {
+        entry.option.size() != entry.upperOption.size()) {
       return false;
     }
     for (size_t j = 0; j < i; ++j) {

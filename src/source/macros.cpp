@@ -54,9 +54,30 @@ const Macro* MacroTable::Find(std::string_view name) const {
   return found == macros_.end() ? nullptr : &found->second;
 }
 
+const Macro* MacroTable::Call(std::string_view name) {
+  const auto found = macros_.find(CopyUpper(name));
+  if (found == macros_.end()) {
+    return nullptr;
+  }
+  found->second.used = true;
+  return &found->second;
+}
+
 void MacroTable::Define(Macro macro) {
   std::string key = CopyUpper(macro.name);
+  definitionOrder_.push_back(key);
   macros_.emplace(std::move(key), std::move(macro));
+}
+
+std::vector<const Macro*> MacroTable::Unused() const {
+  std::vector<const Macro*> unused;
+  for (const std::string& key : definitionOrder_) {
+    const Macro& macro = macros_.at(key);
+    if (!macro.used) {
+      unused.push_back(&macro);
+    }
+  }
+  return unused;
 }
 
 ErrorCode CheckMacroName(std::string_view name) {

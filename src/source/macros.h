@@ -29,20 +29,26 @@ struct Macro {
   std::vector<std::string> parameters;
   std::vector<std::string> body;
   SourceLine definedAt;
+  bool used = false;  // called in this pass
 };
 
 // The macros defined so far in a pass, found by name in either case.
 class MacroTable {
  public:
-  void Clear() { macros_.clear(); }
+  void Clear() { *this = MacroTable{}; }
   bool Empty() const { return macros_.empty(); }
   // The macro named `name`, or none.
   const Macro* Find(std::string_view name) const;
+  // The macro named `name`, marked used, or none.
+  const Macro* Call(std::string_view name);
   // Adds `macro`; its name must not be in the table yet.
   void Define(Macro macro);
+  // The macros no line of this pass called, in the order of definition.
+  std::vector<const Macro*> Unused() const;
 
  private:
   std::unordered_map<std::string, Macro> macros_;  // by upper-case name
+  std::vector<std::string> definitionOrder_;       // the keys of macros_
 };
 
 // Whether `name` (a MACRO line's label) may name a macro: Ok, or

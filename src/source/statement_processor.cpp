@@ -153,7 +153,7 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
   }
   result.kind = FindDirective(mnemonic);
   if (result.kind == StatementKind::Instruction && !macros_.Empty()) {
-    if (const Macro* macro = macros_.Find(mnemonic)) {
+    if (const Macro* macro = macros_.Call(mnemonic)) {
       return ExpandMacro(*macro);
     }
   }

@@ -110,6 +110,8 @@ class StatementProcessor {
   }
   // The local labels of the last second pass, in order.
   const std::vector<LabelDefinition>& LocalLabels() const { return localLabels_; }
+  // The macros the last pass defined and never called, in order.
+  std::vector<const Macro*> UnusedMacros() const { return macros_.Unused(); }
 
  private:
   // The outcome of reading a line: its error, and its text (valid until the

@@ -79,4 +79,22 @@ void AppendPadded(std::string& text, std::string_view field, size_t width) {
   }
 }
 
+std::string_view TrimCommandText(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string_view TakeWord(std::string_view& text) {
+  text = TrimCommandText(text);
+  const size_t end = text.find_first_of(" \t");
+  const std::string_view word = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : TrimCommandText(text.substr(end));
+  return word;
+}
+
 }  // namespace hd61700

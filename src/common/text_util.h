@@ -38,6 +38,13 @@ constexpr bool EqualsUpper(std::string_view text, std::string_view upper) {
 // or "/") to the end by `extension`, or appends it when the file name holds
 // no ".". A dot in a folder name never counts, so the result stays in the
 // same folder.
+// A line of a command or test file without its blanks (and a CR left by a
+// CR LF line end) at either end.
+std::string_view TrimCommandText(std::string_view text);
+// The next blank-separated word of `text`, taken off its front; `text`
+// keeps the trimmed rest.
+std::string_view TakeWord(std::string_view& text);
+
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
 // printf-style formatting into a string, for messages.

@@ -35,23 +35,6 @@ constexpr CommandName kCommands[] = {
     {"set", "set"},  {"trace", "trace"}, {"quit", "q"},     {"help", "h"},
 };
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-std::string_view TakeWord(std::string_view& text) {
-  text = Trim(text);
-  const size_t end = text.find_first_of(" \t");
-  const std::string_view word = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : Trim(text.substr(end));
-  return word;
-}
-
 // The full name of a command given in full or by its short name.
 std::string_view FullCommand(std::string_view word) {
   for (const CommandName& command : kCommands) {

@@ -16,25 +16,6 @@ constexpr FlagName kFlagNames[] = {{"Z", FlagBit::NotZero},
                                    {"LZ", FlagBit::LowNotZero},
                                    {"UZ", FlagBit::HighNotZero}};
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-// The next blank-separated word of `text`, taken off its front.
-std::string_view TakeWord(std::string_view& text) {
-  text = Trim(text);
-  const size_t end = text.find_first_of(" \t");
-  const std::string_view word = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : Trim(text.substr(end));
-  return word;
-}
-
 struct Assignment {
   std::string_view name;
   std::string_view value;
@@ -76,7 +57,7 @@ class TestFileReader {
       const size_t end = text.find('\n');
       const std::string_view content = text.substr(0, end);
       text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-      if (std::optional<std::string> error = ReadLine(Trim(content), line)) {
+      if (std::optional<std::string> error = ReadLine(TrimCommandText(content), line)) {
         return {{}, line, *error};
       }
     }

@@ -393,9 +393,28 @@ int Assembler::FinishAssembly() {
   return 0;
 }
 
+// A dependency file make could not read is refused, with nothing written.
+bool Assembler::DependencyNamesWritable() {
+  if (options_.DependencyFile.empty()) {
+    return true;
+  }
+  const std::optional<UnwritableMakeName> unwritable =
+      FindNameMakeCannotRead(names_.LoaderName, processor_.Dependencies());
+  if (unwritable) {
+    ReportFileError(options_.DependencyFile, "cannot write the dependency file " +
+                                                 options_.DependencyFile +
+                                                 ": make has no escape for " + unwritable->reason +
+                                                 " in the name " + unwritable->name);
+  }
+  return !unwritable;
+}
+
 // The relocation list and the files written after pass 2, complete under
 // their temporary names.
 int Assembler::PrepareOutputFiles(FinalFiles& files) {
+  if (!DependencyNamesWritable()) {
+    return 1;
+  }
   if (options_.RelocationList) {
     const ProgramAddresses& program = processor_.Program();
     relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);

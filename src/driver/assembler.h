@@ -76,6 +76,7 @@ class Assembler {
   void ListWithKcFormWarning(const StatementResult& result);
   void ReportError(const StatementResult& result);
   int FinishAssembly();
+  bool DependencyNamesWritable();
   int PrepareOutputFiles(FinalFiles& files);
   std::vector<FinalOutput> FinalOutputs() const;
   FinalOutput WriteLoaderFile() const;

@@ -1,0 +1,2 @@
+	ORG	&H100
+	#INCLUDE(a=b.asm)

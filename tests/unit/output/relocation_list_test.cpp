@@ -2,28 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 namespace hd61700 {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class RelocationListTest : public ::testing::Test {
+class RelocationListTest : public ScratchDirectory {
  protected:
-  void SetUp() override {
-    path_ = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-            ".roc";
-    ASSERT_TRUE(list_.Open(path_));
-  }
-  void TearDown() override { std::remove(path_.c_str()); }
+  void SetUp() override { ASSERT_TRUE(list_.Open(PathOf("prog.roc"))); }
 
   // The program occupies [&H100, &H200) unless a test says otherwise.
   void Record(std::vector<AddressReference> references, uint32_t start = 0x100,
@@ -36,10 +25,9 @@ class RelocationListTest : public ::testing::Test {
                            uint32_t start = 0x100) {
     list_.Finish(imageOffset, startGiven, execute, start);
     list_.Close();
-    return ReadBytes(path_);
+    return ReadFile("prog.roc");
   }
 
-  std::string path_;
   RelocationList list_;
 };
 

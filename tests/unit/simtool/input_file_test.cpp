@@ -6,25 +6,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
+
+#include "test_support.h"
 
 namespace hd61700::sim {
 namespace {
 
-TEST(InputFile, ReadsARegularFileWhole) {
-  const std::string path = testing::TempDir() + "input_file_test.bin";
-  std::ofstream(path, std::ios::binary) << std::string("a\0b", 3);
+class InputFile : public ScratchDirectory {};
+
+TEST_F(InputFile, ReadsARegularFileWhole) {
+  const std::string path = WriteFile("input.bin", std::string("a\0b", 3));
   const InputRead read = ReadInputFile(path);
-  std::remove(path.c_str());
   ASSERT_TRUE(read.bytes) << read.error;
   EXPECT_EQ(*read.bytes, std::string("a\0b", 3));
 }
 
-TEST(InputFile, RefusesWhatIsNotARegularFile) {
-  const std::string fifo = testing::TempDir() + "input_file_test.fifo";
-  std::remove(fifo.c_str());
+TEST_F(InputFile, RefusesWhatIsNotARegularFile) {
+  const std::string fifo = PathOf("input.fifo");
+  const std::string folder = PathOf("");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string path;
@@ -32,7 +32,7 @@ TEST(InputFile, RefusesWhatIsNotARegularFile) {
   } cases[] = {
       {fifo, fifo + ": not a regular file"},
       {"/dev/null", "/dev/null: not a regular file"},
-      {testing::TempDir(), testing::TempDir() + ": not a regular file"},
+      {folder, folder + ": not a regular file"},
       {fifo + ".missing", fifo + ".missing: cannot be read"},
   };
   for (const auto& c : cases) {
@@ -40,7 +40,6 @@ TEST(InputFile, RefusesWhatIsNotARegularFile) {
     EXPECT_FALSE(read.bytes) << c.path;
     EXPECT_EQ(read.error, c.error);
   }
-  std::remove(fifo.c_str());
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "simtool/memory_fill.h"
 #include "simtool/program_source.h"
+#include "test_support.h"
 
 namespace hd61700::sim {
 namespace {
@@ -28,14 +27,15 @@ constexpr const char* kSource =
     "        JR NZ,LOOP\n"
     "BACK:   RTN\n";
 
-LoadedProgram Program() {
-  const std::string path = testing::TempDir() + "machine_run_test.asm";
-  std::ofstream(path) << kSource;
-  ProgramLoad load = LoadProgram(path, {}, {});
-  std::remove(path.c_str());
-  EXPECT_TRUE(load.program) << load.error;
-  return std::move(*load.program);
-}
+// The source is assembled from a file of the test's own scratch folder.
+class MachineRunTest : public ScratchDirectory {
+ protected:
+  LoadedProgram Program() const {
+    ProgramLoad load = LoadProgram(WriteFile("main.asm", kSource), {}, {});
+    EXPECT_TRUE(load.program) << load.error;
+    return std::move(*load.program);
+  }
+};
 
 struct Finish {
   RunOutcome outcome;
@@ -70,7 +70,7 @@ Finish RunProgram(const LoadedProgram& program, const RunSetup& setup, bool sing
   return finish;
 }
 
-TEST(MachineRun, CoreLoopStopsAsSingleStepsDo) {
+TEST_F(MachineRunTest, CoreLoopStopsAsSingleStepsDo) {
   const LoadedProgram program = Program();
   const uint16_t loop = program.labels.values.at("LOOP");
   const uint16_t back = program.labels.values.at("BACK");
@@ -104,7 +104,7 @@ TEST(MachineRun, CoreLoopStopsAsSingleStepsDo) {
   EXPECT_EQ(whole.state->r[1], (200 * 3) & 0xFF);
 }
 
-TEST(MachineRun, PokedCodeRunsInTheCoreLoop) {
+TEST_F(MachineRunTest, PokedCodeRunsInTheCoreLoop) {
   const LoadedProgram program = Program();
   auto state = std::make_unique<MachineState>();
   ASSERT_FALSE(PlaceProgram(*state, program.image));

@@ -10,7 +10,6 @@ namespace hd61700::sim {
 
 namespace {
 
-constexpr uint8_t kTemplateBits = 0xE0;
 constexpr uint8_t kJumpBit = 0x80;
 
 struct Field {
@@ -269,10 +268,14 @@ DecodeTable::DecodeTable() {
     const uint8_t opcode = InstructionTable[first].opcode;
     size_t end = first;
     uint8_t distinguishing = 0;
+    // Entries differ in the bits that both templates fix (`TemplateMask`)
+    // and hold differently; the bits a field fills are operands.
     while (end < InstructionTable.size() && InstructionTable[end].opcode == opcode) {
-      distinguishing |= static_cast<uint8_t>(
-          (InstructionTable[end].secondByteTemplate ^ InstructionTable[first].secondByteTemplate) &
-          kTemplateBits);
+      const InstructionEntry& entry = InstructionTable[end];
+      const InstructionEntry& head = InstructionTable[first];
+      distinguishing |= static_cast<uint8_t>((entry.secondByteTemplate ^ head.secondByteTemplate) &
+                                             TemplateMask(entry.encodingClass) &
+                                             TemplateMask(head.encodingClass));
       ++end;
     }
     for (unsigned second = 0; second < 0x100; ++second) {

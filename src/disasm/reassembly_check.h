@@ -22,9 +22,8 @@ struct CheckContext {
 bool ReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
                    const CheckContext& context);
 
-// Assembles one DB or DW line the way the assembler's second pass does (a
-// quoted string gives its characters, any other operand its value: a byte
-// for DB, a low and a high byte for DW) and tells whether it gives exactly
+// Assembles one DB or DW line the way the assembler's second pass does
+// (split, then `AssembleDataOperands`) and tells whether it gives exactly
 // `bytes`.
 bool DataReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
                        const CheckContext& context);

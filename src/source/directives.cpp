@@ -4,7 +4,7 @@
 #include "common/named_code.h"
 #include "common/text_util.h"
 #include "incbin/binary_include.h"
-#include "isa/operand_recognition.h"
+#include "source/data_operands.h"
 #include "source/include_search.h"
 #include "source/statement_processor.h"
 
@@ -33,13 +33,6 @@ constexpr std::array<NamedCode<StatementKind>, 15> DirectiveTable{{
 }};
 
 constexpr size_t kMinNameOperand = 3;
-constexpr uint16_t kMaxByte = 0xFF;
-
-bool IsQuotedString(std::string_view text) {
-  return !text.empty() && (text.front() == '\'' || text.front() == '"') &&
-         text.back() == text.front();
-}
-
 }  // namespace
 
 StatementKind FindDirective(std::string_view mnemonic) {
@@ -161,55 +154,12 @@ Fault StatementProcessor::DataBytes(StatementResult& result, bool words) {
   if (!statement_.HasField(1)) {
     return ErrorCode::IllegalOperand;
   }
-  Fault error;
-  for (size_t k = 1; k < statement_.fields.size() && !error.Failed(); ++k) {
-    const std::optional<std::string_view> text = OperandText(statement_.Field(k), k, false);
-    error = text ? AppendDataField(result, *text, words).At(*text)
-                 : Fault(ErrorCode::IllegalComma, {}, statement_.Field(k));
-  }
-  const uint32_t length = result.length;
-  result.length = counter_.Occupied(length);
-  const ErrorCode advanced = counter_.Advance(length);
-  return advanced != ErrorCode::Ok ? Fault(advanced) : error;
-}
-
-Fault StatementProcessor::AppendDataField(StatementResult& result, std::string_view text,
-                                          bool words) {
-  const auto append = [&result](uint8_t byte) {
-    if (result.length >= kMaxDataBytes) {
-      return false;
-    }
-    result.code[result.length++] = byte;
-    return true;
-  };
-  if (!words && IsQuotedString(text)) {
-    if (text.size() < 3) {
-      return ErrorCode::IllegalOperand;
-    }
-    for (char c : text.substr(1, text.size() - 2)) {
-      if (!append(static_cast<uint8_t>(c))) {
-        return ErrorCode::OperandTooLong;
-      }
-    }
-    return ErrorCode::Ok;
-  }
-  Evaluation evaluated = Evaluate(text);
-  if (evaluated.error.Failed()) {
-    return std::move(evaluated.error);
-  }
-  const uint16_t value = evaluated.value.value;
-  if (!words && value > kMaxByte) {
-    return {ErrorCode::OperandRangeOver,
-            Format("byte value %u is outside 0 to %u", value, kMaxByte), text};
-  }
-  if (words && evaluated.value.namesAddress && pass_ == Pass::Second &&
-      !result.addressReferences.Add(
-          {static_cast<uint16_t>(result.address + result.length), value})) {
-    return ErrorCode::OperandTooLong;
-  }
-  const bool stored =
-      append(static_cast<uint8_t>(value)) && (!words || append(static_cast<uint8_t>(value >> 8)));
-  return stored ? ErrorCode::Ok : ErrorCode::OperandTooLong;
+  DataOperands data = AssembleDataOperands(statement_, words, ExpressionContext(), result.address);
+  result.code = data.bytes;
+  result.addressReferences = data.addressReferences;
+  result.length = counter_.Occupied(data.length);
+  const ErrorCode advanced = counter_.Advance(data.length);
+  return advanced != ErrorCode::Ok ? Fault(advanced) : std::move(data.error);
 }
 
 Fault StatementProcessor::SetLevel() {

@@ -33,8 +33,7 @@ Fault StatementProcessor::AssembleInstruction(StatementResult& result) {
   const InstructionFields fields{statement_.Field(0),
                                  std::span<const std::string_view>(operands).first(count),
                                  statement_.parenSplit};
-  const MatchContext context{EvalContext{symbols_, pass_, false, scope_}, dialect_, level_,
-                             counter_.Value()};
+  const MatchContext context{ExpressionContext(), dialect_, level_, counter_.Value()};
   AssembledLine line = AssembleInstructionLine(fields, context, counter_.Units());
   // A form found but out of room still shows its length in the listing.
   result.length = line.length;

@@ -121,8 +121,7 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
       return TestDefinition(conditional);
     }
     if (conditional != ConditionalCode::NotConditional) {
-      return ProcessConditional(conditional, statement_, conditions_,
-                                EvalContext{symbols_, pass_, false, scope_});
+      return ProcessConditional(conditional, statement_, conditions_, ExpressionContext());
     }
   }
   if (conditions_.state != ConditionState::CondAssemble) {

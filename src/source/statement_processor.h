@@ -141,7 +141,6 @@ class StatementProcessor {
   Fault SetExecuteAddress();
   Fault ReserveSpace(StatementResult& result);
   Fault DataBytes(StatementResult& result, bool words);
-  Fault AppendDataField(StatementResult& result, std::string_view text, bool words);
   Fault SetLevel();
   Fault IncludeSource(StatementResult& result);
   Fault IncludeBinaryFile(StatementResult& result);
@@ -157,8 +156,13 @@ class StatementProcessor {
   ErrorCode ExpandMacro(const Macro& macro);
   void EndExpansion();
 
+  // What the line's expressions are evaluated with: the symbols, the pass
+  // and the scope of local names.
+  EvalContext ExpressionContext(bool orgOperand = false) const {
+    return EvalContext{symbols_, pass_, orgOperand, scope_};
+  }
   Evaluation Evaluate(std::string_view text, bool orgOperand = false) const {
-    return EvaluateExpression(text, EvalContext{symbols_, pass_, orgOperand, scope_});
+    return EvaluateExpression(text, ExpressionContext(orgOperand));
   }
   // The file name of an #INCLUDE or #INCBIN operand "(name)".
   ErrorCode ParenthesisedName(std::string& name) const;

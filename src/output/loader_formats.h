@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hd61700 {
 
@@ -39,9 +40,46 @@ std::string PbfText(const LoaderImage& image);
 std::string QlText(const LoaderImage& image);
 std::string PasText(const LoaderImage& image);
 
+// The lines of a loader text, without their "\r\n" or "\n" ends; a Ctrl-Z
+// ends the text.
+using TextLines = std::vector<std::string_view>;
+
+// What a reader takes beside the lines: the load address of a ".pas" block,
+// which holds none, and whether a header that fits the data both ways (a
+// ".ql" whose padding hides the difference) is read as word addressing.
+struct LoaderReadSettings {
+  uint32_t pasOrigin = 0;
+  bool preferWords = false;
+};
+
+struct LoaderPrograms;  // output/loader_reader.h
+
+// Each format's reader (output/loader_reader.cpp): every program the lines
+// hold, or the line and reason why they fail.
+LoaderPrograms BasPrograms(const TextLines& lines, const LoaderReadSettings& settings);
+LoaderPrograms PbfPrograms(const TextLines& lines, const LoaderReadSettings& settings);
+LoaderPrograms QlPrograms(const TextLines& lines, const LoaderReadSettings& settings);
+LoaderPrograms PasPrograms(const TextLines& lines, const LoaderReadSettings& settings);
+
+// Whether the lines hold the format's header line (output/loader_reader.cpp):
+// ".pbf" on its first line; ".bas", ".ql" (followed by a DATA line) and the
+// "inline(" of ".pas" anywhere, since they may sit inside a larger program.
+bool HasBasHeader(const TextLines& lines);
+bool HasPbfHeader(const TextLines& lines);
+bool HasQlHeader(const TextLines& lines);
+bool HasPasHeader(const TextLines& lines);
+
+// Whether a line has the shape of the format's data lines
+// (output/loader_text.cpp), for a text whose header is missing; no line has
+// two formats' shape.
+bool IsBasDataLine(std::string_view line);
+bool IsPbfDataLine(std::string_view line);
+bool IsQlDataLine(std::string_view line);
+bool IsPasDataLine(std::string_view line);
+
 // What is kept per loader format; the option parser, the file names, the
-// writer, the disassembler's reading of a file name and the fuzz inputs take
-// their lists from here.
+// writer, the reader, the disassembler's reading of a file name and the fuzz
+// inputs take their lists from here.
 struct LoaderFormat {
   OutputFormat format;
   std::string_view extension;  // of the file the assembler writes
@@ -50,20 +88,31 @@ struct LoaderFormat {
   std::string_view option;
   std::string_view upperOption;
   std::string (*write)(const LoaderImage& image);
+  LoaderPrograms (*read)(const TextLines& lines, const LoaderReadSettings& settings);
+  bool (*hasHeader)(const TextLines& lines);
+  // The header must be the text's first line. Telling a format by content
+  // tries these formats before the others: a text that begins with such a
+  // header is that format, whatever lines follow.
+  bool headerFirst;
+  bool (*isDataLine)(std::string_view line);
 };
 
 inline constexpr std::array<LoaderFormat, 4> kLoaderFormats{{
-    {OutputFormat::FormatBas, ".bas", "", "", BasText},
-    {OutputFormat::FormatPbf, ".pbf", "/p", "/P", PbfText},
-    {OutputFormat::FormatQl, ".ql", "/q", "/Q", QlText},
-    {OutputFormat::FormatPas, ".pas", "/s", "/S", PasText},
+    {OutputFormat::FormatBas, ".bas", "", "", BasText, BasPrograms, HasBasHeader, false,
+     IsBasDataLine},
+    {OutputFormat::FormatPbf, ".pbf", "/p", "/P", PbfText, PbfPrograms, HasPbfHeader, true,
+     IsPbfDataLine},
+    {OutputFormat::FormatQl, ".ql", "/q", "/Q", QlText, QlPrograms, HasQlHeader, false,
+     IsQlDataLine},
+    {OutputFormat::FormatPas, ".pas", "/s", "/S", PasText, PasPrograms, HasPasHeader, false,
+     IsPasDataLine},
 }};
 
 namespace loader_format_detail {
 
 // In the order of OutputFormat, distinct extensions and options, each
-// option given in its two spellings. (Whether a writer is given cannot be
-// asked here: a sanitizer build does not fold a function's address.)
+// option given in its two spellings. (Whether the functions are given cannot
+// be asked here: a sanitizer build does not fold a function's address.)
 constexpr bool WellFormed() {
   for (size_t i = 0; i < kLoaderFormats.size(); ++i) {
     const LoaderFormat& entry = kLoaderFormats[i];

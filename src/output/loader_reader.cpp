@@ -454,36 +454,39 @@ LoaderPrograms ReadPas(const TextLines& lines, uint32_t origin) {
   return read;
 }
 
-// The format whose header the text holds, in the order: ".pbf" (its first
-// line), ".bas", ".ql", ".pas".
+// The format whose header the text holds: first those whose header must be
+// the first line, then the others, each in the table's order.
 std::optional<OutputFormat> FormatByHeader(const TextLines& lines) {
-  const std::optional<size_t> first = FirstNonBlank(lines);
-  if (first && IsPbfHeader(lines[*first])) {
-    return OutputFormat::FormatPbf;
-  }
-  for (const OutputFormat format : {OutputFormat::FormatBas, OutputFormat::FormatQl}) {
-    if (HasBasicHeader(lines, format)) {
-      return format;
+  for (const bool headerFirst : {true, false}) {
+    for (const LoaderFormat& entry : kLoaderFormats) {
+      if (entry.headerFirst == headerFirst && entry.hasHeader(lines)) {
+        return entry.format;
+      }
     }
-  }
-  if (std::any_of(lines.begin(), lines.end(), IsPasOpening)) {
-    return OutputFormat::FormatPas;
   }
   return std::nullopt;
 }
 
-bool HasHeader(const TextLines& lines, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::FormatBas:
-    case OutputFormat::FormatQl:
-      return HasBasicHeader(lines, format);
-    case OutputFormat::FormatPbf:
-      break;
-    case OutputFormat::FormatPas:
-      return std::any_of(lines.begin(), lines.end(), IsPasOpening);
+// The format whose data lines have the shape of `line`.
+std::optional<OutputFormat> FormatByDataLine(std::string_view line) {
+  for (const LoaderFormat& entry : kLoaderFormats) {
+    if (entry.isDataLine(line)) {
+      return entry.format;
+    }
   }
-  const std::optional<size_t> first = FirstNonBlank(lines);
-  return first && IsPbfHeader(lines[*first]);
+  return std::nullopt;
+}
+
+// "not a loader file: no .bas, .pbf, .ql or .pas header line".
+std::string NotALoaderFile() {
+  std::string message = "not a loader file: no ";
+  for (size_t i = 0; i < kLoaderFormats.size(); ++i) {
+    if (i != 0) {
+      message += i + 1 == kLoaderFormats.size() ? " or " : ", ";
+    }
+    message += kLoaderFormats[i].extension;
+  }
+  return message + " header line";
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
@@ -499,6 +502,39 @@ std::optional<OutputFormat> RecognizeLines(const TextLines& lines) {
 }
 
 }  // namespace
+
+LoaderPrograms BasPrograms(const TextLines& lines, const LoaderReadSettings& settings) {
+  return ReadBasic(lines, OutputFormat::FormatBas, settings.preferWords);
+}
+
+LoaderPrograms PbfPrograms(const TextLines& lines, const LoaderReadSettings& settings) {
+  return ReadPbf(lines, settings.preferWords);
+}
+
+LoaderPrograms QlPrograms(const TextLines& lines, const LoaderReadSettings& settings) {
+  return ReadBasic(lines, OutputFormat::FormatQl, settings.preferWords);
+}
+
+LoaderPrograms PasPrograms(const TextLines& lines, const LoaderReadSettings& settings) {
+  return ReadPas(lines, settings.pasOrigin);
+}
+
+bool HasBasHeader(const TextLines& lines) {
+  return HasBasicHeader(lines, OutputFormat::FormatBas);
+}
+
+bool HasPbfHeader(const TextLines& lines) {
+  const std::optional<size_t> first = FirstNonBlank(lines);
+  return first && IsPbfHeader(lines[*first]);
+}
+
+bool HasQlHeader(const TextLines& lines) {
+  return HasBasicHeader(lines, OutputFormat::FormatQl);
+}
+
+bool HasPasHeader(const TextLines& lines) {
+  return std::any_of(lines.begin(), lines.end(), IsPasOpening);
+}
 
 std::optional<OutputFormat> RecognizeLoaderFormat(std::string_view text) {
   return RecognizeLines(SplitLines(WithoutByteOrderMark(text)));
@@ -525,27 +561,16 @@ LoaderPrograms ReadLoaderPrograms(std::string_view text, uint32_t pasOrigin,
     return Refused(ErrorAt(control->line, ShownByte(control->character) +
                                               " in the line: a loader file is plain text"));
   }
-  std::optional<OutputFormat> format =
-      formatHint && HasHeader(lines, *formatHint) ? formatHint : RecognizeLines(lines);
+  std::optional<OutputFormat> format = formatHint && LoaderFormatOf(*formatHint).hasHeader(lines)
+                                           ? formatHint
+                                           : RecognizeLines(lines);
   if (!format) {
     format = formatHint;
   }
   if (!format) {
-    return Refused({1, "not a loader file: no .bas, .pbf, .ql or .pas header line"});
+    return Refused({1, NotALoaderFile()});
   }
-  LoaderPrograms read;
-  switch (*format) {
-    case OutputFormat::FormatBas:
-    case OutputFormat::FormatQl:
-      read = ReadBasic(lines, *format, preferWords);
-      break;
-    case OutputFormat::FormatPbf:
-      read = ReadPbf(lines, preferWords);
-      break;
-    case OutputFormat::FormatPas:
-      read = ReadPas(lines, pasOrigin);
-      break;
-  }
+  LoaderPrograms read = LoaderFormatOf(*format).read(lines, {pasOrigin, preferWords});
   read.byteOrderMarkSkipped = byteOrderMark;
   return read;
 }

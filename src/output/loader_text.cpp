@@ -228,27 +228,38 @@ bool IsPasOpening(std::string_view line) {
   return StartsWithUpper(text, "INLINE") && Trim(text.substr(6)) == "(";
 }
 
-std::optional<OutputFormat> FormatByDataLine(std::string_view line) {
-  if (const std::optional<BasicData> data = ParseBasicData(line)) {
-    switch (data->fields.size()) {
-      case 2:
-        return OutputFormat::FormatBas;
-      case kQlLineBytes / kQlGroupBytes:
-        return OutputFormat::FormatQl;
-      default:
-        return std::nullopt;
-    }
+namespace {
+
+bool IsBasicDataLine(std::string_view line, size_t fieldCount) {
+  const std::optional<BasicData> data = ParseBasicData(line);
+  return data && data->fields.size() == fieldCount;
+}
+
+}  // namespace
+
+// The bytes and the checksum.
+bool IsBasDataLine(std::string_view line) {
+  return IsBasicDataLine(line, 2);
+}
+
+// The groups of a full line.
+bool IsQlDataLine(std::string_view line) {
+  return IsBasicDataLine(line, kQlLineBytes / kQlGroupBytes);
+}
+
+// A "$" byte, the only start no BASIC line has.
+bool IsPasDataLine(std::string_view line) {
+  return Trim(line).starts_with('$');
+}
+
+// Hexadecimal bytes and a decimal checksum, on a line that is no BASIC line.
+bool IsPbfDataLine(std::string_view line) {
+  if (ParseBasicData(line)) {
+    return false;
   }
-  const std::string_view text = Trim(line);
-  if (text.starts_with('$')) {
-    return OutputFormat::FormatPas;
-  }
-  const std::vector<std::string_view> fields = SplitFields(text);
-  if (fields.size() == 2 && !fields[0].empty() && DigitValue(fields[0].front()) != 16 &&
-      !fields[1].empty() && IsDigit(fields[1].front())) {
-    return OutputFormat::FormatPbf;
-  }
-  return std::nullopt;
+  const std::vector<std::string_view> fields = SplitFields(Trim(line));
+  return fields.size() == 2 && !fields[0].empty() && DigitValue(fields[0].front()) != 16 &&
+         !fields[1].empty() && IsDigit(fields[1].front());
 }
 
 }  // namespace hd61700

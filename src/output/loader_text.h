@@ -11,10 +11,7 @@
 
 namespace hd61700 {
 
-// The lines of a loader text, without their "\r\n" or "\n" ends; a Ctrl-Z
-// ends the text.
-using TextLines = std::vector<std::string_view>;
-
+// The text's lines (`TextLines`).
 TextLines SplitLines(std::string_view text);
 
 // No control characters other than tab, carriage return, line feed and a
@@ -98,8 +95,5 @@ bool IsPbfHeader(std::string_view line);
 
 // The line that opens a ".pas" block.
 bool IsPasOpening(std::string_view line);
-
-// The format a data line belongs to, for a text whose header is missing.
-std::optional<OutputFormat> FormatByDataLine(std::string_view line);
 
 }  // namespace hd61700

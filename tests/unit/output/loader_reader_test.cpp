@@ -491,6 +491,9 @@ TEST(LoaderReader, TellsLoaderFilesFromRawBytes) {
       {"machine code", std::string("\x42\x05\x64\x00\x37\x34\x00\x12", 8), std::nullopt},
       {"machine code holding a header", "\x01\x02\n999 DATA T.BIN,&H0,&H0,&H0\n1000 DATA 00,00\n",
        OutputFormat::FormatBas},
+      // A .pbf header on the first line decides, though a .bas header follows.
+      {"pbf header before a bas header", "T.BIN,256,256,0\n999 DATA T.BIN,&H100,&H100,&H0\n",
+       OutputFormat::FormatPbf},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

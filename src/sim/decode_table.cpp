@@ -246,6 +246,10 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
   const Cycles cycles = CyclesOf(form);
   form.cycles = static_cast<uint8_t>(cycles.base + (form.jumpAfter ? 3 : 0));
   form.cyclesPerByte = cycles.perByte;
+  form.movesPc = form.jumpAfter || form.operation == Operation::Jump ||
+                 form.operation == Operation::Call || form.operation == Operation::Return ||
+                 form.operation == Operation::ReturnFromInterrupt ||
+                 form.operation == Operation::Trap;
   return form;
 }
 
@@ -292,6 +296,7 @@ DecodeTable::DecodeTable() {
         }
       }
       index_[second << 8 | opcode] = chosen;
+      lengths_[second << 8 | opcode] = chosen == kUndefined ? 0 : forms_[chosen].length;
     }
     first = end;
   }

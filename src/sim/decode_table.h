@@ -21,8 +21,9 @@ enum class Place : uint8_t {
 
 // Everything about one table entry that running it needs, worked out once.
 // The operand bytes after the opcode are read as one number,
-// b1 | b2 << 8 | b3 << 16, and an immediate is a field of it.
-struct Form {
+// b1 | b2 << 8 | b3 << 16, and an immediate is a field of it. Aligned to a
+// power of two, so that finding an entry's form takes a shift.
+struct alignas(32) Form {
   uint16_t entry = 0;  // index into InstructionTable
   Operation operation = Operation::Unknown;
   Width width = Width::Byte;
@@ -39,6 +40,7 @@ struct Form {
   bool movesLastByteInWordMode = false;  // word mode lays it out [b0 b1] [filler b2]
   uint8_t cycles = 0;                    // the optional jump included
   uint8_t cyclesPerByte = 0;             // times the count of a Multiple form
+  bool movesPc = false;                  // a jump, call, return or optional jump may set PC
 };
 
 // An opcode and second byte that no entry describes to the processor.
@@ -60,9 +62,14 @@ class DecodeTable {
   // the low half: one load fetches them both.
   uint16_t EntryOfBytes(uint16_t firstTwo) const { return index_[firstTwo]; }
   const Form& FormOf(uint16_t entry) const { return forms_[entry]; }
+  // The length in byte memory of the instruction whose first two bytes
+  // these are (0 where EntryOfBytes is kUndefined), so that the next PC
+  // hangs on one load after the fetch.
+  uint8_t LengthOfBytes(uint16_t firstTwo) const { return lengths_[firstTwo]; }
 
  private:
-  std::array<uint16_t, 0x10000> index_{};  // by second << 8 | opcode
+  std::array<uint16_t, 0x10000> index_{};   // by second << 8 | opcode
+  std::array<uint8_t, 0x10000> lengths_{};  // by second << 8 | opcode
   std::array<Form, kInstructionCount> forms_{};
 };
 

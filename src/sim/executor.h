@@ -28,10 +28,12 @@ constexpr uint8_t kInterruptEntryCycles = 12;
 constexpr uint8_t kExtraCyclesOfTakenCall = 6;
 constexpr uint8_t kCyclesPerBlockStep = 6;
 
-// The bytes of one fetched instruction.
+// The bytes of one fetched instruction, the opcode in the low byte: one
+// register carries them to the handler.
 struct Fetched {
-  uint8_t opcode = 0;
-  uint32_t operands = 0;  // b1 | b2 << 8 | b3 << 16
+  uint32_t bytes = 0;
+  constexpr uint8_t opcode() const { return static_cast<uint8_t>(bytes); }
+  constexpr uint32_t operands() const { return bytes >> 8; }  // b1 | b2 << 8 | b3 << 16
 };
 
 // One result byte of an arithmetic or logic operation.
@@ -180,8 +182,7 @@ class Executor {
   bool InterruptPending() const { return (s_.ib & kRequestBits & ~s_.inService) != 0; }
 
   // The outcome of RunInBytes: the stop (None when PC reached a watched
-  // address, an interrupt became pending or the budget ran out) and the
-  // instructions run.
+  // address or the budget ran out) and the instructions run.
   struct Burst {
     StepResult last;
     uint64_t steps = 0;
@@ -190,19 +191,51 @@ class Executor {
   // The usual case of a run, kept apart so that nothing else weighs on it:
   // instructions in byte memory where code is loaded, up to `budget` of
   // them, until PC reaches an address of `watched` (which holds the word
-  // area and every address without code) or an interrupt is pending.
+  // area and every address without code). The caller starts it with no
+  // interrupt pending, and none becomes pending within: no instruction sets
+  // a request bit of IB, they only clear them (IE, RTI) or mark a line in
+  // service.
   Burst RunInBytes(const std::bitset<kMemorySize>& watched, uint64_t budget) {
-    for (uint64_t steps = 0; steps < budget; ++steps) {
-      const uint16_t pc = s_.pc;
-      if (watched[pc] || InterruptPending()) {
-        return {{StopReason::None, pc}, steps};
+    static_assert((kWritableBitsOfIb & kRequestBits) == 0);
+    // PC stays in a register from one instruction to the next unless the
+    // instruction may move it: the next address then hangs on the fetched
+    // bytes and their length alone, not on the handler.
+    uint16_t pc = s_.pc;
+    uint64_t cycles = 0;
+    uint64_t left = budget;
+    StepResult last{StopReason::None, pc};
+    for (; left != 0; --left) {
+      if (watched[pc]) {
+        break;
       }
-      const StepResult result = StepInBytes();
-      if (result.stop != StopReason::None) {
-        return {result, steps};
+      const uint32_t bytes = FourBytesAt(pc);
+      const uint16_t firstTwo = static_cast<uint16_t>(bytes);
+      const uint16_t entry = table_.EntryOfBytes(firstTwo);
+      if (entry == kUndefined) {
+        last = {StopReason::Undefined, pc};
+        break;
+      }
+      const Form& form = table_.FormOf(entry);
+      const uint16_t next = static_cast<uint16_t>(pc + table_.LengthOfBytes(firstTwo));
+      start_ = pc;
+      s_.pc = next;
+      const StopReason stop = Execute(form, Fetched{bytes});
+      if (stop != StopReason::None) {
+        last = {stop, pc, entry};
+        break;
+      }
+      cycles += form.cycles;
+      if (form.movesPc) {
+        pc = s_.pc;
+      } else {
+        pc = next;
       }
     }
-    return {{StopReason::None, s_.pc}, budget};
+    if (last.stop == StopReason::None) {
+      last.address = pc;  // a watched address, or where the budget ran out
+    }
+    cycles_ += cycles;
+    return {last, budget - left};
   }
 
   // The cycles of every instruction this executor ran, interrupt entries
@@ -222,7 +255,7 @@ class Executor {
     }
     const Form& form = table_.FormOf(entry);
     s_.pc = static_cast<uint16_t>(start_ + form.length);
-    return Finish(form, {static_cast<uint8_t>(bytes), bytes >> 8}, entry);
+    return Finish(form, Fetched{bytes}, entry);
   }
 
   StepResult StepInWords() {
@@ -270,16 +303,15 @@ class Executor {
     const auto high = [this](uint16_t a) { return a < kWordAreaEnd ? s_.wordHigh[a] : 0; };
     const auto low = [this](uint16_t a) { return s_.memory[a]; };
     const uint16_t next = static_cast<uint16_t>(pc + 1);
-    Fetched f;
-    f.opcode = opcode;
+    uint32_t operands = 0;
     if (form.length == 3 && form.movesLastByteInWordMode) {
-      f.operands = low(pc) | low(next) << 8;
+      operands = low(pc) | low(next) << 8;
     } else {
-      f.operands = low(pc) | high(next) << 8 | low(next) << 16;
+      operands = low(pc) | high(next) << 8 | low(next) << 16;
     }
     const uint16_t words = static_cast<uint16_t>((form.length + 1) / 2);
     s_.pc = static_cast<uint16_t>(pc + words);
-    return f;
+    return {opcode | operands << 8};
   }
 
   // The address of the instruction's last byte (its last word in the word
@@ -357,10 +389,10 @@ class Executor {
   uint16_t& IndexRegister(uint8_t opcode) { return (opcode & 1) != 0 ? s_.iz : s_.ix; }
   // X + o or X - o, the sign in bit 7 of byte 1.
   uint16_t IndexedAddress(const Form& form, Fetched f) {
-    const uint8_t offset =
-        form.registerOffset ? R(SecondRegister(f.operands)) : static_cast<uint8_t>(f.operands >> 8);
-    const uint16_t base = IndexRegister(f.opcode);
-    return static_cast<uint16_t>((f.operands & 0x80) != 0 ? base - offset : base + offset);
+    const uint8_t offset = form.registerOffset ? R(SecondRegister(f.operands()))
+                                               : static_cast<uint8_t>(f.operands() >> 8);
+    const uint16_t base = IndexRegister(f.opcode());
+    return static_cast<uint16_t>((f.operands() & 0x80) != 0 ? base - offset : base + offset);
   }
 
   // --- execution ---------------------------------------------------------------
@@ -384,7 +416,7 @@ class Executor {
     const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
     if (stop == StopReason::None && form.jumpAfter) {
       s_.pc = RelativeTarget(LastAddress(),
-                             static_cast<uint8_t>(f.operands >> (8 * (form.length - 2))));
+                             static_cast<uint8_t>(f.operands() >> (8 * (form.length - 2))));
     }
     return stop;
   }
@@ -436,7 +468,7 @@ class Executor {
       case Operation::PutByteRegister:
         return PutByteRegister(form, f);
       case Operation::GetByteRegister:
-        R(FirstRegisterOf(f.operands)) = ByteRegister(IndexOfSpecial(f));
+        R(FirstRegisterOf(f.operands())) = ByteRegister(IndexOfSpecial(f));
         return StopReason::None;
       case Operation::PutWordRegister:
         PutWordRegister(form, f);
@@ -448,15 +480,15 @@ class Executor {
         s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (SourceByte(form, f) & 0xF0));
         return StopReason::None;
       case Operation::GetFlags:
-        R(FirstRegisterOf(f.operands)) = s_.f;
+        R(FirstRegisterOf(f.operands())) = s_.f;
         if (form.width == Width::Word) {
-          R(FirstRegisterOf(f.operands) + 1u) = s_.f;
+          R(FirstRegisterOf(f.operands()) + 1u) = s_.f;
         }
         return StopReason::None;
       case Operation::GetPort:
-        R(FirstRegisterOf(f.operands)) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+        R(FirstRegisterOf(f.operands())) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
         if (form.width == Width::Word) {
-          R(FirstRegisterOf(f.operands) + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+          R(FirstRegisterOf(f.operands()) + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
         }
         return StopReason::None;
       case Operation::LcdStore:
@@ -541,14 +573,14 @@ class Executor {
   uint16_t TargetOf(const Form& form, Fetched f) {
     switch (form.target) {
       case Place::Register:
-        return RW(FirstRegisterOf(f.operands));
+        return RW(FirstRegisterOf(f.operands()));
       case Place::Indirect:
-        return ReadWord(RW(FirstRegisterOf(f.operands)));
+        return ReadWord(RW(FirstRegisterOf(f.operands())));
       default:
         return form.relativeTarget
                    ? RelativeTarget(LastAddress(),
-                                    static_cast<uint8_t>(Immediate(form, f.operands)))
-                   : Immediate(form, f.operands);
+                                    static_cast<uint8_t>(Immediate(form, f.operands())))
+                   : Immediate(form, f.operands());
     }
   }
 
@@ -583,12 +615,12 @@ class Executor {
       MemoryArithmetic<kOp>(form, f);
       return;
     }
-    const unsigned d = FirstRegisterOf(f.operands);
+    const unsigned d = FirstRegisterOf(f.operands());
     switch (form.width) {
       case Width::Byte: {
         const uint8_t b = form.source == Place::Immediate
-                              ? static_cast<uint8_t>(Immediate(form, f.operands))
-                              : R(SecondRegister(f.operands));
+                              ? static_cast<uint8_t>(Immediate(form, f.operands()))
+                              : R(SecondRegister(f.operands()));
         const ByteResult r = Calculate(kOp, R(d), b, false);
         if (WritesResult(kOp)) {
           R(d) = r.value;
@@ -597,7 +629,7 @@ class Executor {
         return;
       }
       case Width::Word:
-        WordArithmetic<kOp>(d, SecondRegister(f.operands));
+        WordArithmetic<kOp>(d, SecondRegister(f.operands()));
         return;
       case Width::Multiple:
         MultipleArithmetic<kOp>(form, f, d);
@@ -637,13 +669,13 @@ class Executor {
 
   template <Operation kOp>
   void MultipleArithmetic(const Form& form, Fetched f, unsigned d) {
-    const unsigned n = CountOf(f.operands);
+    const unsigned n = CountOf(f.operands());
     cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
     const bool writes = WritesResult(kOp);
     const bool bcd = IsBcd(kOp);
     const bool immediate = form.source == Place::Immediate;
-    const uint8_t k = static_cast<uint8_t>(Immediate(form, f.operands));
-    const unsigned s = immediate ? 0 : SecondRegister(f.operands);
+    const uint8_t k = static_cast<uint8_t>(Immediate(form, f.operands()));
+    const unsigned s = immediate ? 0 : SecondRegister(f.operands());
     bool carry = false;
     uint8_t all = 0;
     uint8_t last = 0;
@@ -670,7 +702,7 @@ class Executor {
   template <Operation kOp>
   void MemoryArithmetic(const Form& form, Fetched f) {
     const uint16_t a = IndexedAddress(form, f);
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     const bool writes = WritesResult(kOp);
     const ByteResult lo = Calculate(kOp, Read(a), R(r), false);
     if (form.width == Width::Byte) {
@@ -705,8 +737,8 @@ class Executor {
     if (form.source == Place::Immediate) {
       // ST n,($SIR) and STW nn,($SIR): the pointer is SX, SY or SZ only.
       if (form.destination == Place::Indirect) {
-        const uint16_t a = RW(s_.sir[SelectorOf(f.operands)]);
-        const uint16_t value = Immediate(form, f.operands);
+        const uint16_t a = RW(s_.sir[SelectorOf(f.operands())]);
+        const uint16_t value = Immediate(form, f.operands());
         Write(a, static_cast<uint8_t>(value));
         if (form.width == Width::Word) {
           Write(static_cast<uint16_t>(a + 1), static_cast<uint8_t>(value >> 8));
@@ -714,17 +746,17 @@ class Executor {
         return StopReason::None;
       }
       // LD $r,n, ST n,$r and LDW $r,nn put the value into the register.
-      const unsigned r = FirstRegisterOf(f.operands);
-      const uint16_t value = Immediate(form, f.operands);
+      const unsigned r = FirstRegisterOf(f.operands());
+      const uint16_t value = Immediate(form, f.operands());
       R(r) = static_cast<uint8_t>(value);
       if (form.width == Width::Word) {
         R(r + 1) = static_cast<uint8_t>(value >> 8);
       }
       return StopReason::None;
     }
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     if (memory == Place::Indirect) {
-      const uint16_t a = RW(SecondRegister(f.operands));
+      const uint16_t a = RW(SecondRegister(f.operands()));
       const unsigned bytes = form.width == Width::Word ? 2 : 1;
       for (unsigned i = 0; i < bytes; ++i) {
         const uint16_t ai = static_cast<uint16_t>(a + i);
@@ -737,12 +769,12 @@ class Executor {
       return StopReason::None;
     }
     // Register to register, each byte copied after the previous one.
-    const unsigned s = SecondRegister(f.operands);
+    const unsigned s = SecondRegister(f.operands());
     unsigned bytes = 1;
     if (form.width == Width::Word) {
       bytes = 2;
     } else if (form.width == Width::Multiple) {
-      bytes = CountOf(f.operands);
+      bytes = CountOf(f.operands());
       cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
     }
     for (unsigned i = 0; i < bytes; ++i) {
@@ -754,12 +786,12 @@ class Executor {
   template <Operation kOp>
   void IndexedTransfer(const Form& form, Fetched f, bool load) {
     const uint16_t a = IndexedAddress(form, f);
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     unsigned bytes = 1;
     if (form.width == Width::Word) {
       bytes = 2;
     } else if (form.width == Width::Multiple) {
-      bytes = CountOf(f.operands);
+      bytes = CountOf(f.operands());
       cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
     }
     const bool down = kOp == Operation::LoadDecrement || kOp == Operation::StoreDecrement;
@@ -772,7 +804,7 @@ class Executor {
         Write(ai, R(ri));
       }
     }
-    uint16_t& x = IndexRegister(f.opcode);
+    uint16_t& x = IndexRegister(f.opcode());
     if (down) {
       x = static_cast<uint16_t>(a - bytes + 1);
     } else if (kOp == Operation::LoadIncrement || kOp == Operation::StoreIncrement) {
@@ -784,7 +816,7 @@ class Executor {
 
   template <Operation kOp>
   void OneRegister(const Form& form, Fetched f) {
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     switch (form.width) {
       case Width::Byte:
         OneByte<kOp>(r);
@@ -793,8 +825,8 @@ class Executor {
         OneWord<kOp>(r);
         return;
       case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands));
-        OneRun<kOp>(r, CountOf(f.operands));
+        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands()));
+        OneRun<kOp>(r, CountOf(f.operands()));
         return;
     }
   }
@@ -951,18 +983,20 @@ class Executor {
   // --- special registers -------------------------------------------------------
 
   // (opcode bit 0) × 4 + sel(b1): PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
-  static unsigned IndexOfSpecial(Fetched f) { return (f.opcode & 1u) * 4 + SelectorOf(f.operands); }
+  static unsigned IndexOfSpecial(Fetched f) {
+    return (f.opcode() & 1u) * 4 + SelectorOf(f.operands());
+  }
 
   uint8_t SourceByte(const Form& form, Fetched f) {
-    return form.source == Place::Immediate ? static_cast<uint8_t>(Immediate(form, f.operands))
-                                           : R(FirstRegisterOf(f.operands));
+    return form.source == Place::Immediate ? static_cast<uint8_t>(Immediate(form, f.operands()))
+                                           : R(FirstRegisterOf(f.operands()));
   }
 
   template <Operation kOp>
   void SpecificIndex(const Form& form, Fetched f) {
-    const uint8_t selector = SelectorOf(f.operands);  // 0..2: the table has no slot 3
+    const uint8_t selector = SelectorOf(f.operands());  // 0..2: the table has no slot 3
     if (kOp == Operation::GetSpecificIndex) {
-      R(FirstRegisterOf(f.operands)) = s_.sir[selector];
+      R(FirstRegisterOf(f.operands())) = s_.sir[selector];
     } else {
       s_.sir[selector] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
     }
@@ -1032,8 +1066,8 @@ class Executor {
   }
 
   void PutWordRegister(const Form& form, Fetched f) {
-    const uint16_t value = form.source == Place::Immediate ? Immediate(form, f.operands)
-                                                           : RW(FirstRegisterOf(f.operands));
+    const uint16_t value = form.source == Place::Immediate ? Immediate(form, f.operands())
+                                                           : RW(FirstRegisterOf(f.operands()));
     switch (IndexOfSpecial(f)) {
       case 0:
         s_.ix = value;
@@ -1076,7 +1110,7 @@ class Executor {
       default:
         break;
     }
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     R(r) = static_cast<uint8_t>(value);
     R(r + 1) = static_cast<uint8_t>(value >> 8);
   }
@@ -1088,8 +1122,8 @@ class Executor {
       case Width::Word:
         return 2;
       case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands));
-        return CountOf(f.operands);
+        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands()));
+        return CountOf(f.operands());
       default:
         return 1;
     }
@@ -1097,10 +1131,10 @@ class Executor {
 
   void LcdStore(const Form& form, Fetched f) {
     if (form.source == Place::Immediate) {
-      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(Immediate(form, f.operands)));
+      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(Immediate(form, f.operands())));
       return;
     }
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       recorder.Out(OutputKind::LcdData, R(r + i));
@@ -1109,7 +1143,7 @@ class Executor {
 
   // LDLM reads n bytes, all into the named register.
   void LcdLoad(const Form& form, Fetched f) {
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(form.width == Width::Word ? r + i : r) = inputs_.lcd;
@@ -1120,7 +1154,7 @@ class Executor {
 
   // Pushes name the highest register and go down.
   void PushRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       Push(pointer, R(r - i));
@@ -1129,7 +1163,7 @@ class Executor {
 
   // Pops name the lowest register and go up.
   void PopRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = FirstRegisterOf(f.operands);
+    const unsigned r = FirstRegisterOf(f.operands());
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(r + i) = Pop(pointer);
@@ -1149,8 +1183,8 @@ class Executor {
     const bool keyed = form.source != Place::None;
     const uint8_t key = !keyed ? 0
                         : form.source == Place::Immediate
-                            ? static_cast<uint8_t>(Immediate(form, f.operands))
-                            : R(FirstRegisterOf(f.operands));
+                            ? static_cast<uint8_t>(Immediate(form, f.operands()))
+                            : R(FirstRegisterOf(f.operands()));
     const uint16_t step = up ? 1 : 0xFFFF;
     // Locals, not the state's members, so that a byte written does not make
     // the compiler read them again.

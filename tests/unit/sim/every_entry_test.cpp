@@ -168,6 +168,12 @@ TEST(EveryEntry, EveryByteRunsOrStopsAndTheLoopAgreesWithStep) {
     if (step.stop == StopReason::None) {
       ASSERT_EQ(run.last.stop, StopReason::Steps) << name;
       ASSERT_EQ(run.cycles, step.cycles) << name;
+      // The loop goes on at the instruction's end unless its form says it
+      // may move PC.
+      const uint16_t firstTwo = static_cast<uint16_t>(second << 8 | opcode);
+      if (stepped->pc != kByteAddress + Decoding().LengthOfBytes(firstTwo)) {
+        ASSERT_TRUE(Decoding().FormOf(Decoding().EntryOfBytes(firstTwo)).movesPc) << name;
+      }
     } else {
       const std::string message = DescribeStop(step, *stepped);
       ASSERT_TRUE(step.stop == StopReason::Undefined || step.stop == StopReason::Unmodelled ||

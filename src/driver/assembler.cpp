@@ -348,7 +348,7 @@ void Assembler::ListWithKcFormWarning(const StatementResult& result) {
 // text stands in for it); standard error says what the fault's detail says.
 void Assembler::ReportError(const StatementResult& result) {
   const ErrorCode code = result.error.code;
-  const std::string_view detail = result.error.detail;
+  const std::string_view detail = result.error.Detail();
   listing_.Resume();
   listing_.ListStatement(result.line.number, result, processor_.CurrentStatement(), true);
   const std::string_view message =

@@ -220,18 +220,29 @@ Fault StatementProcessor::ErrorDirective() const {
 }
 
 Fault StatementProcessor::DefineLabel(StatementResult& result, bool isEqu, bool& lineDone) {
-  const bool local = IsLocalName(*statement_.label);
-  const FullName full = local ? ResolveFullName(*statement_.label, scope_)
-                              : FullName{CheckSymbolName(*statement_.label), *statement_.label};
-  if (pass_ == Pass::First) {
-    return DefineLabelFirstPass(full.error == ErrorCode::Ok ? full.name : *statement_.label,
-                                full.error, isEqu, lineDone, result);
+  const std::string& written = *statement_.label;
+  if (!IsLocalName(written)) {
+    // The second pass goes by the first pass's check of the name.
+    return pass_ == Pass::First
+               ? DefineLabelFirstPass(written, CheckSymbolName(written), isEqu, lineDone, result)
+               : DefineLabelSecondPass(written, isEqu, lineDone);
   }
-  if (local && full.error == ErrorCode::Ok) {
+  const FullName full = ResolveFullName(written, scope_);
+  if (pass_ == Pass::First) {
+    return DefineLabelFirstPass(full.error == ErrorCode::Ok ? full.name : written, full.error,
+                                isEqu, lineDone, result);
+  }
+  if (full.error == ErrorCode::Ok) {
     localLabels_.push_back({full.name, result.line});
   }
+  return DefineLabelSecondPass(full.name, isEqu, lineDone);
+}
+
+// Only an EQU that waited for a later symbol is defined in the second pass.
+Fault StatementProcessor::DefineLabelSecondPass(const std::string& label, bool isEqu,
+                                                bool& lineDone) {
   lineDone = isEqu;
-  return isEqu ? DefineDeferredEqu(full.name) : ErrorCode::Ok;
+  return isEqu ? DefineDeferredEqu(label) : ErrorCode::Ok;
 }
 
 Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck,

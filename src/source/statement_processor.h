@@ -133,6 +133,7 @@ class StatementProcessor {
   Fault DefineLabel(StatementResult& result, bool isEqu, bool& lineDone);
   Fault DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
                              bool& lineDone, StatementResult& result);
+  Fault DefineLabelSecondPass(const std::string& label, bool isEqu, bool& lineDone);
   std::string OverrideWarning(const std::string& label) const;
   Fault DefineDeferredEqu(const std::string& label);
 

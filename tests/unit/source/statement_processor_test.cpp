@@ -240,7 +240,7 @@ TEST_P(Diagnoses, NameWhatFailedAndWhere) {
   const DiagnosisCase& c = GetParam();
   const Processed processed = Process(c.source);
   EXPECT_EQ(processed.error.code, c.error);
-  EXPECT_EQ(processed.error.detail, c.detail);
+  EXPECT_EQ(processed.error.Detail(), c.detail);
   EXPECT_EQ(processed.column, c.column);
 }
 
@@ -290,7 +290,7 @@ TEST_F(ProcessorRun, MissingIncludeNamesEveryPlaceLookedIn) {
   EXPECT_EQ(processed.error.code, ErrorCode::InvalidIncludeFileName);
   const std::string beside =
       (std::filesystem::path(PathOf("prog.asm")).parent_path() / "nope.asm").string();
-  EXPECT_EQ(processed.error.detail, "cannot open include file nope.asm; looked for nope.asm, " +
+  EXPECT_EQ(processed.error.Detail(), "cannot open include file nope.asm; looked for nope.asm, " +
                                         beside + ", inc/nope.asm, lib/nope.asm");
   EXPECT_EQ(processed.column, 11u);
 }

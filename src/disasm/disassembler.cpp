@@ -1,10 +1,8 @@
 #include "disasm/disassembler.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
+#include "common/input_file.h"
 #include "common/run_files.h"
 #include "common/text_file.h"
 #include "common/text_util.h"
@@ -16,37 +14,24 @@ namespace hd61700 {
 
 namespace {
 
-// Larger than any loader file of a 64 KiB program, with room for a BASIC
-// program around it.
-constexpr std::streamsize kMaxInputBytes = 16 * 1024 * 1024;
-
 struct FileContent {
-  std::optional<std::vector<uint8_t>> bytes;
+  std::optional<std::string> bytes;
   std::string error;  // when there are no bytes
 };
 
-// Only a regular file is read: a FIFO or a device could block or never end.
 FileContent ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-    return {std::nullopt, path + ": not a regular file"};
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return {std::nullopt, "cannot read " + path};
-  }
-  std::vector<uint8_t> content;
-  char buffer[4096];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    content.insert(content.end(), buffer, buffer + file.gcount());
-    if (static_cast<std::streamsize>(content.size()) > kMaxInputBytes) {
+  WholeInput input = ReadWholeInput(path);
+  switch (input.failure) {
+    case InputFailure::None:
+      return {std::move(input.bytes), {}};
+    case InputFailure::NotRegular:
+      return {std::nullopt, path + ": not a regular file"};
+    case InputFailure::TooLarge:
       return {std::nullopt, path + ": larger than any program or loader file (16 MiB)"};
-    }
+    case InputFailure::Unreadable:
+      break;
   }
-  if (file.bad()) {
-    return {std::nullopt, "cannot read " + path};
-  }
-  return {std::move(content), {}};
+  return {std::nullopt, "cannot read " + path};
 }
 
 }  // namespace
@@ -100,8 +85,7 @@ bool Disassembler::ReadSymbols() {
   if (!content.bytes) {
     return Fail(content.error) == 0;
   }
-  const std::string text(content.bytes->begin(), content.bytes->end());
-  SymbolFileReading reading = ReadSymbolFile(text);
+  SymbolFileReading reading = ReadSymbolFile(*content.bytes);
   if (reading.failedLine != 0) {
     return Fail(name + ": line " + std::to_string(reading.failedLine) + ": " + reading.reason) == 0;
   }
@@ -222,7 +206,7 @@ bool Disassembler::ReadInput() {
     return false;
   }
   ProgramInput input =
-      ReadProgramImage(*content.bytes, options_.inputName,
+      ReadProgramImage(AsBytes(*content.bytes), options_.inputName,
                        {options_.org, options_.wordMode, options_.raw, options_.program});
   if (!input.image) {
     Fail(options_.inputName + ": " + input.error);

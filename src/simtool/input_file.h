@@ -11,8 +11,7 @@ struct InputRead {
 };
 
 // The whole content of a file the run reads: the program, a state, test or
-// loaded file. Only a regular file is read; a FIFO or a device could block
-// or never end.
+// loaded file, read by ReadWholeInput, with its failure in this tool's words.
 InputRead ReadInputFile(const std::string& path);
 
 }  // namespace hd61700::sim

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/input_file.h"
 #include "common/text_util.h"
 #include "disasm/disassembler_options.h"
 #include "driver/assembler.h"
@@ -135,8 +136,7 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> cl
                 " given for a program that is not source",
             {}};
   }
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  ProgramInput input = ReadProgramImage(bytes, path, placement);
+  ProgramInput input = ReadProgramImage(AsBytes(text), path, placement);
   if (!input.image) {
     return {std::nullopt, path + ": " + input.error, {}};
   }

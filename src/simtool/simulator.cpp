@@ -1,11 +1,9 @@
 #include "simtool/simulator.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
+#include "common/input_file.h"
 #include "common/run_files.h"
 #include "common/text_file.h"
 #include "common/text_util.h"
@@ -179,10 +177,7 @@ std::optional<std::string> Simulator::ApplyLoads() {
     if (!input.bytes) {
       return input.error;
     }
-    const std::optional<std::string>& content = input.bytes;
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content->data()),
-                                         content->size());
-    if (std::optional<std::string> error = PlaceBytes(*base_, *address, bytes)) {
+    if (std::optional<std::string> error = PlaceBytes(*base_, *address, AsBytes(*input.bytes))) {
       return load.file + ": " + *error;
     }
   }

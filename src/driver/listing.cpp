@@ -102,7 +102,7 @@ void Listing::WriteMapList(const SymbolList& symbols) {
   for (const Symbol& symbol : symbols.Symbols()) {
     const bool leftColumn = count % 2 == 0;
     line_ += ' ';
-    AppendPadded(line_, symbol.Name(), 16);
+    AppendPadded(line_, symbols.NameOf(symbol), 16);
     line_ += ":   ";
     AppendHex(line_, symbol.value, 4);
     line_ += leftColumn ? "h     " : "h      ";

@@ -323,6 +323,24 @@ class ExpressionParser {
   std::string_view undefinedName_;
 };
 
+// A number of at most four decimal digits, the commonest operand (a
+// register number, a count), read without the parser: it means the same
+// there.
+std::optional<uint16_t> ShortDecimal(std::string_view text) {
+  constexpr size_t kMaxDigits = 4;
+  if (text.size() > kMaxDigits) {
+    return std::nullopt;
+  }
+  uint16_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = static_cast<uint16_t>(value * 10 + (c - '0'));
+  }
+  return value;
+}
+
 }  // namespace
 
 Fault NotYetDefined(const Evaluation& evaluation) {
@@ -334,6 +352,9 @@ Fault NotYetDefined(const Evaluation& evaluation) {
 Evaluation EvaluateExpression(std::string_view text, const EvalContext& context) {
   if (text.empty()) {
     return {ErrorCode::IllegalOperand, {}, {}};
+  }
+  if (const std::optional<uint16_t> number = ShortDecimal(text)) {
+    return {{}, {*number}, {}};
   }
   return ExpressionParser(text, context).Run();
 }

@@ -38,30 +38,58 @@ bool IsNameCharacter(char c) {
   return kNameCharacter[static_cast<unsigned char>(c)];
 }
 
-Symbol::Symbol(std::string_view name, uint16_t value, SymbolType type)
-    : value(value), type(type), length_(static_cast<uint8_t>(name.size())) {
-  std::copy(name.begin(), name.end(), name_.begin());
+SymbolList::NameKey SymbolList::KeyOf(std::string_view name) {
+  NameKey key{{}, name};
+  std::copy_n(name.begin(), std::min(name.size(), kMaxSymbolName), key.head.begin());
+  return key;
 }
 
-// The padded name read as words and mixed so that every character moves
-// the low bits the index uses (names often differ in one digit only).
-uint32_t Symbol::NameHash() const {
-  std::array<uint64_t, kMaxFullName / 8> words{};
-  std::memcpy(words.data(), name_.data(), kMaxFullName);
-  uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15u) ^ words[1];
-  mixed = (mixed * 0xBF58476D1CE4E5B9u) ^ words[2] ^ (words[3] * 0x94D049BB133111EBu);
+SymbolList::NameKey SymbolList::KeyOf(const Symbol& symbol) const {
+  return {symbol.head_, NameOf(symbol)};
+}
+
+std::string_view SymbolList::NameOf(const Symbol& symbol) const {
+  if (symbol.longName_ != 0) {
+    return longNames_[symbol.longName_ - 1];
+  }
+  const auto end = std::find(symbol.head_.begin(), symbol.head_.end(), '\0');
+  return {symbol.head_.data(), static_cast<size_t>(end - symbol.head_.begin())};
+}
+
+// The padded head read as words and mixed so that every character moves
+// the low bits the index uses (names often differ in one digit only); a
+// long name's tail too, as the local labels of one scope share their head.
+uint32_t SymbolList::HashOf(const NameKey& key) {
+  std::array<uint64_t, kMaxSymbolName / 8> head{};
+  std::memcpy(head.data(), key.head.data(), kMaxSymbolName);
+  uint64_t mixed = (head[0] * 0x9E3779B97F4A7C15u) ^ head[1];
+  if (key.name.size() > kMaxSymbolName) {
+    std::array<uint64_t, (kMaxFullName - kMaxSymbolName) / 8> tail{};
+    std::memcpy(tail.data(), key.name.data() + kMaxSymbolName, key.name.size() - kMaxSymbolName);
+    mixed =
+        (mixed * 0xBF58476D1CE4E5B9u) ^ tail[0] ^ (tail[1] * 0x94D049BB133111EBu) ^ key.name.size();
+  }
   mixed ^= mixed >> 32;
   mixed *= 0xD6E8FEB86659FD93u;
   mixed ^= mixed >> 32;
   return static_cast<uint32_t>(mixed);
 }
 
-SymbolList::Slot& SymbolList::FindSlot(const Symbol& probe, uint32_t hash) {
+// memcmp of a constant 16 bytes compiles to two word comparisons; only a
+// long name reads the list's copy.
+bool SymbolList::Names(const Symbol& symbol, const NameKey& key) const {
+  const bool keyIsLong = key.name.size() > kMaxSymbolName;
+  return std::memcmp(symbol.head_.data(), key.head.data(), kMaxSymbolName) == 0 &&
+         (symbol.longName_ != 0) == keyIsLong &&
+         (!keyIsLong || longNames_[symbol.longName_ - 1] == key.name);
+}
+
+SymbolList::Slot& SymbolList::FindSlot(const NameKey& key, uint32_t hash) {
   const size_t mask = index_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = index_[at];
     if (slot == 0 ||
-        (TagOf(slot) == TagOf(hash) && symbols_[(slot & kNumberMask) - 1].SameName(probe))) {
+        (TagOf(slot) == TagOf(hash) && Names(symbols_[(slot & kNumberMask) - 1], key))) {
       return slot;
     }
   }
@@ -73,7 +101,7 @@ void SymbolList::GrowIndex() {
   index_.assign(index_.empty() ? kFirstIndexSize : index_.size() * 2, Slot{});
   const size_t mask = index_.size() - 1;
   for (size_t number = 1; number <= symbols_.size(); ++number) {
-    const uint32_t hash = symbols_[number - 1].NameHash();
+    const uint32_t hash = HashOf(KeyOf(symbols_[number - 1]));
     size_t at = hash & mask;
     while (index_[at] != 0) {
       at = (at + 1) & mask;
@@ -89,16 +117,21 @@ ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, Symbol
   if ((symbols_.size() + 1) * 4 > index_.size() * 3) {
     GrowIndex();
   }
-  const Symbol symbol(name, value, type);
-  const uint32_t hash = symbol.NameHash();
-  Slot& slot = FindSlot(symbol, hash);
+  const NameKey key = KeyOf(name);
+  const uint32_t hash = HashOf(key);
+  Slot& slot = FindSlot(key, hash);
   if (slot != 0) {
     return ErrorCode::LabelAlreadyDefined;
   }
   if (symbols_.size() >= maxSymbols_) {
     return ErrorCode::CouldNotDefineLabel;
   }
-  symbols_.push_back(symbol);
+  uint32_t longName = 0;
+  if (name.size() > kMaxSymbolName) {
+    longNames_.emplace_back(name);
+    longName = static_cast<uint32_t>(longNames_.size());
+  }
+  symbols_.push_back(Symbol(key.head, longName, value, type));
   slot = TagOf(hash) | static_cast<uint32_t>(symbols_.size());
   return ErrorCode::Ok;
 }
@@ -107,8 +140,8 @@ SymbolLookup SymbolList::LookupSymbol(std::string_view name, bool orgOperand) {
   if (index_.empty() || name.size() > kMaxFullName) {
     return {ErrorCode::UndefinedLabel};
   }
-  const Symbol probe(name, 0, SymbolType::Constant);
-  const Slot slot = FindSlot(probe, probe.NameHash());
+  const NameKey key = KeyOf(name);
+  const Slot slot = FindSlot(key, HashOf(key));
   if (slot == 0) {
     return {ErrorCode::UndefinedLabel};
   }
@@ -124,8 +157,8 @@ const Symbol* SymbolList::Find(std::string_view name) const {
   if (index_.empty() || name.size() > kMaxFullName) {
     return nullptr;
   }
-  const Symbol probe(name, 0, SymbolType::Constant);
-  const uint32_t hash = probe.NameHash();
+  const NameKey key = KeyOf(name);
+  const uint32_t hash = HashOf(key);
   const size_t mask = index_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot slot = index_[at];
@@ -133,7 +166,7 @@ const Symbol* SymbolList::Find(std::string_view name) const {
       return nullptr;
     }
     const Symbol& symbol = symbols_[(slot & kNumberMask) - 1];
-    if (TagOf(slot) == TagOf(hash) && symbol.SameName(probe)) {
+    if (TagOf(slot) == TagOf(hash) && Names(symbol, key)) {
       return &symbol;
     }
   }
@@ -141,6 +174,7 @@ const Symbol* SymbolList::Find(std::string_view name) const {
 
 void SymbolList::Clear() {
   symbols_.clear();
+  longNames_.clear();
   index_.clear();
 }
 

@@ -31,27 +31,26 @@ constexpr size_t kMaxSymbolName = 16;
 // name, a dot and its own name (a longer one is refused, never found).
 constexpr size_t kMaxFullName = 32;
 
-// One symbol with its name held in place, zero-padded, so that a lookup
-// compares and reads a single record instead of following a pointer.
+// One symbol: 24 bytes, so that the records of a large program take few
+// pages. Its name's first kMaxSymbolName characters, which are the whole of
+// nearly every name, are held in place, zero-padded, so that a lookup
+// compares and reads a single record; a longer name (a local label's full
+// name) is kept whole by the list. SymbolList::NameOf gives the name.
 class Symbol {
  public:
-  // `name` is at most kMaxFullName characters.
-  Symbol(std::string_view name, uint16_t value, SymbolType type);
-
-  std::string_view Name() const { return {name_.data(), length_}; }
-  // memcmp of a constant 32 bytes compiles to a few word comparisons.
-  bool SameName(const Symbol& other) const {
-    return std::memcmp(name_.data(), other.name_.data(), kMaxFullName) == 0;
-  }
-  uint32_t NameHash() const;
-
   uint16_t value = 0;
   SymbolType type = SymbolType::Constant;
   bool used = false;  // a lookup found it: the source named it
 
  private:
-  std::array<char, kMaxFullName> name_{};
-  uint8_t length_ = 0;
+  friend class SymbolList;
+  using Head = std::array<char, kMaxSymbolName>;
+
+  Symbol(const Head& head, uint32_t longName, uint16_t value, SymbolType type)
+      : value(value), type(type), head_(head), longName_(longName) {}
+
+  Head head_{};
+  uint32_t longName_ = 0;  // the number of a longer name in the list plus one; 0 for none
 };
 
 // A command-line definition NAME=VALUE, kept as text.
@@ -82,6 +81,7 @@ class SymbolList {
   // The symbol named `name`, or none, without counting a use.
   const Symbol* Find(std::string_view name) const;
   const std::deque<Symbol>& Symbols() const { return symbols_; }
+  std::string_view NameOf(const Symbol& symbol) const;
   size_t count() const { return symbols_.size(); }
   void Clear();
 
@@ -92,16 +92,28 @@ class SymbolList {
   // large program small enough to stay in the cache.
   using Slot = uint32_t;
 
-  // The slot that holds a symbol named as `probe`, or the free slot where it
+  // A name as a lookup compares it: its head as a record holds it, and
+  // the whole name for the rare longer one.
+  struct NameKey {
+    Symbol::Head head{};
+    std::string_view name;
+  };
+  static NameKey KeyOf(std::string_view name);
+  NameKey KeyOf(const Symbol& symbol) const;
+  static uint32_t HashOf(const NameKey& key);
+  bool Names(const Symbol& symbol, const NameKey& key) const;
+
+  // The slot that holds a symbol named as `key`, or the free slot where it
   // would go.
-  Slot& FindSlot(const Symbol& probe, uint32_t hash);
+  Slot& FindSlot(const NameKey& key, uint32_t hash);
   // Doubles the index and places every symbol in it again.
   void GrowIndex();
 
   // A deque grows without moving what it holds: no copy, and each page of
   // records is touched once.
   std::deque<Symbol> symbols_;
-  std::vector<Slot> index_;  // a power of two in size, at most 3/4 full
+  std::vector<std::string> longNames_;  // the names over kMaxSymbolName characters
+  std::vector<Slot> index_;             // a power of two in size, at most 3/4 full
   size_t maxSymbols_;
 };
 

@@ -1,9 +1,9 @@
 #include "isa/matcher.h"
 
+#include <bit>
 #include <string>
 
 #include "common/addressing.h"
-#include "common/text_util.h"
 #include "isa/instruction_table.h"
 #include "isa/mnemonic_index.h"
 
@@ -26,14 +26,15 @@ constexpr std::array<KindMasks, 4> kLevelOneAttempts{{
 }};
 constexpr std::array<KindMasks, 1> kLevelZeroAttempts{{{G, G, G, G}}};
 
-bool Fits(const InstructionEntry& entry, const std::array<uint16_t, kMaxOperands>& operandKinds,
-          const KindMasks& masks) {
-  for (size_t i = 0; i < masks.size(); ++i) {
-    if ((entry.operandKinds[i] & kEntryMasks[i]) != (operandKinds[i] & masks[i])) {
-      return false;
-    }
-  }
-  return true;
+// The four kinds (or masks) as one word, so that an entry is compared with
+// the statement in a single step; both sides are packed alike.
+constexpr uint64_t KindWord(const std::array<uint16_t, kMaxOperands>& kinds) {
+  return std::bit_cast<uint64_t>(kinds);
+}
+
+bool Fits(const InstructionEntry& entry, uint64_t maskedOperands) {
+  constexpr uint64_t kEntryMaskWord = KindWord(kEntryMasks);
+  return (KindWord(entry.operandKinds) & kEntryMaskWord) == maskedOperands;
 }
 
 struct Attempt {
@@ -45,9 +46,10 @@ struct Attempt {
 Attempt TryAttempt(std::span<const uint16_t> entries,
                    const std::array<uint16_t, kMaxOperands>& operandKinds, const KindMasks& masks,
                    uint32_t locationCounter) {
+  const uint64_t maskedOperands = KindWord(operandKinds) & KindWord(masks);
   for (const uint16_t index : entries) {
     const InstructionEntry& entry = InstructionTable[index];
-    if (Fits(entry, operandKinds, masks)) {
+    if (Fits(entry, maskedOperands)) {
       const bool fits = Addressing::Fits(locationCounter, entry.length);
       return {fits ? ErrorCode::Ok : ErrorCode::AssembleAddressOverflow, index};
     }
@@ -73,9 +75,8 @@ std::span<const KindMasks> MatchingAttempts(bool specificRegisterNamed, uint8_t 
 
 MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& context) {
   MatchResult match;
-  const std::string upperMnemonic = CopyUpper(fields.mnemonic);
   const RecognizedOperands operands = RecognizeOperands(
-      fields.operands, fields.parenSplit, upperMnemonic, context.dialect, context.eval);
+      fields.operands, fields.parenSplit, fields.mnemonic, context.dialect, context.eval);
   if (operands.error.Failed()) {
     match.error = operands.error;
     return match;

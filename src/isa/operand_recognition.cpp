@@ -37,9 +37,11 @@ struct RecognizedRegister {
   bool namesAddress = false;  // the number's expression named an address
 };
 
+// Whether `name`, in either case, is one of the upper-case names of `list`.
 template <size_t N>
 bool Contains(const std::array<std::string_view, N>& list, std::string_view name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
+  return std::any_of(list.begin(), list.end(),
+                     [name](std::string_view listed) { return EqualsUpper(name, listed); });
 }
 
 // The register named `text`, in either case.
@@ -89,8 +91,8 @@ uint16_t RegisterKind(uint16_t base, uint16_t number, const OperandContext& cont
 // The code of a special register named in operand 1, or 0.
 uint16_t SpecialRegisterCode(std::string_view text, const OperandContext& context) {
   const bool eu = context.dialect == Dialect::Eu;
-  const bool listed = eu ? Contains(SpecialRegisterMnemonicsEu, context.upperMnemonic)
-                         : Contains(SpecialRegisterMnemonics, context.upperMnemonic);
+  const bool listed = eu ? Contains(SpecialRegisterMnemonicsEu, context.mnemonic)
+                         : Contains(SpecialRegisterMnemonics, context.mnemonic);
   if (!listed || text.size() > kMaxNameLength) {
     return 0;
   }
@@ -101,7 +103,7 @@ uint16_t SpecialRegisterCode(std::string_view text, const OperandContext& contex
 
 // The code of a condition named in operand 1, or 0.
 uint16_t ConditionCode(std::string_view text, const OperandContext& context) {
-  if (!Contains(ConditionMnemonics, context.upperMnemonic) || text.size() > kMaxNameLength) {
+  if (!Contains(ConditionMnemonics, context.mnemonic) || text.size() > kMaxNameLength) {
     return 0;
   }
   return FindOperandName(ConditionNames, CopyUpper(text));
@@ -244,7 +246,7 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
   }
   std::string_view rest = text;
   JumpSign sign = JumpSign::None;
-  if (context.upperMnemonic == "JR" && (rest.front() == '+' || rest.front() == '-')) {
+  if (EqualsUpper(context.mnemonic, "JR") && (rest.front() == '+' || rest.front() == '-')) {
     sign = rest.front() == '+' ? JumpSign::Forward : JumpSign::Backward;
     rest.remove_prefix(1);
   }
@@ -285,8 +287,7 @@ std::optional<std::string_view> OperandText(std::string_view field, size_t posit
 }
 
 RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, bool parenSplit,
-                                     std::string_view upperMnemonic, Dialect dialect,
-                                     EvalContext eval) {
+                                     std::string_view mnemonic, Dialect dialect, EvalContext eval) {
   RecognizedOperands out;
   for (size_t j = 1; j <= fields.size() && j <= kMaxOperands; ++j) {
     const std::optional<std::string_view> text = OperandText(fields[j - 1], j, parenSplit);
@@ -294,7 +295,7 @@ RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, b
       out.error = Fault(ErrorCode::IllegalComma).At(fields[j - 1]);
       return out;
     }
-    const OperandContext context{upperMnemonic, dialect, out.specificRegisterNamed, eval};
+    const OperandContext context{mnemonic, dialect, out.specificRegisterNamed, eval};
     RecognizedOperand operand = RecognizeOperand(static_cast<int>(j), *text, context);
     if (operand.error == ErrorCode::OperandNotEntry) {
       break;

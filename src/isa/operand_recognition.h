@@ -17,7 +17,7 @@ namespace hd61700 {
 
 // What recognition reads of the statement besides the operand text.
 struct OperandContext {
-  std::string_view upperMnemonic;  // field 0 as written, upper-cased
+  std::string_view mnemonic;  // field 0 as written
   Dialect dialect = Dialect::Ai;
   bool specificRegisterNamed = false;
   const EvalContext& eval;
@@ -59,7 +59,6 @@ struct RecognizedOperands {
 // Recognises the operand fields in order, up to the first empty one. In the
 // second pass an operand that names an undefined symbol is UndefinedLabel.
 RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, bool parenSplit,
-                                     std::string_view upperMnemonic, Dialect dialect,
-                                     EvalContext eval);
+                                     std::string_view mnemonic, Dialect dialect, EvalContext eval);
 
 }  // namespace hd61700

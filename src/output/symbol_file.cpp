@@ -138,7 +138,7 @@ std::vector<SymbolFileEntry> SortedSymbols(const SymbolList& symbols) {
   std::vector<SymbolFileEntry> entries;
   entries.reserve(symbols.count());
   for (const Symbol& symbol : symbols.Symbols()) {
-    entries.push_back({std::string(symbol.Name()), symbol.value, symbol.type});
+    entries.push_back({std::string(symbols.NameOf(symbol)), symbol.value, symbol.type});
   }
   std::sort(entries.begin(), entries.end(),
             [](const SymbolFileEntry& a, const SymbolFileEntry& b) { return a.name < b.name; });

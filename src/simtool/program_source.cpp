@@ -70,13 +70,13 @@ std::string FirstError(const std::string& diagnostics, const std::string& consol
 Labels LabelsOf(const SymbolList& symbols) {
   Labels labels;
   for (const Symbol& symbol : symbols.Symbols()) {
-    labels.values.emplace(std::string(symbol.Name()), symbol.value);
+    labels.values.emplace(std::string(symbols.NameOf(symbol)), symbol.value);
     if (symbol.type == SymbolType::Address) {
-      labels.names.emplace(symbol.value, std::string(symbol.Name()));
+      labels.names.emplace(symbol.value, std::string(symbols.NameOf(symbol)));
     }
   }
   for (const Symbol& symbol : symbols.Symbols()) {
-    labels.names.emplace(symbol.value, std::string(symbol.Name()));
+    labels.names.emplace(symbol.value, std::string(symbols.NameOf(symbol)));
   }
   return labels;
 }

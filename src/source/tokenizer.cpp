@@ -60,17 +60,10 @@ class LineSplitter {
 
   ErrorCode Split() {
     while (pos_ < line_.size()) {
-      const size_t at = pos_;
-      const bool fresh = current_.empty();
-      const size_t ended = endedFields_;
       if (IsOrdinary(line_[pos_])) {
         TakeOrdinaryRun();
       } else if (Take(line_[pos_++]) == Step::Stop) {
         return result_;
-      }
-      // A field starts at the character that gave it its first text.
-      if (!current_.empty() && (fresh || endedFields_ != ended)) {
-        fieldStart_ = at;
       }
       if (current_.size() >= kMaxFieldLength) {
         return ErrorCode::OperandTooLong;
@@ -89,8 +82,22 @@ class LineSplitter {
     while (length < rest.size() && IsOrdinary(rest[length])) {
       ++length;
     }
+    MarkFieldStart(pos_);
     current_.append(rest.substr(0, length));
     pos_ += length;
+  }
+
+  // A field starts at the character that gives it its first text.
+  void MarkFieldStart(size_t at) {
+    if (current_.empty()) {
+      fieldStart_ = at;
+    }
+  }
+
+  // Appends the character just taken (at pos_ - 1).
+  void Append(char c) {
+    MarkFieldStart(pos_ - 1);
+    current_ += c;
   }
 
   bool InQuotes() const { return singleQuote_ || doubleQuote_; }
@@ -125,7 +132,7 @@ class LineSplitter {
         if (static_cast<unsigned char>(c) == kWideBlankLead) {
           return WideBlank(c);
         }
-        current_ += c;
+        Append(c);
         return Step::Continue;
     }
   }
@@ -136,7 +143,7 @@ class LineSplitter {
       return Step::Continue;
     }
     if (InQuotes()) {
-      current_ += c;
+      Append(c);
       return Step::Continue;
     }
     return MnemonicStarted() ? StartField() : Step::Continue;
@@ -150,7 +157,7 @@ class LineSplitter {
       ++pos_;
       return MnemonicStarted() ? StartField() : Step::Continue;
     }
-    current_ += lead;
+    Append(lead);
     if (hasTrail) {
       current_ += line_[pos_++];
     }
@@ -159,18 +166,18 @@ class LineSplitter {
 
   Step Quote(bool& own, bool other, char c) {
     if (other) {
-      current_ += c;
+      Append(c);
       return Step::Continue;
     }
     if (own) {
-      current_ += c;
+      Append(c);
       own = false;
       return Step::Continue;
     }
     if (MnemonicStarted() && StartField() == Step::Stop) {
       return Step::Stop;
     }
-    current_ += c;
+    Append(c);
     own = true;
     return Step::Continue;
   }
@@ -187,12 +194,12 @@ class LineSplitter {
         return Step::Stop;
       }
     }
-    current_ += '(';
+    Append('(');
     return Step::Continue;
   }
 
   Step CloseParen() {
-    current_ += ')';
+    Append(')');
     if (InQuotes()) {
       return Step::Continue;
     }
@@ -207,13 +214,13 @@ class LineSplitter {
     if (!InQuotes() && !current_.empty() && StartField() == Step::Stop) {
       return Step::Stop;
     }
-    current_ += ',';
+    Append(',');
     return Step::Continue;
   }
 
   Step Colon() {
     if (InQuotes() || depth_ != 0) {
-      current_ += ':';
+      Append(':');
       return Step::Continue;
     }
     if (fieldIndex_ >= 1) {
@@ -232,7 +239,7 @@ class LineSplitter {
 
   Step Semicolon() {
     if (InQuotes()) {
-      current_ += ';';
+      Append(';');
       return Step::Continue;
     }
     out_.comment = line_.substr(pos_ - 1);
@@ -244,7 +251,7 @@ class LineSplitter {
     if (MnemonicStarted() && !InQuotes() && StartField() == Step::Stop) {
       return Step::Stop;
     }
-    current_ += c;
+    Append(c);
     return Step::Continue;
   }
 
@@ -265,7 +272,6 @@ class LineSplitter {
       out_.starts.push_back(static_cast<uint32_t>(fieldStart_));
     }
     current_.clear();
-    ++endedFields_;
   }
 
   ErrorCode Finish() {
@@ -288,8 +294,7 @@ class LineSplitter {
   size_t pos_ = 0;
   std::string current_;
   size_t fieldIndex_ = 0;
-  size_t fieldStart_ = 0;   // where the field being built began
-  size_t endedFields_ = 0;  // fields ended so far, also empty ones
+  size_t fieldStart_ = 0;  // where the field being built began
   bool singleQuote_ = false;
   bool doubleQuote_ = false;
   int depth_ = 0;

@@ -279,8 +279,9 @@ TEST_F(Evaluator, OrgOperandTurnsEverySymbolNamedIntoAnAddress) {
   EXPECT_TRUE(org.value.namesAddress);
 
   for (const Symbol& symbol : symbols_.Symbols()) {
-    SCOPED_TRACE(symbol.Name());
-    const bool named = symbol.Name() == "A" || symbol.Name() == "X" || symbol.Name() == "ENTRY";
+    const std::string_view name = symbols_.NameOf(symbol);
+    SCOPED_TRACE(name);
+    const bool named = name == "A" || name == "X" || name == "ENTRY";
     EXPECT_EQ(symbol.type, named ? SymbolType::Address : SymbolType::Constant);
   }
 

@@ -21,13 +21,13 @@ TEST(SymbolList, KeepsDefinitionOrder) {
   const std::deque<Symbol>& list = symbols.Symbols();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(symbols.count(), 3u);
-  EXPECT_EQ(list[0].Name(), "ZETA");
+  EXPECT_EQ(symbols.NameOf(list[0]), "ZETA");
   EXPECT_EQ(list[0].value, 3);
   EXPECT_EQ(list[0].type, SymbolType::Constant);
-  EXPECT_EQ(list[1].Name(), "ALPHA");
+  EXPECT_EQ(symbols.NameOf(list[1]), "ALPHA");
   EXPECT_EQ(list[1].value, 0x7000);
   EXPECT_EQ(list[1].type, SymbolType::Address);
-  EXPECT_EQ(list[2].Name(), "MID");
+  EXPECT_EQ(symbols.NameOf(list[2]), "MID");
   EXPECT_EQ(list[2].value, 0xFFFF);
 }
 
@@ -129,7 +129,7 @@ TEST(SymbolList, ManySymbolsSurviveTheIndexGrowing) {
   ASSERT_EQ(symbols.count(), static_cast<size_t>(kCount));
   for (int i = 0; i < kCount; ++i) {
     SCOPED_TRACE(nameOf(i));
-    EXPECT_EQ(symbols.Symbols()[i].Name(), nameOf(i));
+    EXPECT_EQ(symbols.NameOf(symbols.Symbols()[i]), nameOf(i));
     const SymbolLookup found = symbols.LookupSymbol(nameOf(i));
     ASSERT_EQ(Code(found.error), 0);
     EXPECT_EQ(found.value, static_cast<uint16_t>(i));
@@ -181,13 +181,27 @@ TEST(SymbolList, NamesUpToTheFullNameLimit) {
     const SymbolLookup found = symbols.LookupSymbol(names[i]);
     ASSERT_EQ(Code(found.error), 0);
     EXPECT_EQ(found.value, i);
-    EXPECT_EQ(symbols.Symbols()[i].Name(), names[i]);
+    EXPECT_EQ(symbols.NameOf(symbols.Symbols()[i]), names[i]);
   }
   const char* const tooLong = "ABCDEFGHIJKLMNOP.abcdefghijklmnop";
   EXPECT_EQ(Code(symbols.InsertSymbol(tooLong, 1, SymbolType::Constant)),
             Code(ErrorCode::OperandTooLong));
   EXPECT_EQ(Code(symbols.LookupSymbol(tooLong).error), Code(ErrorCode::UndefinedLabel));
   EXPECT_EQ(symbols.count(), std::size(names));
+}
+
+// A name over 16 characters is kept by the list: the text it was given may
+// change or go once the insertion is done.
+TEST(SymbolList, KeepsItsOwnCopyOfALongName) {
+  SymbolList symbols;
+  std::string name = "SCOPENAME_LONG.inner";
+  ASSERT_EQ(Code(symbols.InsertSymbol(name, 7, SymbolType::Address)), 0);
+  name.assign(name.size(), 'X');
+  const SymbolLookup found = symbols.LookupSymbol("SCOPENAME_LONG.inner");
+  ASSERT_EQ(Code(found.error), 0);
+  EXPECT_EQ(found.value, 7);
+  EXPECT_EQ(symbols.NameOf(symbols.Symbols()[0]), "SCOPENAME_LONG.inner");
+  EXPECT_EQ(Code(symbols.LookupSymbol(name).error), Code(ErrorCode::UndefinedLabel));
 }
 
 // A full list refuses a new name with error 16 and keeps working; a known
@@ -275,7 +289,7 @@ TEST(PredefinedOverride, AliasIsBoundAsConstantBeforeItsTarget) {
                   {"COUNT", 12, SymbolType::Address}};
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(list[i].Name(), expected[i].name);
+    EXPECT_EQ(symbols.NameOf(list[i]), expected[i].name);
     EXPECT_EQ(list[i].value, expected[i].value);
     EXPECT_EQ(list[i].type, expected[i].type);
   }
@@ -289,7 +303,7 @@ TEST(PredefinedOverride, PredefinedLabelStillBindsItsAliases) {
   EXPECT_TRUE(ApplyPredefinedOverride(symbols, definitions, "COUNT", 12).labelPredefined);
   ASSERT_EQ(symbols.count(), 2u);
   EXPECT_EQ(symbols.Symbols()[0].value, 3);
-  EXPECT_EQ(symbols.Symbols()[1].Name(), "Y");
+  EXPECT_EQ(symbols.NameOf(symbols.Symbols()[1]), "Y");
   EXPECT_EQ(symbols.Symbols()[1].value, 12);
 }
 

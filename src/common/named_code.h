@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "common/text_util.h"
@@ -25,13 +29,48 @@ constexpr Code FindNamedCode(const Table& table, std::string_view name, Code not
   return notFound;
 }
 
+// The characters a packed name holds.
+constexpr size_t kMaxPackedName = 8;
+
+// `name` upper-cased and packed into one word, first character lowest, so
+// that a statement's mnemonic is compared with a whole table of names by
+// integers; 0 for an empty name, one over kMaxPackedName characters or one
+// holding a NUL (which packing would not tell from the padding).
+constexpr uint64_t PackUpper(std::string_view name) {
+  if (name.empty() || name.size() > kMaxPackedName) {
+    return 0;
+  }
+  uint64_t packed = 0;
+  for (size_t i = name.size(); i-- > 0;) {
+    if (name[i] == '\0') {
+      return 0;
+    }
+    packed = packed << 8 | static_cast<uint8_t>(UpperCase(name[i]));
+  }
+  return packed;
+}
+
+// The packed names of `Table`, worked out at compile time.
+template <const auto& Table>
+constexpr auto PackedNames() {
+  std::array<uint64_t, std::size(Table)> packed{};
+  for (size_t i = 0; i < packed.size(); ++i) {
+    packed[i] = PackUpper(Table[i].name);
+  }
+  return packed;
+}
+
 // As FindNamedCode, for a `name` in either case of its letters; the table's
-// names are upper case.
-template <typename Table, typename Code>
-Code FindNamedCodeIgnoringCase(const Table& table, std::string_view name, Code notFound) {
-  for (const auto& entry : table) {
-    if (EqualsUpper(name, entry.name)) {
-      return entry.code;
+// names are upper case, none over kMaxPackedName characters.
+template <const auto& Table, typename Code>
+Code FindNamedCodeIgnoringCase(std::string_view name, Code notFound) {
+  static constexpr auto kPacked = PackedNames<Table>();
+  static_assert(std::find(kPacked.begin(), kPacked.end(), 0) == kPacked.end(),
+                "every name fits a packed word");
+  const uint64_t packed = PackUpper(name);
+  for (size_t i = 0; i < kPacked.size(); ++i) {
+    if (kPacked[i] == packed) {
+      return Table[i].code;
     }
   }
   return notFound;

@@ -39,21 +39,25 @@ bool IsNameCharacter(char c) {
 }
 
 SymbolList::NameKey SymbolList::KeyOf(std::string_view name) {
-  NameKey key{{}, name};
-  std::copy_n(name.begin(), std::min(name.size(), kMaxSymbolName), key.head.begin());
+  const bool isLong = name.size() > kMaxSymbolName;
+  NameKey key{{}, isLong ? name : std::string_view()};
+  std::copy_n(name.begin(), isLong ? kMaxSymbolName : name.size(), key.head.begin());
   return key;
 }
 
 SymbolList::NameKey SymbolList::KeyOf(const Symbol& symbol) const {
-  return {symbol.head_, NameOf(symbol)};
+  return {symbol.head_, symbol.longName_ != 0 ? std::string_view(longNames_[symbol.longName_ - 1])
+                                              : std::string_view()};
 }
 
 std::string_view SymbolList::NameOf(const Symbol& symbol) const {
   if (symbol.longName_ != 0) {
     return longNames_[symbol.longName_ - 1];
   }
-  const auto end = std::find(symbol.head_.begin(), symbol.head_.end(), '\0');
-  return {symbol.head_.data(), static_cast<size_t>(end - symbol.head_.begin())};
+  const void* end = std::memchr(symbol.head_.data(), '\0', kMaxSymbolName);
+  return {symbol.head_.data(),
+          end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - symbol.head_.data())
+                         : kMaxSymbolName};
 }
 
 // The padded head read as words and mixed so that every character moves
@@ -63,11 +67,12 @@ uint32_t SymbolList::HashOf(const NameKey& key) {
   std::array<uint64_t, kMaxSymbolName / 8> head{};
   std::memcpy(head.data(), key.head.data(), kMaxSymbolName);
   uint64_t mixed = (head[0] * 0x9E3779B97F4A7C15u) ^ head[1];
-  if (key.name.size() > kMaxSymbolName) {
+  if (!key.longName.empty()) {
     std::array<uint64_t, (kMaxFullName - kMaxSymbolName) / 8> tail{};
-    std::memcpy(tail.data(), key.name.data() + kMaxSymbolName, key.name.size() - kMaxSymbolName);
-    mixed =
-        (mixed * 0xBF58476D1CE4E5B9u) ^ tail[0] ^ (tail[1] * 0x94D049BB133111EBu) ^ key.name.size();
+    std::memcpy(tail.data(), key.longName.data() + kMaxSymbolName,
+                key.longName.size() - kMaxSymbolName);
+    mixed = (mixed * 0xBF58476D1CE4E5B9u) ^ tail[0] ^ (tail[1] * 0x94D049BB133111EBu) ^
+            key.longName.size();
   }
   mixed ^= mixed >> 32;
   mixed *= 0xD6E8FEB86659FD93u;
@@ -78,10 +83,10 @@ uint32_t SymbolList::HashOf(const NameKey& key) {
 // memcmp of a constant 16 bytes compiles to two word comparisons; only a
 // long name reads the list's copy.
 bool SymbolList::Names(const Symbol& symbol, const NameKey& key) const {
-  const bool keyIsLong = key.name.size() > kMaxSymbolName;
   return std::memcmp(symbol.head_.data(), key.head.data(), kMaxSymbolName) == 0 &&
-         (symbol.longName_ != 0) == keyIsLong &&
-         (!keyIsLong || longNames_[symbol.longName_ - 1] == key.name);
+         (symbol.longName_ == 0
+              ? key.longName.empty()
+              : !key.longName.empty() && longNames_[symbol.longName_ - 1] == key.longName);
 }
 
 SymbolList::Slot& SymbolList::FindSlot(const NameKey& key, uint32_t hash) {
@@ -127,7 +132,7 @@ ErrorCode SymbolList::InsertSymbol(std::string_view name, uint16_t value, Symbol
     return ErrorCode::CouldNotDefineLabel;
   }
   uint32_t longName = 0;
-  if (name.size() > kMaxSymbolName) {
+  if (!key.longName.empty()) {
     longNames_.emplace_back(name);
     longName = static_cast<uint32_t>(longNames_.size());
   }

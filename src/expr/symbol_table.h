@@ -93,10 +93,10 @@ class SymbolList {
   using Slot = uint32_t;
 
   // A name as a lookup compares it: its head as a record holds it, and
-  // the whole name for the rare longer one.
+  // the whole of a rare longer name (empty for a name that fits the head).
   struct NameKey {
     Symbol::Head head{};
-    std::string_view name;
+    std::string_view longName;
   };
   static NameKey KeyOf(std::string_view name);
   NameKey KeyOf(const Symbol& symbol) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "common/named_code.h"
 #include "common/text_util.h"
 #include "isa/operand_kind.h"
 #include "isa/operand_names.h"
@@ -37,11 +38,25 @@ struct RecognizedRegister {
   bool namesAddress = false;  // the number's expression named an address
 };
 
-// Whether `name`, in either case, is one of the upper-case names of `list`.
 template <size_t N>
-bool Contains(const std::array<std::string_view, N>& list, std::string_view name) {
-  return std::any_of(list.begin(), list.end(),
-                     [name](std::string_view listed) { return EqualsUpper(name, listed); });
+constexpr std::array<uint64_t, N> PackAll(const std::array<std::string_view, N>& names) {
+  std::array<uint64_t, N> packed{};
+  for (size_t i = 0; i < N; ++i) {
+    packed[i] = PackUpper(names[i]);
+  }
+  return packed;
+}
+
+// The mnemonics whose operand 1 may name a special register or a condition,
+// packed to be compared with a statement's packed mnemonic.
+constexpr auto kSpecialRegisterMnemonics = PackAll(SpecialRegisterMnemonics);
+constexpr auto kSpecialRegisterMnemonicsEu = PackAll(SpecialRegisterMnemonicsEu);
+constexpr auto kConditionMnemonics = PackAll(ConditionMnemonics);
+constexpr uint64_t kJr = PackUpper("JR");
+
+template <size_t N>
+bool Contains(const std::array<uint64_t, N>& list, uint64_t packedMnemonic) {
+  return std::find(list.begin(), list.end(), packedMnemonic) != list.end();
 }
 
 // The register named `text`, in either case.
@@ -91,8 +106,8 @@ uint16_t RegisterKind(uint16_t base, uint16_t number, const OperandContext& cont
 // The code of a special register named in operand 1, or 0.
 uint16_t SpecialRegisterCode(std::string_view text, const OperandContext& context) {
   const bool eu = context.dialect == Dialect::Eu;
-  const bool listed = eu ? Contains(SpecialRegisterMnemonicsEu, context.mnemonic)
-                         : Contains(SpecialRegisterMnemonics, context.mnemonic);
+  const bool listed = eu ? Contains(kSpecialRegisterMnemonicsEu, context.mnemonic)
+                         : Contains(kSpecialRegisterMnemonics, context.mnemonic);
   if (!listed || text.size() > kMaxNameLength) {
     return 0;
   }
@@ -103,7 +118,7 @@ uint16_t SpecialRegisterCode(std::string_view text, const OperandContext& contex
 
 // The code of a condition named in operand 1, or 0.
 uint16_t ConditionCode(std::string_view text, const OperandContext& context) {
-  if (!Contains(ConditionMnemonics, context.mnemonic) || text.size() > kMaxNameLength) {
+  if (!Contains(kConditionMnemonics, context.mnemonic) || text.size() > kMaxNameLength) {
     return 0;
   }
   return FindOperandName(ConditionNames, CopyUpper(text));
@@ -246,7 +261,7 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
   }
   std::string_view rest = text;
   JumpSign sign = JumpSign::None;
-  if (EqualsUpper(context.mnemonic, "JR") && (rest.front() == '+' || rest.front() == '-')) {
+  if (context.mnemonic == kJr && (rest.front() == '+' || rest.front() == '-')) {
     sign = rest.front() == '+' ? JumpSign::Forward : JumpSign::Backward;
     rest.remove_prefix(1);
   }
@@ -289,13 +304,14 @@ std::optional<std::string_view> OperandText(std::string_view field, size_t posit
 RecognizedOperands RecognizeOperands(std::span<const std::string_view> fields, bool parenSplit,
                                      std::string_view mnemonic, Dialect dialect, EvalContext eval) {
   RecognizedOperands out;
+  const uint64_t packedMnemonic = PackUpper(mnemonic);
   for (size_t j = 1; j <= fields.size() && j <= kMaxOperands; ++j) {
     const std::optional<std::string_view> text = OperandText(fields[j - 1], j, parenSplit);
     if (!text) {
       out.error = Fault(ErrorCode::IllegalComma).At(fields[j - 1]);
       return out;
     }
-    const OperandContext context{mnemonic, dialect, out.specificRegisterNamed, eval};
+    const OperandContext context{packedMnemonic, dialect, out.specificRegisterNamed, eval};
     RecognizedOperand operand = RecognizeOperand(static_cast<int>(j), *text, context);
     if (operand.error == ErrorCode::OperandNotEntry) {
       break;

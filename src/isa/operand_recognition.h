@@ -17,7 +17,7 @@ namespace hd61700 {
 
 // What recognition reads of the statement besides the operand text.
 struct OperandContext {
-  std::string_view mnemonic;  // field 0 as written
+  uint64_t mnemonic = 0;  // field 0 upper-cased and packed (PackUpper)
   Dialect dialect = Dialect::Ai;
   bool specificRegisterNamed = false;
   const EvalContext& eval;

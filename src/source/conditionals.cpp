@@ -73,7 +73,7 @@ ErrorCode ProcessEndif(const Statement& statement, ConditionStack& stack) {
 }  // namespace
 
 ConditionalCode FindConditional(std::string_view mnemonic) {
-  return FindNamedCodeIgnoringCase(ConditionalTable, mnemonic, ConditionalCode::NotConditional);
+  return FindNamedCodeIgnoringCase<ConditionalTable>(mnemonic, ConditionalCode::NotConditional);
 }
 
 std::span<const NamedCode<ConditionalCode>> ConditionalNames() {

@@ -36,7 +36,7 @@ constexpr size_t kMinNameOperand = 3;
 }  // namespace
 
 StatementKind FindDirective(std::string_view mnemonic) {
-  return FindNamedCodeIgnoringCase(DirectiveTable, mnemonic, StatementKind::Instruction);
+  return FindNamedCodeIgnoringCase<DirectiveTable>(mnemonic, StatementKind::Instruction);
 }
 
 std::span<const NamedCode<StatementKind>> DirectiveNames() {

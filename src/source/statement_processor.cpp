@@ -137,12 +137,12 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
     return ErrorCode::IllegalMacroBlock;
   }
   if (statement_.label) {
-    if (!IsLocalName(*statement_.label) && !EqualsUpper(mnemonic, "EQU") &&
-        !includes_.InExpansion()) {
+    const bool isEqu = EqualsUpper(mnemonic, "EQU");
+    if (!IsLocalName(*statement_.label) && !isEqu && !result.expanded) {
       scope_ = *statement_.label;
     }
     bool lineDone = false;
-    Fault defined = DefineLabel(result, EqualsUpper(mnemonic, "EQU"), lineDone);
+    Fault defined = DefineLabel(result, isEqu, lineDone);
     if (defined.Failed() || lineDone) {
       return defined;
     }

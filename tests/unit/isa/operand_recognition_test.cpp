@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/named_code.h"
 #include "isa/operand_kind.h"
 
 namespace hd61700 {
@@ -151,7 +152,7 @@ TEST_P(OperandRecognitionTest, ClassifiesTheOperand) {
   ASSERT_EQ(symbols.InsertSymbol("R1", 3, SymbolType::Constant), ErrorCode::Ok);
   ASSERT_EQ(symbols.InsertSymbol("OFS", 7, SymbolType::Constant), ErrorCode::Ok);
   EvalContext eval{symbols, c.pass};
-  const OperandContext context{c.mnemonic, c.dialect, c.specificRegisterNamed, eval};
+  const OperandContext context{PackUpper(c.mnemonic), c.dialect, c.specificRegisterNamed, eval};
   const RecognizedOperand out = RecognizeOperand(c.position, c.text, context);
   EXPECT_EQ(out.error, c.result);
   if (c.result == Ok) {

@@ -59,11 +59,14 @@ TEST(DirectiveNames, FoundInEitherCase) {
       {"EQU", StatementKind::Equ},          {"equ", StatementKind::Equ},
       {"Org", StatementKind::Org},          {"#include", StatementKind::Include},
       {"EQUX", StatementKind::Instruction}, {"EQ", StatementKind::Instruction},
-      {"", StatementKind::Instruction},
+      {"", StatementKind::Instruction},     {"#INCLUDE", StatementKind::Include},
+      {"#InCluDe", StatementKind::Include}, {"#INCLUDEX", StatementKind::Instruction},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindDirective(c.mnemonic), c.kind) << c.mnemonic;
   }
+  EXPECT_EQ(FindDirective(std::string_view("EQU\0", 4)), StatementKind::Instruction);
+  EXPECT_EQ(FindDirective(std::string_view("DB\0\0", 4)), StatementKind::Instruction);
   EXPECT_EQ(FindConditional("#if"), ConditionalCode::If);
   EXPECT_EQ(FindConditional("#Endif"), ConditionalCode::Endif);
   EXPECT_EQ(FindConditional("#IFX"), ConditionalCode::NotConditional);

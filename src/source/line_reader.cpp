@@ -38,7 +38,8 @@ bool SourceReader::Open(const std::string& path) {
   if (!file_) {
     return false;
   }
-  block_ = std::make_unique<char[]>(kBlockBytes);
+  // One byte more than is ever filled: room for SkipPlainRun's end mark.
+  block_ = std::make_unique<char[]>(kBlockBytes + 1);
   lineStart_ = next_ = filled_ = 0;
   return true;
 }
@@ -83,13 +84,19 @@ SourceReader::Line SourceReader::FetchLine() {
   return LineOf(LineTooLong, length);
 }
 
+// A stop byte put just past the bytes that may be taken ends the scan, so
+// that the loop over every byte of the source tests one condition; the byte
+// it covers is put back.
 size_t SourceReader::SkipPlainRun(size_t room) {
-  const char* const first = block_.get() + next_;
+  char* const first = block_.get() + next_;
   const size_t available = std::min(filled_ - next_, room);
+  const char covered = first[available];
+  first[available] = '\n';
   size_t length = 0;
-  while (length < available && !kStops[static_cast<unsigned char>(first[length])]) {
+  while (!kStops[static_cast<unsigned char>(first[length])]) {
     ++length;
   }
+  first[available] = covered;
   next_ += length;
   return length;
 }

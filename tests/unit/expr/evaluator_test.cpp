@@ -152,6 +152,21 @@ TEST_F(Evaluator, Suffixes) {
   CheckAll(cases);
 }
 
+// Short numbers are read without the parser: they must mean what the
+// parser makes of them, on either side of four digits.
+TEST_F(Evaluator, PlainDecimalNumbers) {
+  const Case cases[] = {
+      {"0", ErrorCode::Ok, 0},           {"0042", ErrorCode::Ok, 42},
+      {"9999", ErrorCode::Ok, 9999},     {"10000", ErrorCode::Ok, 10000},
+      {"0065535", ErrorCode::Ok, 65535}, {"65536", ErrorCode::OperandRangeOver, 0},
+  };
+  CheckAll(cases);
+  CheckAll(cases, kPassOne);
+  const Evaluation number = EvaluateExpression("31", EvalContext{symbols_, kPassOne, true});
+  EXPECT_FALSE(number.value.namesAddress);
+  EXPECT_TRUE(number.undefinedName.empty());
+}
+
 TEST_F(Evaluator, LogicalNotAppliesAfterTheSuffix) {
   const Case cases[] = {
       {"!0", ErrorCode::Ok, 1},

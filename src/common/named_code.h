@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
+#include <type_traits>
 
 #include "common/text_util.h"
 
@@ -50,12 +50,17 @@ constexpr uint64_t PackUpper(std::string_view name) {
   return packed;
 }
 
-// The packed names of `Table`, worked out at compile time.
-template <const auto& Table>
-constexpr auto PackedNames() {
-  std::array<uint64_t, std::size(Table)> packed{};
-  for (size_t i = 0; i < packed.size(); ++i) {
-    packed[i] = PackUpper(Table[i].name);
+// Each of `names` packed by PackUpper: a list of names, or of records
+// with a name.
+template <typename Item, size_t N>
+constexpr std::array<uint64_t, N> PackEach(const std::array<Item, N>& names) {
+  std::array<uint64_t, N> packed{};
+  for (size_t i = 0; i < N; ++i) {
+    if constexpr (std::is_convertible_v<Item, std::string_view>) {
+      packed[i] = PackUpper(names[i]);
+    } else {
+      packed[i] = PackUpper(names[i].name);
+    }
   }
   return packed;
 }
@@ -64,7 +69,7 @@ constexpr auto PackedNames() {
 // names are upper case, none over kMaxPackedName characters.
 template <const auto& Table, typename Code>
 Code FindNamedCodeIgnoringCase(std::string_view name, Code notFound) {
-  static constexpr auto kPacked = PackedNames<Table>();
+  static constexpr auto kPacked = PackEach(Table);
   static_assert(std::find(kPacked.begin(), kPacked.end(), 0) == kPacked.end(),
                 "every name fits a packed word");
   const uint64_t packed = PackUpper(name);

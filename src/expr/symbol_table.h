@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <span>
 #include <string>
@@ -52,6 +51,7 @@ class Symbol {
   Head head_{};
   uint32_t longName_ = 0;  // the number of a longer name in the list plus one; 0 for none
 };
+static_assert(sizeof(Symbol) <= 24);
 
 // A command-line definition NAME=VALUE, kept as text.
 struct PredefinedSymbol {

@@ -38,20 +38,11 @@ struct RecognizedRegister {
   bool namesAddress = false;  // the number's expression named an address
 };
 
-template <size_t N>
-constexpr std::array<uint64_t, N> PackAll(const std::array<std::string_view, N>& names) {
-  std::array<uint64_t, N> packed{};
-  for (size_t i = 0; i < N; ++i) {
-    packed[i] = PackUpper(names[i]);
-  }
-  return packed;
-}
-
 // The mnemonics whose operand 1 may name a special register or a condition,
 // packed to be compared with a statement's packed mnemonic.
-constexpr auto kSpecialRegisterMnemonics = PackAll(SpecialRegisterMnemonics);
-constexpr auto kSpecialRegisterMnemonicsEu = PackAll(SpecialRegisterMnemonicsEu);
-constexpr auto kConditionMnemonics = PackAll(ConditionMnemonics);
+constexpr auto kSpecialRegisterMnemonics = PackEach(SpecialRegisterMnemonics);
+constexpr auto kSpecialRegisterMnemonicsEu = PackEach(SpecialRegisterMnemonicsEu);
+constexpr auto kConditionMnemonics = PackEach(ConditionMnemonics);
 constexpr uint64_t kJr = PackUpper("JR");
 
 template <size_t N>

@@ -135,13 +135,19 @@ Fault RecognizeEuRegister(std::string_view text, const OperandContext& context,
   return NameSpecificRegister(name->number, context, out);
 }
 
+// Only a text starting with "$" (or, in the EU dialect, "#") can name a
+// register, so that most operands skip register recognition at once.
+bool MayNameRegister(std::string_view text, const OperandContext& context) {
+  return text.starts_with('$') || (context.dialect == Dialect::Eu && text.starts_with('#'));
+}
+
 Fault RecognizeRegister(std::string_view text, const OperandContext& context,
                         RecognizedRegister& out) {
-  if (context.dialect == Dialect::Eu && text.starts_with('#')) {
-    return RecognizeEuRegister(text, context, out);
-  }
-  if (!text.starts_with('$')) {
+  if (!MayNameRegister(text, context)) {
     return ErrorCode::IllegalOperand;
+  }
+  if (text.starts_with('#')) {
+    return RecognizeEuRegister(text, context, out);
   }
   const std::string_view number = text.substr(1);
   if (text.size() < kMaxNameLength) {
@@ -242,14 +248,19 @@ RecognizedOperand ClassifyOperand(int position, std::string_view text,
       return {.error = {}, .kind = code};
     }
   }
-  RecognizedOperand operand = RecognizeRegisterAs(OperandKind::Reg, text, context);
-  if (operand.error != ErrorCode::IllegalOperand) {
-    return operand;
+  if (MayNameRegister(text, context)) {
+    RecognizedOperand reg = RecognizeRegisterAs(OperandKind::Reg, text, context);
+    if (reg.error != ErrorCode::IllegalOperand) {
+      return reg;
+    }
   }
-  operand = RecognizeIndirect(text, context);
-  if (operand.error != ErrorCode::IllegalOperand) {
-    return operand;
+  if (text.starts_with('(')) {
+    RecognizedOperand indirect = RecognizeIndirect(text, context);
+    if (indirect.error != ErrorCode::IllegalOperand) {
+      return indirect;
+    }
   }
+  RecognizedOperand operand;
   std::string_view rest = text;
   JumpSign sign = JumpSign::None;
   if (context.mnemonic == kJr && (rest.front() == '+' || rest.front() == '-')) {

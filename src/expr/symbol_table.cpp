@@ -45,14 +45,18 @@ SymbolList::NameKey SymbolList::KeyOf(std::string_view name) {
   return key;
 }
 
+std::string_view SymbolList::LongNameOf(const Symbol& symbol) const {
+  return symbol.longName_ != 0 ? std::string_view(longNames_[symbol.longName_ - 1])
+                               : std::string_view();
+}
+
 SymbolList::NameKey SymbolList::KeyOf(const Symbol& symbol) const {
-  return {symbol.head_, symbol.longName_ != 0 ? std::string_view(longNames_[symbol.longName_ - 1])
-                                              : std::string_view()};
+  return {symbol.head_, LongNameOf(symbol)};
 }
 
 std::string_view SymbolList::NameOf(const Symbol& symbol) const {
   if (symbol.longName_ != 0) {
-    return longNames_[symbol.longName_ - 1];
+    return LongNameOf(symbol);
   }
   const void* end = std::memchr(symbol.head_.data(), '\0', kMaxSymbolName);
   return {symbol.head_.data(),
@@ -84,9 +88,7 @@ uint32_t SymbolList::HashOf(const NameKey& key) {
 // long name reads the list's copy.
 bool SymbolList::Names(const Symbol& symbol, const NameKey& key) const {
   return std::memcmp(symbol.head_.data(), key.head.data(), kMaxSymbolName) == 0 &&
-         (symbol.longName_ == 0
-              ? key.longName.empty()
-              : !key.longName.empty() && longNames_[symbol.longName_ - 1] == key.longName);
+         LongNameOf(symbol) == key.longName;
 }
 
 SymbolList::Slot& SymbolList::FindSlot(const NameKey& key, uint32_t hash) {

@@ -99,6 +99,9 @@ class SymbolList {
     std::string_view longName;
   };
   static NameKey KeyOf(std::string_view name);
+  // The whole name of a symbol whose name is longer than its head; empty
+  // for any other.
+  std::string_view LongNameOf(const Symbol& symbol) const;
   NameKey KeyOf(const Symbol& symbol) const;
   static uint32_t HashOf(const NameKey& key);
   bool Names(const Symbol& symbol, const NameKey& key) const;

@@ -10,7 +10,6 @@ namespace hd61700 {
 
 namespace {
 
-constexpr uint16_t kMaxRegister = 31;
 
 // The value a field holds in `bytes` (the byte-addressed layout); relative
 // jumps count from `last`.

@@ -181,8 +181,7 @@ class TestFileReader {
       return std::string("unknown statement \"") + std::string(keyword) + "\"";
     }
     const bool count = keyword == "steps" || keyword.starts_with("max-");
-    const std::optional<uint64_t> number =
-        count ? ParseCount(rest) : std::optional<uint64_t>(ResolveAddress(rest, labels_));
+    const std::optional<uint64_t> number = count ? ParseCount(rest) : ReadValue(rest);
     const uint64_t limit = keyword == "port" ? 0xFF : count ? UINT64_MAX : 0xFFFF;
     if (!number || *number > limit) {
       return std::string("\"") + std::string(keyword) + "\" needs " +
@@ -202,6 +201,12 @@ class TestFileReader {
       current.expectations.push_back(expected);
     }
     return std::nullopt;
+  }
+
+  // An address or a value: a label, decimal, &H or 0x.
+  std::optional<uint64_t> ReadValue(std::string_view text) const {
+    const std::optional<uint16_t> value = ResolveAddress(text, labels_);
+    return value ? std::optional<uint64_t>(*value) : std::nullopt;
   }
 
   const Labels& labels_;

@@ -10,7 +10,6 @@ namespace hd61700 {
 
 namespace {
 
-
 // The value a field holds in `bytes` (the byte-addressed layout); relative
 // jumps count from `last`.
 uint16_t ReadField(const OperandField& field, std::span<const uint8_t> bytes, uint16_t last) {

@@ -36,17 +36,21 @@ void Assembler::ReportProgress(std::string_view text) {
   }
 }
 
-void Assembler::Diagnose(const std::string& line) {
+void Assembler::Diagnose(const DiagnosticPlace& place, Severity severity, std::string_view message,
+                         ErrorCode code) {
+  Diagnostic diagnostic{std::string(place.path), place.line, place.column, severity,
+                        std::string(message),    code};
   if (diagnostics_ != nullptr) {
-    *diagnostics_ << line;
+    *diagnostics_ << FormatDiagnostic(diagnostic);
   }
+  diagnosticValues_.push_back(std::move(diagnostic));
 }
 
 // A failure that concerns a whole file: the classic console line, and the
 // file's name for tools.
 void Assembler::ReportFileError(const std::string& path, std::string_view message) {
   console_ << message << "\n";
-  Diagnose(FormatDiagnostic({path}, Severity::Error, message));
+  Diagnose({path}, Severity::Error, message);
 }
 
 std::string_view Assembler::FileName(const SourceLine& line) const {
@@ -64,7 +68,7 @@ void Assembler::DiagnoseLine(const SourceLine& line, uint32_t column, Severity s
   const std::string trail = processor_.Includes().OriginTrail(line);
   const std::string text =
       trail.empty() ? std::string(message) : std::string(message) + " (" + trail + ")";
-  Diagnose(FormatDiagnostic({FileName(line), line.number, column}, severity, text, code));
+  Diagnose({FileName(line), line.number, column}, severity, text, code);
 }
 
 int Assembler::RunAssembly() {
@@ -88,7 +92,9 @@ int Assembler::AssembleSource() {
   if (defined != ErrorCode::Ok) {
     return static_cast<int>(defined);
   }
-  if (!listing_.Create(names_.ListingName)) {
+  if (options_.InMemory) {
+    listing_.KeepInMemory();
+  } else if (!listing_.Create(names_.ListingName)) {
     return ReportCreateFailure(names_.ListingName);
   }
   StartPass(Pass::First);
@@ -119,7 +125,7 @@ bool Assembler::OpenSource() {
     while (!message.empty() && message.back() == '\n') {
       message.pop_back();
     }
-    Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Error, message));
+    Diagnose({options_.SourceName}, Severity::Error, message);
     return false;
   }
   ListRunFiles();
@@ -135,22 +141,26 @@ bool Assembler::OpenSource() {
   }
   ReportProgress("Input : " + options_.SourceName + " \n");
   if (WarnLongProgramName(names_.ProgramName, console_) && !options_.NoWarnings) {
-    Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Warning,
-                              "the program name " + names_.ProgramName +
-                                  " has more than 8 characters before its extension"));
+    Diagnose({options_.SourceName}, Severity::Warning,
+             "the program name " + names_.ProgramName +
+                 " has more than 8 characters before its extension");
   }
-  if (!options_.OutputDirectory.empty()) {
+  if (!options_.OutputDirectory.empty() && !options_.InMemory) {
     std::error_code ignored;  // a directory that cannot be made fails at the listing
     std::filesystem::create_directories(options_.OutputDirectory, ignored);
   }
   return true;
 }
 
+// A run kept in memory writes nothing, so no file of its can clash.
 void Assembler::ListRunFiles() {
   files_.Reads(options_.SourceName, "source");
+  if (options_.InMemory) {
+    return;
+  }
   files_.Writes(names_.ListingName, "listing");
   files_.Writes(names_.LoaderName, "loader file");
-  if (options_.RelocationList) {
+  if (WritesRelocationList()) {
     files_.Writes(names_.RelocationName, "relocation list");
   }
   if (options_.WriteRawImage) {
@@ -175,9 +185,8 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
     }
     if (result != ErrorCode::Ok) {
       console_ << "Invalid /SET name.\n";
-      Diagnose(FormatDiagnostic({kProgramName}, Severity::Error,
-                                "invalid definition " + definition.name + "=" + definition.value,
-                                result));
+      Diagnose({kProgramName}, Severity::Error,
+               "invalid definition " + definition.name + "=" + definition.value, result);
       return result;
     }
   }
@@ -262,9 +271,9 @@ void Assembler::WarnUnusedNames() {
     const PredefinedSymbol& definition = options_.Definitions[i];
     const Symbol* symbol = symbols_.Find(definition.name);
     if (!processor_.DefinitionUsed(i) && (symbol == nullptr || !symbol->used)) {
-      Diagnose(FormatDiagnostic({options_.SourceName}, Severity::Warning,
-                                "command-line definition " + definition.name + "=" +
-                                    definition.value + " is never used"));
+      Diagnose(
+          {options_.SourceName}, Severity::Warning,
+          "command-line definition " + definition.name + "=" + definition.value + " is never used");
     }
   }
   for (const LabelDefinition& local : processor_.LocalLabels()) {
@@ -288,7 +297,7 @@ bool Assembler::StartSecondPass() {
   image_.assign(imageSize_ + 1, 0);
   imageOffset_ = 0;
   listing_.WriteHeader();
-  if (options_.RelocationList && !relocations_.Open(names_.RelocationName)) {
+  if (WritesRelocationList() && !relocations_.Open(names_.RelocationName)) {
     ReportFileError(names_.RelocationName, "Roc File Create Error.");
     return false;
   }
@@ -326,7 +335,7 @@ void Assembler::CopyStatementBytes(const StatementResult& result) {
   const std::span<const uint8_t> bytes = result.Bytes();
   std::copy_n(bytes.begin(), std::min<size_t>(result.length, bytes.size()),
               image_.begin() + imageOffset_);
-  if (options_.RelocationList) {
+  if (WritesRelocationList()) {
     relocations_.WriteRelocationEntries(result.addressReferences.Items(),
                                         processor_.Program().start, imageSize_);
   }
@@ -370,27 +379,37 @@ void Assembler::ReportError(const StatementResult& result) {
 // file; the completion message waits for the listing to close.
 int Assembler::FinishAssembly() {
   ReportProgress(" PASS 2 END\n");
+  if (options_.InMemory) {
+    outputs_ = FinalOutputs();
+    WriteListingEnd();
+    return 0;
+  }
   FinalFiles files;
   const int prepared = PrepareOutputFiles(files);
   if (prepared != 0) {
     return prepared;
   }
-  listing_.WriteCompletion();
-  if (symbols_.count() != 0) {
-    listing_.WriteMapList(symbols_);
-  }
-  const ProgramAddresses& program = processor_.Program();
-  listing_.WriteAddressSummary(program.start, processor_.Counter().Value() - 1, program.execute);
+  WriteListingEnd();
   if (!listing_.Flush()) {
     return 1;  // reported when the listing is closed
   }
-  if (options_.RelocationList && !relocations_.Close()) {
+  if (WritesRelocationList() && !relocations_.Close()) {
     return ReportWriteFailure(names_.RelocationName);
   }
   if (const std::optional<OutputFailure> failed = files.Commit()) {
     return ReportWriteFailure(failed->path);
   }
   return 0;
+}
+
+// The completion line, the map list and the address summary.
+void Assembler::WriteListingEnd() {
+  listing_.WriteCompletion();
+  if (symbols_.count() != 0) {
+    listing_.WriteMapList(symbols_);
+  }
+  const ProgramAddresses& program = processor_.Program();
+  listing_.WriteAddressSummary(program.start, processor_.Counter().Value() - 1, program.execute);
 }
 
 // A dependency file make could not read is refused, with nothing written.
@@ -415,7 +434,7 @@ int Assembler::PrepareOutputFiles(FinalFiles& files) {
   if (!DependencyNamesWritable()) {
     return 1;
   }
-  if (options_.RelocationList) {
+  if (WritesRelocationList()) {
     const ProgramAddresses& program = processor_.Program();
     relocations_.Finish(imageOffset_, program.startGiven, program.execute, program.start);
     if (!relocations_.Flush()) {
@@ -490,7 +509,7 @@ int Assembler::ReportWriteFailure(const std::string& fileName) {
   if (fileName != names_.ListingName) {
     listing_.Write(line);
   }
-  Diagnose(FormatDiagnostic({fileName}, Severity::Error, "File Write Error."));
+  Diagnose({fileName}, Severity::Error, "File Write Error.");
   return 1;
 }
 

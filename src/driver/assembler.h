@@ -51,6 +51,13 @@ class Assembler {
   const SymbolList& Symbols() const { return symbols_; }
   // Every file the run read: the source, then its include and binary files.
   const std::vector<std::string>& FilesRead() const { return processor_.Dependencies(); }
+  // Every diagnostic of the run, in the order reported (warnings that -w
+  // silences are left out).
+  const std::vector<Diagnostic>& Diagnostics() const { return diagnosticValues_; }
+  // A run kept in memory (Options::InMemory): the listing, and the files a
+  // complete run would have written after pass 2 (none after a failure).
+  const std::string& ListingText() const { return listing_.Text(); }
+  const std::vector<FinalOutput>& Outputs() const { return outputs_; }
 
  private:
   int AssembleSource();
@@ -60,7 +67,8 @@ class Assembler {
   // The banner's companions; -q drops them.
   void ReportProgress(std::string_view text);
   void ReportFileError(const std::string& path, std::string_view message);
-  void Diagnose(const std::string& line);
+  void Diagnose(const DiagnosticPlace& place, Severity severity, std::string_view message,
+                ErrorCode code = ErrorCode::Ok);
   ErrorCode DefinePredefinedSymbols();
   bool StartPass(Pass pass);
   // Every line of the source once; Ok at its end, else the first error
@@ -76,6 +84,10 @@ class Assembler {
   void ListWithKcFormWarning(const StatementResult& result);
   void ReportError(const StatementResult& result);
   int FinishAssembly();
+  void WriteListingEnd();
+  // The relocation list is a file of its own, which a run kept in memory
+  // does not write.
+  bool WritesRelocationList() const { return options_.RelocationList && !options_.InMemory; }
   bool DependencyNamesWritable();
   int PrepareOutputFiles(FinalFiles& files);
   std::vector<FinalOutput> FinalOutputs() const;
@@ -103,6 +115,8 @@ class Assembler {
   // Keep-going: the lines the first pass reported (source, line number).
   std::set<std::pair<size_t, uint32_t>> reportedLines_;
   RunFiles files_;  // the source and the outputs, each once
+  std::vector<Diagnostic> diagnosticValues_;
+  std::vector<FinalOutput> outputs_;  // a run kept in memory
 };
 
 }  // namespace hd61700

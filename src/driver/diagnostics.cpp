@@ -22,4 +22,9 @@ std::string FormatDiagnostic(const DiagnosticPlace& place, Severity severity,
   return text;
 }
 
+std::string FormatDiagnostic(const Diagnostic& diagnostic) {
+  return FormatDiagnostic({diagnostic.path, diagnostic.line, diagnostic.column},
+                          diagnostic.severity, diagnostic.message, diagnostic.code);
+}
+
 }  // namespace hd61700

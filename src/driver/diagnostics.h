@@ -21,10 +21,21 @@ struct DiagnosticPlace {
   uint32_t column = 0;
 };
 
+// A diagnostic as a value, for a host that assembles in-process.
+struct Diagnostic {
+  std::string path;
+  uint32_t line = 0;    // from 1; 0: the whole file
+  uint32_t column = 0;  // from 1; 0: not known
+  Severity severity = Severity::Error;
+  std::string message;
+  ErrorCode code = ErrorCode::Ok;
+};
+
 // One line for editors and build tools:
 // "PATH:LINE:COLUMN: error: MESSAGE [CODE]". A line of 0 leaves out
 // ":LINE:COLUMN", a column of 0 ":COLUMN", an Ok code " [CODE]".
 std::string FormatDiagnostic(const DiagnosticPlace& place, Severity severity,
                              std::string_view message, ErrorCode code = ErrorCode::Ok);
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
 
 }  // namespace hd61700

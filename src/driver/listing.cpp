@@ -30,6 +30,14 @@ ListingLine LineOf(uint32_t lineNumber, const StatementResult& result, const Sta
 
 }  // namespace
 
+void Listing::Write(std::string_view text) {
+  if (inMemory_) {
+    text_ += text;
+  } else {
+    file_.Write(text);
+  }
+}
+
 void Listing::WriteHeader() {
   WriteTitle("", " - ASSEMBLY LIST OF [");
 }
@@ -42,7 +50,7 @@ void Listing::WriteTitle(std::string_view before, std::string_view title) {
   line_ += title;
   line_ += sourceName_;
   line_ += "]\n";
-  file_.Write(line_);
+  Write(line_);
 }
 
 void Listing::ApplyControl(StatementKind kind) {
@@ -73,29 +81,29 @@ void Listing::ListStatement(uint32_t lineNumber, const StatementResult& result,
   }
   line_.clear();
   AppendListingLine(line_, LineOf(lineNumber, result, statement), ListingLayout{tabLayout_, true});
-  file_.Write(line_);
+  Write(line_);
   if (echo) {
     line_.clear();
     AppendListingLine(line_, LineOf(lineNumber, result, statement), ListingLayout{false, false});
     console_ << line_;
   }
   if (ejectPending_) {
-    file_.Write("\f");
+    Write("\f");
     WriteHeader();
     ejectPending_ = false;
   }
 }
 
 void Listing::WriteCompletion() {
-  file_.Write("\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
+  Write("\nASSEMBLY COMPLETE, NO ERRORS FOUND\n");
 }
 
 // Two symbols a line, each name padded to 16 characters; an Address is
 // marked "A".
 void Listing::WriteMapList(const SymbolList& symbols) {
   WriteTitle("\n", " - MAP LIST OF [");
-  file_.Write(" LABEL           : ADDRESS(hex)  | LABEL           : ADDRESS(hex)\n");
-  file_.Write(std::string(67, '-') + "\n");
+  Write(" LABEL           : ADDRESS(hex)  | LABEL           : ADDRESS(hex)\n");
+  Write(std::string(67, '-') + "\n");
   // A line is written once it holds its two symbols (or the last one).
   size_t count = 0;
   line_.clear();
@@ -109,14 +117,14 @@ void Listing::WriteMapList(const SymbolList& symbols) {
     line_ += symbol.type == SymbolType::Address ? 'A' : ' ';
     line_ += leftColumn ? " |" : "\n";
     if (!leftColumn) {
-      file_.Write(line_);
+      Write(line_);
       line_.clear();
     }
     ++count;
   }
   if (count % 2 == 1) {
     line_ += '\n';
-    file_.Write(line_);
+    Write(line_);
   }
 }
 
@@ -132,7 +140,7 @@ void Listing::WriteAddressSummary(uint32_t startAddress, uint32_t endAddress,
     line_ += title;
     AppendHex(line_, address, 4);
     line_ += "h\n";
-    file_.Write(line_);
+    Write(line_);
   }
 }
 

@@ -23,10 +23,14 @@ class Listing {
   // Written in place, so that a failed run leaves the listing that shows
   // the failing line.
   bool Create(const std::string& path) { return file_.Create(path, WriteMode::InPlace); }
-  bool IsOpen() const { return file_.IsOpen(); }
-  bool Flush() { return file_.Flush(); }
-  bool Close() { return file_.Close(); }
-  void Write(std::string_view text) { file_.Write(text); }
+  // Kept in memory instead of a file, for a host that assembles in-process.
+  void KeepInMemory() { inMemory_ = true; }
+  bool IsOpen() const { return inMemory_ || file_.IsOpen(); }
+  bool Flush() { return inMemory_ || file_.Flush(); }
+  bool Close() { return inMemory_ || file_.Close(); }
+  void Write(std::string_view text);
+  // What a listing kept in memory holds, with "\n" line ends.
+  const std::string& Text() const { return text_; }
   void WriteHeader();
 
   // #LIST, #NOLIST and #EJECT; any other kind leaves the listing as it is.
@@ -50,6 +54,8 @@ class Listing {
   bool tabLayout_;
   std::ostream& console_;
   TextFile file_;
+  bool inMemory_ = false;
+  std::string text_;  // the listing kept in memory
   bool suppressed_ = false;
   bool ejectPending_ = false;
   std::string line_;  // the text being written, kept for its capacity

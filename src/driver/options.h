@@ -39,6 +39,10 @@ struct Options {
   bool KeepGoing = false;                       // -k: report every failing line
   bool NoWarnings = false;                      // -w: no warnings on standard error
   std::vector<std::string> IncludeDirectories;  // -I, in the order given
+  // Set by a host that assembles in-process, never by the command line: the
+  // listing and the files written after pass 2 are kept in memory, and no
+  // file is written.
+  bool InMemory = false;
 };
 
 // Whether `argument` is one of the classic "/x" options ("/w", "/SET", ...).

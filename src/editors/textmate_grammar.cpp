@@ -46,7 +46,7 @@ std::string HashWords(const std::string& alternation) {
   return "(?i)(?<![\\\\w@#$.])#(?:" + alternation + ")(?![\\\\w@])";
 }
 
-constexpr std::string_view kHeader =
+constexpr std::string_view kGrammarHeader =
     "{\n"
     "  \"name\": \"HD61700 Assembly\",\n"
     "  \"scopeName\": \"source.hd61700\",\n"
@@ -89,7 +89,7 @@ constexpr std::string_view kNumber =
 }  // namespace
 
 std::string TextMateGrammar(const EditorKeywords& keywords) {
-  std::string text(kHeader);
+  std::string text(kGrammarHeader);
   text += Rule("comment", "comment.line.semicolon", ";.*$");
   text += Rule("string", "string.quoted", "'[^']*'|\\\"[^\\\"]*\\\"");
   text += kLabel;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr size_t kLineWidth = 78;
 
-constexpr std::string_view kHeader =
+constexpr std::string_view kSyntaxHeader =
     "\" Vim syntax file\n"
     "\" Language: HD61700 assembler source (hd61700asm)\n"
     "\" Written by hd61700_editor_syntax from the assembler's tables; do not edit.\n"
@@ -92,7 +92,7 @@ std::vector<std::string> Words(const std::vector<std::string>& names) {
 }  // namespace
 
 std::string VimSyntax(const EditorKeywords& keywords) {
-  std::string text(kHeader);
+  std::string text(kSyntaxHeader);
   text += KeywordLines("hd61700Mnemonic", keywords.mnemonics);
   text += KeywordLines("hd61700Directive", Words(keywords.directives));
   text += HashWordMatch("hd61700Directive", keywords.directives);

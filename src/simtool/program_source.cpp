@@ -1,16 +1,12 @@
 #include "simtool/program_source.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <sstream>
-#include <system_error>
 #include <vector>
 
 #include "common/input_file.h"
 #include "common/text_util.h"
 #include "disasm/disassembler_options.h"
-#include "driver/assembler.h"
+#include "driver/assembly.h"
 #include "driver/options.h"
 #include "output/loader_formats.h"
 #include "output/loader_reader.h"
@@ -22,47 +18,6 @@ namespace {
 
 bool NamesBinary(std::string_view path) {
   return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".BIN");
-}
-
-// A scratch folder for the assembler's listing and loader file, removed
-// when the load is done.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "hd61700sim-XXXXXX");
-    if (!error && mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    }
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    if (!path_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The first "PATH:LINE: error: ..." line of the assembler's diagnostics.
-std::string FirstError(const std::string& diagnostics, const std::string& console) {
-  std::istringstream lines(diagnostics);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find(": error: ") != std::string::npos) {
-      return line;
-    }
-  }
-  std::string text = console;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-    text.pop_back();
-  }
-  return text.empty() ? "the assembly failed" : text;
 }
 
 // An address is named by its first label, or else by its first EQU name:
@@ -87,30 +42,22 @@ ProgramLoad AssembleProgram(const std::string& path, std::span<const std::string
   std::ostringstream messages;
   std::optional<Options> options = ParseCommandLine(arguments, messages);
   if (!options || options->Action != Request::Assemble) {
-    return {std::nullopt, path + ": " + FirstError("", messages.str()), {}};
-  }
-  const ScratchFolder scratch;
-  if (scratch.Path().empty()) {
-    return {std::nullopt, path + ": no scratch folder for the assembler's files", {}};
+    AssemblyResult refused;
+    refused.console = messages.str();
+    return {std::nullopt, path + ": " + FirstError(refused), {}};
   }
   options->Quiet = true;
-  options->OutputDirectory = scratch.Path();
-  std::ostringstream console;
-  std::ostringstream diagnostics;
-  Assembler assembler(*options, console, diagnostics);
-  if (assembler.RunAssembly() != 0) {
-    return {std::nullopt, FirstError(diagnostics.str(), console.str()), {}};
+  AssemblyResult assembled = Assemble(std::move(*options));
+  if (assembled.status != 0) {
+    return {std::nullopt, FirstError(assembled), {}};
   }
-  const AssembledProgram assembled = assembler.Program();
   if (assembled.bytes.empty()) {
     return {std::nullopt, path + ": the program holds no bytes", {}};
   }
-  ProgramImage image{assembled.start,
-                     {assembled.bytes.begin(), assembled.bytes.end()},
-                     assembled.execute,
+  ProgramImage image{assembled.start, std::move(assembled.bytes), assembled.execute,
                      assembled.wordMode};
-  const std::vector<std::string>& read = assembler.FilesRead();
-  return {LoadedProgram{std::move(image), LabelsOf(assembler.Symbols())},
+  const std::vector<std::string>& read = assembled.filesRead;
+  return {LoadedProgram{std::move(image), LabelsOf(assembled.symbols)},
           {},
           {read.begin() + (read.empty() ? 0 : 1), read.end()}};
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "driver/final_files.h"
+#include "driver/options.h"
+#include "expr/symbol_table.h"
+
+namespace hd61700 {
+
+// Everything one assembly made, as values: what a host that assembles
+// in-process (the simulator, an editor, a web page) reads instead of files.
+struct AssemblyResult {
+  int status = 0;                       // the exit status the command line would give
+  std::string console;                  // the classic console text
+  std::vector<Diagnostic> diagnostics;  // in the order reported
+  std::string listing;                  // "\n" line ends
+  // The files a complete run writes after pass 2 (the loader file, and the
+  // raw image and symbol file when asked for); none after a failure.
+  std::vector<FinalOutput> outputs;
+  // The program: from `start`, two bytes per address in word mode.
+  uint16_t start = 0;
+  std::vector<uint8_t> bytes;
+  std::optional<uint16_t> execute;
+  bool wordMode = false;
+  SymbolList symbols;
+  // The source, then every include and binary file it read.
+  std::vector<std::string> filesRead;
+};
+
+// Assembles as the command line with `options` would, but writes no file:
+// the sources are read from where `options` names them, the results kept in
+// memory.
+AssemblyResult Assemble(Options options);
+
+// The first error of a failed run as "PATH:LINE:COLUMN: error: ...", or
+// the console's last words when no diagnostic names one.
+std::string FirstError(const AssemblyResult& result);
+
+}  // namespace hd61700

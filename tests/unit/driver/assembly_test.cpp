@@ -1,0 +1,76 @@
+// An assembly in-process keeps every result in memory and writes no file.
+
+#include "driver/assembly.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace hd61700 {
+namespace {
+
+class AssemblyTest : public ScratchDirectory {
+ protected:
+  Options OptionsFor(const std::string& source) const {
+    Options options;
+    options.SourceName = WriteFile("prog.asm", source);
+    return options;
+  }
+
+  std::vector<std::string> FilesInDirectory() const {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PathOf("")))) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+
+TEST_F(AssemblyTest, KeepsTheProgramListingSymbolsAndOutputsInMemory) {
+  Options options = OptionsFor(
+      "        ORG &H7000\n"
+      "        START MAIN\n"
+      "MAIN:   LD $1,&H41\n"
+      "        RTN\n");
+  options.WriteRawImage = true;
+  options.SymbolFile = PathOf("prog.sym");
+  const AssemblyResult result = Assemble(options);
+  ASSERT_EQ(result.status, 0) << result.console;
+  EXPECT_EQ(result.start, 0x7000);
+  EXPECT_EQ(result.bytes, (std::vector<uint8_t>{0x42, 0x01, 0x41, 0xF7}));
+  EXPECT_EQ(result.execute, 0x7000);
+  ASSERT_NE(result.symbols.Find("MAIN"), nullptr);
+  EXPECT_EQ(result.symbols.Find("MAIN")->value, 0x7000);
+  EXPECT_NE(result.listing.find("\n00003:7000  420141    MAIN:"), std::string::npos);
+  EXPECT_NE(result.listing.find("ASSEMBLY COMPLETE, NO ERRORS FOUND"), std::string::npos);
+  ASSERT_EQ(result.outputs.size(), 3u);
+  EXPECT_EQ(result.outputs[0].path, PathOf("prog.bas"));
+  EXPECT_EQ(result.outputs[1].content, std::string("\x42\x01\x41\xF7"));
+  EXPECT_EQ(result.outputs[2].path, PathOf("prog.sym"));
+  EXPECT_TRUE(result.diagnostics.empty());
+  EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{"prog.asm"});
+}
+
+TEST_F(AssemblyTest, DiagnosticsAreValuesNamingTheLineAndColumn) {
+  const AssemblyResult result =
+      Assemble(OptionsFor("        ORG &H7000\n"
+                          "        LD $1,NOWHERE\n"));
+  EXPECT_NE(result.status, 0);
+  ASSERT_FALSE(result.diagnostics.empty());
+  const Diagnostic& first = result.diagnostics.front();
+  EXPECT_EQ(first.path, PathOf("prog.asm"));
+  EXPECT_EQ(first.line, 2u);
+  EXPECT_EQ(first.column, 15u);
+  EXPECT_EQ(first.severity, Severity::Error);
+  EXPECT_TRUE(FirstError(result).starts_with(PathOf("prog.asm") + ":2:15: error: "));
+  EXPECT_TRUE(result.outputs.empty());
+  EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{"prog.asm"});
+}
+
+}  // namespace
+}  // namespace hd61700

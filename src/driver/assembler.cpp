@@ -21,13 +21,22 @@ Assembler::Assembler(Options options, std::ostream& console, std::ostream& diagn
   diagnostics_ = &diagnostics;
 }
 
-Assembler::Assembler(Options options, std::ostream& console)
+namespace {
+
+ProcessorSettings SettingsOf(const Options& options, const SourceFiles& files) {
+  ProcessorSettings settings{Addressing(options.WordMode), options.DefaultDialect,
+                             options.DefaultLevel, options.Definitions, options.IncludeDirectories};
+  settings.files = &files;
+  return settings;
+}
+
+}  // namespace
+
+Assembler::Assembler(Options options, std::ostream& console, const SourceFiles& files)
     : options_(std::move(options)),
       console_(console),
       diagnostics_(nullptr),
-      processor_(symbols_, ProcessorSettings{Addressing(options_.WordMode), options_.DefaultDialect,
-                                             options_.DefaultLevel, options_.Definitions,
-                                             options_.IncludeDirectories}),
+      processor_(symbols_, SettingsOf(options_, files)),
       listing_(options_.SourceName, options_.TabListing, console) {}
 
 void Assembler::ReportProgress(std::string_view text) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/error_code.h"
+#include "common/source_files.h"
 #include "driver/diagnostics.h"
 #include "driver/file_names.h"
 #include "driver/final_files.h"
@@ -38,8 +39,9 @@ class Assembler {
   // `console` gets the classic text; `diagnostics` the same errors and
   // warnings as "PATH:LINE: error: ..." lines for editors and build tools.
   Assembler(Options options, std::ostream& console, std::ostream& diagnostics);
-  // A run whose diagnostics lines are dropped.
-  Assembler(Options options, std::ostream& console);
+  // A run whose diagnostics lines are dropped, reading its source and the
+  // files it includes from `files`.
+  Assembler(Options options, std::ostream& console, const SourceFiles& files = Disk());
   Assembler(const Assembler&) = delete;
   Assembler& operator=(const Assembler&) = delete;
 

@@ -6,10 +6,10 @@
 
 namespace hd61700 {
 
-AssemblyResult Assemble(Options options) {
+AssemblyResult Assemble(Options options, const SourceFiles& files) {
   options.InMemory = true;
   std::ostringstream console;
-  Assembler assembler(std::move(options), console);
+  Assembler assembler(std::move(options), console, files);
   AssemblyResult result;
   result.status = assembler.RunAssembly();
   result.console = console.str();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/source_files.h"
 #include "driver/diagnostics.h"
 #include "driver/final_files.h"
 #include "driver/options.h"
@@ -33,9 +34,9 @@ struct AssemblyResult {
 };
 
 // Assembles as the command line with `options` would, but writes no file:
-// the sources are read from where `options` names them, the results kept in
-// memory.
-AssemblyResult Assemble(Options options);
+// the source and the files it includes are read from `files` (the file
+// system, or memory for a host), the results kept in memory.
+AssemblyResult Assemble(Options options, const SourceFiles& files = Disk());
 
 // The first error of a failed run as "PATH:LINE:COLUMN: error: ...", or
 // the console's last words when no diagnostic names one.

@@ -6,6 +6,7 @@
 
 #include "common/error_code.h"
 #include "common/pass.h"
+#include "common/source_files.h"
 
 namespace hd61700 {
 
@@ -20,10 +21,11 @@ struct BinaryInclude {
   std::string_view notice;
 };
 
-// Loads the file of an #INCBIN line placed at `locationCounter`: a name
-// ending in ".BMP" (any case) is converted from a monochrome bitmap, any
-// other file is taken as it is.
-BinaryInclude IncludeBinary(std::string_view name, uint32_t locationCounter, Pass pass);
+// Loads the file of an #INCBIN line, read from `files`, placed at
+// `locationCounter`: a name ending in ".BMP" (any case) is converted from a
+// monochrome bitmap, any other file is taken as it is.
+BinaryInclude IncludeBinary(const SourceFiles& files, std::string_view name,
+                            uint32_t locationCounter, Pass pass);
 
 // A failed include with its error and notice.
 inline BinaryInclude FailedInclude(ErrorCode error, std::string_view notice = {}) {

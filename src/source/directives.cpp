@@ -204,7 +204,7 @@ Fault StatementProcessor::IncludeSource(StatementResult& result) {
   if (refused != ErrorCode::Ok) {
     return refused;
   }
-  if (!includes_.PushFile(path)) {
+  if (!includes_.PushFile(*settings_.files, path)) {
     return IncludeNotFound(name);
   }
   RecordDependency(path);
@@ -212,7 +212,8 @@ Fault StatementProcessor::IncludeSource(StatementResult& result) {
 }
 
 std::string StatementProcessor::ResolveIncludeName(const std::string& name) const {
-  return ResolveIncludePath(name, includes_.CurrentFileName(), settings_.includeDirectories);
+  return ResolveIncludePath(*settings_.files, name, includes_.CurrentFileName(),
+                            settings_.includeDirectories);
 }
 
 // InvalidIncludeFileName naming the file and every place it was looked for.
@@ -260,7 +261,7 @@ Fault StatementProcessor::IncludeBinaryFile(StatementResult& result) {
   if (refused != ErrorCode::Ok) {
     return refused;
   }
-  BinaryInclude included = IncludeBinary(path, counter_.Value(), pass_);
+  BinaryInclude included = IncludeBinary(*settings_.files, path, counter_.Value(), pass_);
   if (included.error == ErrorCode::Ok) {
     RecordDependency(path);
   }

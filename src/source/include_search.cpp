@@ -1,18 +1,8 @@
 #include "source/include_search.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace hd61700 {
-
-namespace {
-
-bool Exists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
-}
-
-}  // namespace
 
 std::vector<std::string> IncludeSearchPlaces(std::string_view name, std::string_view includingFile,
                                              std::span<const std::string> searchDirectories) {
@@ -31,10 +21,11 @@ std::vector<std::string> IncludeSearchPlaces(std::string_view name, std::string_
   return places;
 }
 
-std::string ResolveIncludePath(std::string_view name, std::string_view includingFile,
+std::string ResolveIncludePath(const SourceFiles& files, std::string_view name,
+                               std::string_view includingFile,
                                std::span<const std::string> searchDirectories) {
   for (std::string& place : IncludeSearchPlaces(name, includingFile, searchDirectories)) {
-    if (Exists(place)) {
+    if (files.Exists(place)) {
       return std::move(place);
     }
   }

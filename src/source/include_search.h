@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/source_files.h"
+
 namespace hd61700 {
 
 // Where an #INCLUDE or #INCBIN name is looked for, in order: the name as
@@ -15,9 +17,10 @@ std::vector<std::string> IncludeSearchPlaces(std::string_view name, std::string_
                                              std::span<const std::string> searchDirectories);
 
 // The path under which such a name is opened: the first of its places that
-// exists. A name found nowhere comes back as written, so that opening it
-// fails as before.
-std::string ResolveIncludePath(std::string_view name, std::string_view includingFile,
+// exists among `files`. A name found nowhere comes back as written, so that
+// opening it fails as before.
+std::string ResolveIncludePath(const SourceFiles& files, std::string_view name,
+                               std::string_view includingFile,
                                std::span<const std::string> searchDirectories);
 
 }  // namespace hd61700

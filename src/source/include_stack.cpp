@@ -10,11 +10,11 @@ void IncludeStack::PushFrame(SourceOrigin origin, std::unique_ptr<LineSource> li
   frames_.push_back({std::move(lines), sources_.size() - 1, 0, firstNumber});
 }
 
-bool IncludeStack::OpenMain(const std::string& path) {
+bool IncludeStack::OpenMain(const SourceFiles& files, const std::string& path) {
   frames_.clear();
   sources_.clear();
   auto file = std::make_unique<FileLines>();
-  if (!file->Open(path)) {
+  if (!file->Open(files, path)) {
     return false;
   }
   PushFrame({path, SourceKind::File, {}, {}}, std::move(file));
@@ -40,9 +40,9 @@ SourceLine IncludeStack::LastLineRead() const {
   return {frame.source, frame.firstNumber - 1 + frame.linesRead};
 }
 
-bool IncludeStack::PushFile(const std::string& path) {
+bool IncludeStack::PushFile(const SourceFiles& files, const std::string& path) {
   auto file = std::make_unique<FileLines>();
-  if (!file->Open(path)) {
+  if (!file->Open(files, path)) {
     return false;
   }
   PushFrame({path, SourceKind::File, LastLineRead(), {}}, std::move(file));

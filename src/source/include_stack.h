@@ -38,15 +38,15 @@ class IncludeStack {
   // Sources that may be open above the main source at once.
   static constexpr size_t kMaxDepth = 255;
 
-  // Opens the main source; false when it cannot be opened.
-  bool OpenMain(const std::string& path);
+  // Opens the main source from `files`; false when it cannot be opened.
+  bool OpenMain(const SourceFiles& files, const std::string& path);
   // Back to the first line of the main source for the next pass, with every
   // other source closed and every count restarted.
   bool Rewind();
 
   // Opens the file `path` one level deeper, opened by the line last read;
   // false when the file cannot be opened.
-  bool PushFile(const std::string& path);
+  bool PushFile(const SourceFiles& files, const std::string& path);
   // Reads `lines` one level deeper, as the expansion of `name` defined at
   // `definedAt`: they are the lines after it.
   void PushExpansion(std::string name, std::unique_ptr<LineSource> lines, SourceLine definedAt);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace hd61700 {
 
@@ -23,18 +21,9 @@ constexpr std::array<bool, 256> StopTable() {
 constexpr std::array<bool, 256> kStops = StopTable();
 }  // namespace
 
-// Only a regular file is read: a directory reads as empty on some systems,
-// a pipe or terminal may block and cannot be read a second time, and output
-// files are named after the source. A name holding a NUL byte would open a
-// different file.
-bool SourceReader::Open(const std::string& path) {
-  file_.reset();
+bool SourceReader::Open(FileHandle file) {
+  file_ = std::move(file);
   ended_ = false;
-  std::error_code error;
-  if (path.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, error)) {
-    return false;
-  }
-  file_ = OpenFile(path, "rb");
   if (!file_) {
     return false;
   }

@@ -18,8 +18,8 @@ class SourceReader {
   // The bytes of a line, its line end included, at most.
   static constexpr size_t kMaxLineBytes = 256;
 
-  // False unless `path` names a regular file that opens for reading.
-  bool Open(const std::string& path);
+  // Reads `file` from its start; false when there is none.
+  bool Open(FileHandle file);
   bool IsOpen() const { return file_ != nullptr; }
   // Back to the first byte for the next pass.
   bool Rewind();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/source_files.h"
 #include "source/line_reader.h"
 
 namespace hd61700 {
@@ -22,8 +23,11 @@ class LineSource {
 // The lines of a source or include file.
 class FileLines final : public LineSource {
  public:
-  // False unless `path` names a regular file that opens for reading.
-  bool Open(const std::string& path) { return reader_.Open(path); }
+  // False unless `path` names a regular file of `files` that opens for
+  // reading.
+  bool Open(const SourceFiles& files, const std::string& path) {
+    return reader_.Open(files.OpenRegular(path));
+  }
   SourceReader::Line NextLine() override { return reader_.FetchLine(); }
   bool Rewind() override { return reader_.Rewind(); }
 

@@ -14,7 +14,7 @@ StatementProcessor::StatementProcessor(SymbolList& symbols, ProcessorSettings se
 bool StatementProcessor::OpenSource(const std::string& path, std::span<const RunFile> written) {
   dependencies_.clear();
   writtenFiles_ = written;
-  if (!includes_.OpenMain(path)) {
+  if (!includes_.OpenMain(*settings_.files, path)) {
     return false;
   }
   RecordDependency(path);

@@ -11,6 +11,7 @@
 #include "common/named_code.h"
 #include "common/pass.h"
 #include "common/run_files.h"
+#include "common/source_files.h"
 #include "expr/evaluator.h"
 #include "expr/symbol_table.h"
 #include "isa/dialects.h"
@@ -41,6 +42,8 @@ struct ProcessorSettings {
   // Includes that include each other more than once multiply the lines of
   // a pass; past this many lines the pass stops.
   uint64_t maxLinesPerPass = 10'000'000;
+  // Where the source and its include and binary files are read from.
+  const SourceFiles* files = &Disk();
 };
 
 // A label the second pass defined, where.

@@ -72,5 +72,37 @@ TEST_F(AssemblyTest, DiagnosticsAreValuesNamingTheLineAndColumn) {
   EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{"prog.asm"});
 }
 
+// A host gives the source and the files it includes from memory: nothing of
+// these names exists on disk.
+TEST(AssemblyFromMemory, ReadsTheSourceAndItsIncludesFromTheHost) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "        ORG &H7000\n"
+            "        #INCLUDE (inc.asm)\n"
+            "        #INCLUDE (empty.asm)\n"
+            "        #INCBIN (data.bin)\n");
+  files.Put("inc.asm", "        RTN\n");
+  files.Put("empty.asm", "");
+  files.Put("data.bin", std::string("\x01\x00\x02", 3));
+  Options options;
+  options.SourceName = "main.asm";
+  const AssemblyResult result = Assemble(options, files);
+  ASSERT_EQ(result.status, 0) << result.console;
+  EXPECT_EQ(result.bytes, (std::vector<uint8_t>{0xF7, 0x01, 0x00, 0x02}));
+  EXPECT_EQ(result.filesRead,
+            (std::vector<std::string>{"main.asm", "inc.asm", "empty.asm", "data.bin"}));
+}
+
+TEST(AssemblyFromMemory, AMissingIncludeNamesThePlacesLookedIn) {
+  MemoryFiles files;
+  files.Put("main.asm", "        #INCLUDE (gone.asm)\n");
+  Options options;
+  options.SourceName = "main.asm";
+  const AssemblyResult result = Assemble(options, files);
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(FirstError(result),
+            "main.asm:1:18: error: cannot open include file gone.asm; looked for gone.asm [024]");
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -28,7 +28,7 @@ struct IncludeResult {
 class IncludeTest : public ScratchDirectory {
  protected:
   static IncludeResult Include(const std::string& path, Pass pass, uint32_t locationCounter = 0) {
-    BinaryInclude included = IncludeBinary(path, locationCounter, pass);
+    BinaryInclude included = IncludeBinary(Disk(), path, locationCounter, pass);
     return {included.error, included.count, std::move(included.data), std::string(included.notice)};
   }
 

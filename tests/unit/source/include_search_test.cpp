@@ -89,7 +89,8 @@ TEST_F(IncludeSearch, LooksUpTheNameInOrder) {
   for (const Case& c : kCases) {
     RemoveFiles();
     CreateFiles(c.files);
-    EXPECT_EQ(ResolveIncludePath(c.name, c.includingFile, c.directories), c.expected) << c.what;
+    EXPECT_EQ(ResolveIncludePath(Disk(), c.name, c.includingFile, c.directories), c.expected)
+        << c.what;
   }
 }
 

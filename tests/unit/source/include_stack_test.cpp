@@ -30,10 +30,10 @@ class IncludeStackTest : public ScratchDirectory {
 TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereDefinedAndExpanded) {
   const std::string main = WriteFile("main.asm", "M1\nM2\n");
   const std::string inner = WriteFile("inner.asm", "I1\nI2\n");
-  ASSERT_TRUE(stack_.OpenMain(main));
+  ASSERT_TRUE(stack_.OpenMain(Disk(), main));
   EXPECT_EQ(Read(), "M1");
   EXPECT_EQ(stack_.OriginTrail(last_.where), "");
-  ASSERT_TRUE(stack_.PushFile(inner));
+  ASSERT_TRUE(stack_.PushFile(Disk(), inner));
   EXPECT_EQ(Read(), "I1");
   EXPECT_EQ(stack_.OriginTrail(last_.where), "in file included from " + main + ":1");
   EXPECT_FALSE(stack_.InExpansion());
@@ -74,7 +74,7 @@ TEST_F(IncludeStackTest, ExpansionLinesSayWhereTheyWereDefinedAndExpanded) {
 // The next pass reads the main source again from its first line, with every
 // other source closed and forgotten.
 TEST_F(IncludeStackTest, RewindKeepsOnlyTheMainSource) {
-  ASSERT_TRUE(stack_.OpenMain(WriteFile("main.asm", "M1\n")));
+  ASSERT_TRUE(stack_.OpenMain(Disk(), WriteFile("main.asm", "M1\n")));
   EXPECT_EQ(Read(), "M1");
   stack_.PushExpansion("X", std::make_unique<StoredLines>(std::vector<std::string>{"E1"}),
                        SourceLine{0, 1});
@@ -87,8 +87,8 @@ TEST_F(IncludeStackTest, RewindKeepsOnlyTheMainSource) {
 }
 
 TEST_F(IncludeStackTest, AFileThatDoesNotOpenIsNotPushed) {
-  ASSERT_TRUE(stack_.OpenMain(WriteFile("main.asm", "M1\n")));
-  EXPECT_FALSE(stack_.PushFile(PathOf("missing.asm")));
+  ASSERT_TRUE(stack_.OpenMain(Disk(), WriteFile("main.asm", "M1\n")));
+  EXPECT_FALSE(stack_.PushFile(Disk(), PathOf("missing.asm")));
   EXPECT_EQ(stack_.Depth(), 0u);
   EXPECT_EQ(Read(), "M1");
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/source_files.h"
 #include "test_support.h"
 
 namespace hd61700 {
@@ -30,7 +31,7 @@ class LineReader : public ScratchDirectory {
   // Writes `bytes` to a file of the scratch directory and opens it.
   void OpenWith(const std::string& bytes) {
     reader_.Close();
-    ASSERT_TRUE(reader_.Open(WriteFile("source.asm", bytes)));
+    ASSERT_TRUE(reader_.Open(Disk().OpenRegular(WriteFile("source.asm", bytes))));
   }
 
   Read Fetch() {
@@ -190,7 +191,7 @@ TEST_F(LineReader, OnlyRegularFilesOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SourceReader reader;
-    EXPECT_EQ(reader.Open(c.path), c.opens);
+    EXPECT_EQ(reader.Open(Disk().OpenRegular(c.path)), c.opens);
     EXPECT_EQ(reader.IsOpen(), c.opens);
   }
   std::filesystem::remove_all(folder);

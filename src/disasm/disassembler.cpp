@@ -7,8 +7,8 @@
 #include "common/text_file.h"
 #include "common/text_util.h"
 #include "disasm/listing_text.h"
-#include "disasm/program_input.h"
 #include "disasm/source_text.h"
+#include "loader/program_input.h"
 
 namespace hd61700 {
 

@@ -6,7 +6,7 @@
 
 #include "disasm/disassembler_options.h"
 #include "disasm/disassembly.h"
-#include "output/symbol_file.h"
+#include "loader/symbol_file.h"
 
 namespace hd61700 {
 

@@ -10,9 +10,9 @@
 #include "driver/diagnostics.h"
 #include "driver/error_table.h"
 #include "expr/literal.h"
+#include "loader/loader_formats.h"
+#include "loader/symbol_file.h"
 #include "output/dependency_rules.h"
-#include "output/loader_formats.h"
-#include "output/symbol_file.h"
 
 namespace hd61700 {
 

@@ -10,7 +10,7 @@
 
 #include "expr/symbol_table.h"
 #include "isa/dialects.h"
-#include "output/loader_formats.h"
+#include "loader/loader_formats.h"
 
 namespace hd61700 {
 

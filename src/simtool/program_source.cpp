@@ -8,8 +8,8 @@
 #include "disasm/disassembler_options.h"
 #include "driver/assembly.h"
 #include "driver/options.h"
-#include "output/loader_formats.h"
-#include "output/loader_reader.h"
+#include "loader/loader_formats.h"
+#include "loader/loader_reader.h"
 #include "simtool/input_file.h"
 
 namespace hd61700::sim {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "disasm/disassembly.h"
-#include "disasm/program_input.h"
+#include "loader/program_input.h"
 
 namespace hd61700::sim {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "disasm/program_input.h"
-#include "output/loader_reader.h"
+#include "loader/loader_reader.h"
+#include "loader/program_input.h"
 #include "reassembly.h"
 
 namespace hd61700 {

@@ -5,7 +5,7 @@
 
 #include "disasm/source_text.h"
 #include "driver/assembler.h"
-#include "output/loader_reader.h"
+#include "loader/loader_reader.h"
 
 namespace hd61700 {
 

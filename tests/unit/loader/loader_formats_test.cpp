@@ -1,4 +1,4 @@
-#include "output/loader_formats.h"
+#include "loader/loader_formats.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/loader_formats.h"
+#include "loader/loader_formats.h"
 
 namespace hd61700 {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "disasm/disassembly.h"
+#include "loader/program_image.h"
 
 namespace hd61700 {
 

@@ -1,4 +1,4 @@
-#include "output/loader_reader.h"
+#include "loader/loader_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -52,16 +52,16 @@ struct LoaderReadSettings {
   bool preferWords = false;
 };
 
-struct LoaderPrograms;  // output/loader_reader.h
+struct LoaderPrograms;  // loader/loader_reader.h
 
-// Each format's reader (output/loader_reader.cpp): every program the lines
+// Each format's reader (loader/loader_reader.cpp): every program the lines
 // hold, or the line and reason why they fail.
 LoaderPrograms BasPrograms(const TextLines& lines, const LoaderReadSettings& settings);
 LoaderPrograms PbfPrograms(const TextLines& lines, const LoaderReadSettings& settings);
 LoaderPrograms QlPrograms(const TextLines& lines, const LoaderReadSettings& settings);
 LoaderPrograms PasPrograms(const TextLines& lines, const LoaderReadSettings& settings);
 
-// Whether the lines hold the format's header line (output/loader_reader.cpp):
+// Whether the lines hold the format's header line (loader/loader_reader.cpp):
 // ".pbf" on its first line; ".bas", ".ql" (followed by a DATA line) and the
 // "inline(" of ".pas" anywhere, since they may sit inside a larger program.
 bool HasBasHeader(const TextLines& lines);
@@ -70,7 +70,7 @@ bool HasQlHeader(const TextLines& lines);
 bool HasPasHeader(const TextLines& lines);
 
 // Whether a line has the shape of the format's data lines
-// (output/loader_text.cpp), for a text whose header is missing; no line has
+// (loader/loader_text.cpp), for a text whose header is missing; no line has
 // two formats' shape.
 bool IsBasDataLine(std::string_view line);
 bool IsPbfDataLine(std::string_view line);

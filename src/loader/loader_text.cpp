@@ -1,4 +1,4 @@
-#include "output/loader_text.h"
+#include "loader/loader_text.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "disasm/program_input.h"
+#include "loader/program_input.h"
 
 #include <charconv>
 
 #include "common/addressing.h"
 #include "common/text_util.h"
-#include "output/loader_reader.h"
+#include "loader/loader_reader.h"
 
 namespace hd61700 {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/text_util.h"
-#include "output/loader_formats.h"
+#include "loader/loader_formats.h"
 
 namespace hd61700 {
 

@@ -1,11 +1,11 @@
-#include "output/loader_reader.h"
+#include "loader/loader_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
 #include "common/text_util.h"
-#include "output/loader_text.h"
+#include "loader/loader_text.h"
 
 namespace hd61700 {
 

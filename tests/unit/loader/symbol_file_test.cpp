@@ -1,4 +1,4 @@
-#include "output/symbol_file.h"
+#include "loader/symbol_file.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <utility>
 
+#include "isa/decoder.h"
+#include "isa/relative_jump.h"
 #include "sim/bcd.h"
-#include "sim/decode_table.h"
+#include "sim/form_table.h"
 #include "sim/machine_state.h"
 #include "sim/step.h"
 
@@ -34,6 +36,8 @@ struct Fetched {
   uint32_t bytes = 0;
   constexpr uint8_t opcode() const { return static_cast<uint8_t>(bytes); }
   constexpr uint32_t operands() const { return bytes >> 8; }  // b1 | b2 << 8 | b3 << 16
+  constexpr unsigned FirstRegister() const { return kFirstRegister.Read(operands()); }
+  constexpr unsigned Count() const { return kCount.Read(operands()); }
 };
 
 // One result byte of an arithmetic or logic operation.
@@ -107,22 +111,6 @@ constexpr bool IsBinaryArithmetic(Operation operation) {
          operation == Operation::Subtract || operation == Operation::SubtractCompare;
 }
 
-constexpr uint8_t SelectorOf(uint32_t operands) {
-  return (operands >> 5) & 3;
-}
-constexpr uint8_t FirstRegisterOf(uint32_t operands) {
-  return operands & 0x1F;
-}
-constexpr unsigned CountOf(uint32_t operands) {
-  return ((operands >> 13) & 7) + 1;
-}
-
-// disp(d): sign and magnitude.
-constexpr uint16_t RelativeTarget(uint16_t last, uint8_t displacement) {
-  return static_cast<uint16_t>((displacement & 0x80) != 0 ? last - (displacement & 0x7F)
-                                                          : last + displacement);
-}
-
 // Records writes when kRecord is set; otherwise every member is empty.
 template <bool kRecord>
 struct Recorder {
@@ -155,8 +143,9 @@ struct Recorder<true> {
 template <bool kRecord>
 class Executor {
  public:
-  Executor(MachineState& state, const Inputs& inputs, const DecodeTable& table)
-      : s_(state), inputs_(inputs), table_(table) {}
+  Executor(MachineState& state, const Inputs& inputs, const DecodeTable& decoding,
+           const FormTable& forms)
+      : s_(state), inputs_(inputs), decoding_(decoding), forms_(forms) {}
 
   // One instruction at PC with every check: a pending interrupt, code loaded
   // there, the word area's fetch.
@@ -210,13 +199,13 @@ class Executor {
       }
       const uint32_t bytes = FourBytesAt(pc);
       const uint16_t firstTwo = static_cast<uint16_t>(bytes);
-      const uint16_t entry = table_.EntryOfBytes(firstTwo);
+      const uint16_t entry = decoding_.EntryOfBytes(firstTwo);
       if (entry == kUndefined) {
         last = {StopReason::Undefined, pc};
         break;
       }
-      const Form& form = table_.FormOf(entry);
-      const uint16_t next = static_cast<uint16_t>(pc + table_.LengthOfBytes(firstTwo));
+      const Form& form = forms_.FormOf(entry);
+      const uint16_t next = static_cast<uint16_t>(pc + decoding_.LengthOfBytes(firstTwo));
       start_ = pc;
       s_.pc = next;
       const StopReason stop = Execute(form, Fetched{bytes});
@@ -249,11 +238,11 @@ class Executor {
   StepResult StepInBytes() {
     start_ = s_.pc;
     const uint32_t bytes = FourBytesAt(start_);
-    const uint16_t entry = table_.EntryOfBytes(static_cast<uint16_t>(bytes));
+    const uint16_t entry = decoding_.EntryOfBytes(static_cast<uint16_t>(bytes));
     if (entry == kUndefined) {
       return {StopReason::Undefined, start_};
     }
-    const Form& form = table_.FormOf(entry);
+    const Form& form = forms_.FormOf(entry);
     s_.pc = static_cast<uint16_t>(start_ + form.length);
     return Finish(form, Fetched{bytes}, entry);
   }
@@ -261,11 +250,11 @@ class Executor {
   StepResult StepInWords() {
     start_ = s_.pc;
     const uint8_t opcode = s_.wordHigh[start_];
-    const uint16_t entry = table_.EntryOf(opcode, s_.memory[start_]);
+    const uint16_t entry = decoding_.EntryOf(opcode, s_.memory[start_]);
     if (entry == kUndefined) {
       return {StopReason::Undefined, start_};
     }
-    const Form& form = table_.FormOf(entry);
+    const Form& form = forms_.FormOf(entry);
     return Finish(form, FetchWords(form, opcode), entry);
   }
 
@@ -356,43 +345,26 @@ class Executor {
   }
   bool Carry() const { return (s_.f & FlagBit::Carry) != 0; }
 
-  // Condition c (opcode bits 2..0) holds when F AND mask equals want.
-  struct ConditionTest {
-    uint8_t mask = 0;
-    uint8_t want = 0;
-  };
-  static constexpr ConditionTest kConditionTests[8] = {
-      {FlagBit::NotZero, 0},
-      {FlagBit::Carry, 0},
-      {FlagBit::LowNotZero, 0},
-      {FlagBit::HighNotZero, 0},
-      {FlagBit::NotZero, FlagBit::NotZero},
-      {FlagBit::Carry, FlagBit::Carry},
-      {FlagBit::LowNotZero, FlagBit::LowNotZero},
-      {0, 0},
-  };
-  bool ConditionHolds(uint8_t condition) const {
-    const ConditionTest test = kConditionTests[condition & 7];
-    return (s_.f & test.mask) == test.want;
+  // The form's condition, "always" for an unconditional one.
+  bool ConditionHolds(const Form& form) const {
+    return (s_.f & form.conditionMask) == form.conditionWant;
   }
 
   // --- operands --------------------------------------------------------------
 
-  uint16_t Immediate(const Form& form, uint32_t operands) const {
-    return static_cast<uint16_t>((operands >> form.immediateShift) & form.immediateMask);
+  // The register that SX, SY or SZ names, or the one byte 2 names.
+  unsigned SecondRegister(const Form& form, Fetched f) const {
+    return form.specificIndex != kNoSpecificIndex ? s_.sir[form.specificIndex]
+                                                  : kSecondRegister.Read(f.operands());
   }
-  // The register SX/SY/SZ names, or the one byte 2 names when the selector is 3.
-  unsigned SecondRegister(uint32_t operands) const {
-    const uint8_t selector = SelectorOf(operands);
-    return selector < 3 ? s_.sir[selector] : (operands >> 8) & 0x1F;
-  }
-  uint16_t& IndexRegister(uint8_t opcode) { return (opcode & 1) != 0 ? s_.iz : s_.ix; }
-  // X + o or X - o, the sign in bit 7 of byte 1.
+  uint16_t& IndexRegister(const Form& form) { return form.throughIz ? s_.iz : s_.ix; }
+  // X + o or X - o.
   uint16_t IndexedAddress(const Form& form, Fetched f) {
-    const uint8_t offset = form.registerOffset ? R(SecondRegister(f.operands()))
-                                               : static_cast<uint8_t>(f.operands() >> 8);
-    const uint16_t base = IndexRegister(f.opcode());
-    return static_cast<uint16_t>((f.operands() & 0x80) != 0 ? base - offset : base + offset);
+    const uint8_t offset = form.registerOffset
+                               ? R(SecondRegister(form, f))
+                               : static_cast<uint8_t>(form.value.Read(f.operands()));
+    const uint16_t base = IndexRegister(form);
+    return static_cast<uint16_t>(form.offsetBackward ? base - offset : base + offset);
   }
 
   // --- execution ---------------------------------------------------------------
@@ -415,8 +387,7 @@ class Executor {
         HandlersOf(std::make_index_sequence<kOperationCount>{});
     const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
     if (stop == StopReason::None && form.jumpAfter) {
-      s_.pc = RelativeTarget(LastAddress(),
-                             static_cast<uint8_t>(f.operands() >> (8 * (form.length - 2))));
+      s_.pc = TargetOf(LastAddress(), static_cast<uint8_t>(form.jump.Read(f.operands())));
     }
     return stop;
   }
@@ -468,7 +439,7 @@ class Executor {
       case Operation::PutByteRegister:
         return PutByteRegister(form, f);
       case Operation::GetByteRegister:
-        R(FirstRegisterOf(f.operands())) = ByteRegister(IndexOfSpecial(f));
+        R(f.FirstRegister()) = ByteRegister(IndexOfSpecial(f));
         return StopReason::None;
       case Operation::PutWordRegister:
         PutWordRegister(form, f);
@@ -480,15 +451,15 @@ class Executor {
         s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (SourceByte(form, f) & 0xF0));
         return StopReason::None;
       case Operation::GetFlags:
-        R(FirstRegisterOf(f.operands())) = s_.f;
+        R(f.FirstRegister()) = s_.f;
         if (form.width == Width::Word) {
-          R(FirstRegisterOf(f.operands()) + 1u) = s_.f;
+          R(f.FirstRegister() + 1u) = s_.f;
         }
         return StopReason::None;
       case Operation::GetPort:
-        R(FirstRegisterOf(f.operands())) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+        R(f.FirstRegister()) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
         if (form.width == Width::Word) {
-          R(FirstRegisterOf(f.operands()) + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+          R(f.FirstRegister() + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
         }
         return StopReason::None;
       case Operation::LcdStore:
@@ -513,19 +484,19 @@ class Executor {
         PopRegisters(form, f, s_.us);
         return StopReason::None;
       case Operation::Jump:
-        if (ConditionHolds(form.condition)) {
-          s_.pc = TargetOf(form, f);
+        if (ConditionHolds(form)) {
+          s_.pc = JumpTarget(form, f);
         }
         return StopReason::None;
       case Operation::Call:
-        if (ConditionHolds(form.condition)) {
+        if (ConditionHolds(form)) {
           Push16(LastAddress());
-          s_.pc = TargetOf(form, f);
+          s_.pc = JumpTarget(form, f);
           cycles_ += kExtraCyclesOfTakenCall;
         }
         return StopReason::None;
       case Operation::Return:
-        if (ConditionHolds(form.condition)) {
+        if (ConditionHolds(form)) {
           s_.pc = static_cast<uint16_t>(Pop16() + 1);
         }
         return StopReason::None;
@@ -570,17 +541,16 @@ class Executor {
     return stop;
   }
 
-  uint16_t TargetOf(const Form& form, Fetched f) {
+  uint16_t JumpTarget(const Form& form, Fetched f) {
     switch (form.target) {
       case Place::Register:
-        return RW(FirstRegisterOf(f.operands()));
+        return RW(f.FirstRegister());
       case Place::Indirect:
-        return ReadWord(RW(FirstRegisterOf(f.operands())));
+        return ReadWord(RW(f.FirstRegister()));
       default:
         return form.relativeTarget
-                   ? RelativeTarget(LastAddress(),
-                                    static_cast<uint8_t>(Immediate(form, f.operands())))
-                   : Immediate(form, f.operands());
+                   ? TargetOf(LastAddress(), static_cast<uint8_t>(form.value.Read(f.operands())))
+                   : form.value.Read(f.operands());
     }
   }
 
@@ -615,12 +585,12 @@ class Executor {
       MemoryArithmetic<kOp>(form, f);
       return;
     }
-    const unsigned d = FirstRegisterOf(f.operands());
+    const unsigned d = f.FirstRegister();
     switch (form.width) {
       case Width::Byte: {
         const uint8_t b = form.source == Place::Immediate
-                              ? static_cast<uint8_t>(Immediate(form, f.operands()))
-                              : R(SecondRegister(f.operands()));
+                              ? static_cast<uint8_t>(form.value.Read(f.operands()))
+                              : R(SecondRegister(form, f));
         const ByteResult r = Calculate(kOp, R(d), b, false);
         if (WritesResult(kOp)) {
           R(d) = r.value;
@@ -629,7 +599,7 @@ class Executor {
         return;
       }
       case Width::Word:
-        WordArithmetic<kOp>(d, SecondRegister(f.operands()));
+        WordArithmetic<kOp>(d, SecondRegister(form, f));
         return;
       case Width::Multiple:
         MultipleArithmetic<kOp>(form, f, d);
@@ -669,13 +639,13 @@ class Executor {
 
   template <Operation kOp>
   void MultipleArithmetic(const Form& form, Fetched f, unsigned d) {
-    const unsigned n = CountOf(f.operands());
+    const unsigned n = f.Count();
     cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
     const bool writes = WritesResult(kOp);
     const bool bcd = IsBcd(kOp);
     const bool immediate = form.source == Place::Immediate;
-    const uint8_t k = static_cast<uint8_t>(Immediate(form, f.operands()));
-    const unsigned s = immediate ? 0 : SecondRegister(f.operands());
+    const uint8_t k = static_cast<uint8_t>(form.value.Read(f.operands()));
+    const unsigned s = immediate ? 0 : SecondRegister(form, f);
     bool carry = false;
     uint8_t all = 0;
     uint8_t last = 0;
@@ -702,7 +672,7 @@ class Executor {
   template <Operation kOp>
   void MemoryArithmetic(const Form& form, Fetched f) {
     const uint16_t a = IndexedAddress(form, f);
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const bool writes = WritesResult(kOp);
     const ByteResult lo = Calculate(kOp, Read(a), R(r), false);
     if (form.width == Width::Byte) {
@@ -737,8 +707,8 @@ class Executor {
     if (form.source == Place::Immediate) {
       // ST n,($SIR) and STW nn,($SIR): the pointer is SX, SY or SZ only.
       if (form.destination == Place::Indirect) {
-        const uint16_t a = RW(s_.sir[SelectorOf(f.operands())]);
-        const uint16_t value = Immediate(form, f.operands());
+        const uint16_t a = RW(s_.sir[form.specificIndex]);
+        const uint16_t value = form.value.Read(f.operands());
         Write(a, static_cast<uint8_t>(value));
         if (form.width == Width::Word) {
           Write(static_cast<uint16_t>(a + 1), static_cast<uint8_t>(value >> 8));
@@ -746,17 +716,17 @@ class Executor {
         return StopReason::None;
       }
       // LD $r,n, ST n,$r and LDW $r,nn put the value into the register.
-      const unsigned r = FirstRegisterOf(f.operands());
-      const uint16_t value = Immediate(form, f.operands());
+      const unsigned r = f.FirstRegister();
+      const uint16_t value = form.value.Read(f.operands());
       R(r) = static_cast<uint8_t>(value);
       if (form.width == Width::Word) {
         R(r + 1) = static_cast<uint8_t>(value >> 8);
       }
       return StopReason::None;
     }
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     if (memory == Place::Indirect) {
-      const uint16_t a = RW(SecondRegister(f.operands()));
+      const uint16_t a = RW(SecondRegister(form, f));
       const unsigned bytes = form.width == Width::Word ? 2 : 1;
       for (unsigned i = 0; i < bytes; ++i) {
         const uint16_t ai = static_cast<uint16_t>(a + i);
@@ -769,12 +739,12 @@ class Executor {
       return StopReason::None;
     }
     // Register to register, each byte copied after the previous one.
-    const unsigned s = SecondRegister(f.operands());
+    const unsigned s = SecondRegister(form, f);
     unsigned bytes = 1;
     if (form.width == Width::Word) {
       bytes = 2;
     } else if (form.width == Width::Multiple) {
-      bytes = CountOf(f.operands());
+      bytes = f.Count();
       cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
     }
     for (unsigned i = 0; i < bytes; ++i) {
@@ -786,12 +756,12 @@ class Executor {
   template <Operation kOp>
   void IndexedTransfer(const Form& form, Fetched f, bool load) {
     const uint16_t a = IndexedAddress(form, f);
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     unsigned bytes = 1;
     if (form.width == Width::Word) {
       bytes = 2;
     } else if (form.width == Width::Multiple) {
-      bytes = CountOf(f.operands());
+      bytes = f.Count();
       cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
     }
     const bool down = kOp == Operation::LoadDecrement || kOp == Operation::StoreDecrement;
@@ -804,7 +774,7 @@ class Executor {
         Write(ai, R(ri));
       }
     }
-    uint16_t& x = IndexRegister(f.opcode());
+    uint16_t& x = IndexRegister(form);
     if (down) {
       x = static_cast<uint16_t>(a - bytes + 1);
     } else if (kOp == Operation::LoadIncrement || kOp == Operation::StoreIncrement) {
@@ -816,7 +786,7 @@ class Executor {
 
   template <Operation kOp>
   void OneRegister(const Form& form, Fetched f) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     switch (form.width) {
       case Width::Byte:
         OneByte<kOp>(r);
@@ -825,8 +795,8 @@ class Executor {
         OneWord<kOp>(r);
         return;
       case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands()));
-        OneRun<kOp>(r, CountOf(f.operands()));
+        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * f.Count());
+        OneRun<kOp>(r, f.Count());
         return;
     }
   }
@@ -982,23 +952,22 @@ class Executor {
 
   // --- special registers -------------------------------------------------------
 
-  // (opcode bit 0) × 4 + sel(b1): PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
+  // PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
   static unsigned IndexOfSpecial(Fetched f) {
-    return (f.opcode() & 1u) * 4 + SelectorOf(f.operands());
+    return SpecialRegisterSlot(f.opcode(), static_cast<uint8_t>(f.operands()));
   }
 
   uint8_t SourceByte(const Form& form, Fetched f) {
-    return form.source == Place::Immediate ? static_cast<uint8_t>(Immediate(form, f.operands()))
-                                           : R(FirstRegisterOf(f.operands()));
+    return form.source == Place::Immediate ? static_cast<uint8_t>(form.value.Read(f.operands()))
+                                           : R(f.FirstRegister());
   }
 
   template <Operation kOp>
   void SpecificIndex(const Form& form, Fetched f) {
-    const uint8_t selector = SelectorOf(f.operands());  // 0..2: the table has no slot 3
     if (kOp == Operation::GetSpecificIndex) {
-      R(FirstRegisterOf(f.operands())) = s_.sir[selector];
+      R(f.FirstRegister()) = s_.sir[form.specificIndex];
     } else {
-      s_.sir[selector] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
+      s_.sir[form.specificIndex] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
     }
   }
 
@@ -1066,8 +1035,8 @@ class Executor {
   }
 
   void PutWordRegister(const Form& form, Fetched f) {
-    const uint16_t value = form.source == Place::Immediate ? Immediate(form, f.operands())
-                                                           : RW(FirstRegisterOf(f.operands()));
+    const uint16_t value =
+        form.source == Place::Immediate ? form.value.Read(f.operands()) : RW(f.FirstRegister());
     switch (IndexOfSpecial(f)) {
       case 0:
         s_.ix = value;
@@ -1110,7 +1079,7 @@ class Executor {
       default:
         break;
     }
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     R(r) = static_cast<uint8_t>(value);
     R(r + 1) = static_cast<uint8_t>(value >> 8);
   }
@@ -1122,8 +1091,8 @@ class Executor {
       case Width::Word:
         return 2;
       case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands()));
-        return CountOf(f.operands());
+        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * f.Count());
+        return f.Count();
       default:
         return 1;
     }
@@ -1131,10 +1100,10 @@ class Executor {
 
   void LcdStore(const Form& form, Fetched f) {
     if (form.source == Place::Immediate) {
-      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(Immediate(form, f.operands())));
+      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(form.value.Read(f.operands())));
       return;
     }
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       recorder.Out(OutputKind::LcdData, R(r + i));
@@ -1143,7 +1112,7 @@ class Executor {
 
   // LDLM reads n bytes, all into the named register.
   void LcdLoad(const Form& form, Fetched f) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(form.width == Width::Word ? r + i : r) = inputs_.lcd;
@@ -1154,7 +1123,7 @@ class Executor {
 
   // Pushes name the highest register and go down.
   void PushRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       Push(pointer, R(r - i));
@@ -1163,7 +1132,7 @@ class Executor {
 
   // Pops name the lowest register and go up.
   void PopRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(r + i) = Pop(pointer);
@@ -1183,8 +1152,8 @@ class Executor {
     const bool keyed = form.source != Place::None;
     const uint8_t key = !keyed ? 0
                         : form.source == Place::Immediate
-                            ? static_cast<uint8_t>(Immediate(form, f.operands()))
-                            : R(FirstRegisterOf(f.operands()));
+                            ? static_cast<uint8_t>(form.value.Read(f.operands()))
+                            : R(f.FirstRegister());
     const uint16_t step = up ? 1 : 0xFFFF;
     // Locals, not the state's members, so that a byte written does not make
     // the compiler read them again.
@@ -1220,7 +1189,8 @@ class Executor {
 
   MachineState& s_;
   const Inputs& inputs_;
-  const DecodeTable& table_;
+  const DecodeTable& decoding_;
+  const FormTable& forms_;
   uint64_t cycles_ = 0;
   uint16_t start_ = 0;
 };

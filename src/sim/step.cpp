@@ -8,11 +8,11 @@
 namespace hd61700::sim {
 
 StepResult Step(MachineState& state, const Inputs& inputs) {
-  return detail::Executor<false>(state, inputs, Decoding()).Step();
+  return detail::Executor<false>(state, inputs, Decoding(), Forms()).Step();
 }
 
 RecordedStep StepRecorded(MachineState& state, const Inputs& inputs) {
-  detail::Executor<true> executor(state, inputs, Decoding());
+  detail::Executor<true> executor(state, inputs, Decoding(), Forms());
   const StepResult result = executor.Step();
   return {result, executor.recorder.changes};
 }

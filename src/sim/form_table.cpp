@@ -1,39 +1,65 @@
-#include "sim/decode_table.h"
+#include "sim/form_table.h"
 
 #include <cstddef>
 #include <optional>
 
-#include "isa/encoding_class.h"
+#include "isa/control_flow.h"
 #include "isa/operand_kind.h"
+#include "sim/machine_state.h"
 
 namespace hd61700::sim {
 
 namespace {
 
-constexpr uint8_t kJumpBit = 0x80;
+// Every register field of byte 1 and byte 2 and every count field is where
+// the executor's constant readers look.
+constexpr bool FieldsWhereTheExecutorReadsThem() {
+  for (const ClassLayout& layout : kClassLayouts) {
+    for (size_t i = 0; i < layout.fieldCount; ++i) {
+      const OperandField& field = layout.fields[i];
+      const FieldReader reader = ReaderOf(field);
+      const bool agrees =
+          field.shape == FieldShape::Count
+              ? reader.shift == kCount.shift && reader.mask == kCount.mask
+          : field.shape == FieldShape::Register && field.byte == 1
+              ? reader.shift == kFirstRegister.shift && reader.mask == kFirstRegister.mask
+          : field.shape == FieldShape::Register
+              ? field.byte == 2 && reader.shift == kSecondRegister.shift
+              : true;
+      if (!agrees) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(FieldsWhereTheExecutorReadsThem(),
+              "register fields must lie in byte 1 or 2 and counts where kCount reads them");
 
-struct Field {
-  uint8_t shift = 0;
-  uint16_t mask = 0;
-};
-
-// Where the value of the class's value field lies in the operand bytes
-// b1 | b2 << 8 | b3 << 16: the immediate, offset, address or displacement
-// that the class layout places in the bytes.
-Field ValueField(uint8_t encodingClass) {
+// Where the value of the class's value field lies in the operand bytes: the
+// immediate, offset, address or displacement that the layout places there.
+FieldReader ValueField(uint8_t encodingClass) {
   const ClassLayout& layout = LayoutOf(encodingClass);
   for (size_t i = 0; i < layout.fieldCount; ++i) {
     const OperandField& field = layout.fields[i];
-    const auto shift = static_cast<uint8_t>((field.byte - 1) * 8);
     switch (field.shape) {
       case FieldShape::Imm5:
       case FieldShape::Byte:
-      case FieldShape::Displacement:
-        return {shift, FieldBits(field.shape)};
       case FieldShape::Word:
-        return {shift, 0xFFFF};
+      case FieldShape::Displacement:
+        return ReaderOf(field);
       default:
         break;
+    }
+  }
+  return {};
+}
+
+// The displacement of the optional jump after the operation.
+FieldReader JumpAfterField(const InstructionEntry& entry) {
+  for (size_t position = 1; position <= entry.operandRoles.size(); ++position) {
+    if (entry.operandRoles[position - 1] == OperandRole::JumpAfter) {
+      return ReaderOf(*FieldOf(entry.encodingClass, position));
     }
   }
   return {};
@@ -72,25 +98,57 @@ Place PlaceOf(const InstructionEntry& entry, size_t position) {
   return Place::Special;
 }
 
-constexpr uint8_t ConditionOf(uint16_t kind) {
-  switch (kind) {
-    case OperandKind::CondZ:
+// The number in SIR of the specific index register an operand names: SX,
+// SY or SZ itself (PSR, GSR), or a register reached through it.
+std::optional<uint8_t> SpecificIndexOf(uint16_t kind) {
+  switch (kind & kFormMask) {
+    case OperandKind::Sx:
       return 0;
-    case OperandKind::CondNc:
+    case OperandKind::Sy:
       return 1;
-    case OperandKind::CondLz:
+    case OperandKind::Sz:
       return 2;
-    case OperandKind::CondUz:
-      return 3;
-    case OperandKind::CondNz:
-      return 4;
-    case OperandKind::CondC:
-      return 5;
-    case OperandKind::CondLnz:
-      return 6;
     default:
-      return 7;
+      break;
   }
+  if (!IsRegisterKind(kind)) {
+    return std::nullopt;
+  }
+  switch (kind & RegisterSubKind::Mask) {
+    case RegisterSubKind::Sx:
+      return 0;
+    case RegisterSubKind::Sy:
+      return 1;
+    case RegisterSubKind::Sz:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The flag test of each condition: it holds when F AND mask is want.
+struct ConditionTest {
+  uint16_t kind = OperandKind::None;
+  uint8_t mask = 0;
+  uint8_t want = 0;
+};
+constexpr ConditionTest kConditionTests[] = {
+    {OperandKind::CondZ, FlagBit::NotZero, 0},
+    {OperandKind::CondNc, FlagBit::Carry, 0},
+    {OperandKind::CondLz, FlagBit::LowNotZero, 0},
+    {OperandKind::CondUz, FlagBit::HighNotZero, 0},
+    {OperandKind::CondNz, FlagBit::NotZero, FlagBit::NotZero},
+    {OperandKind::CondC, FlagBit::Carry, FlagBit::Carry},
+    {OperandKind::CondLnz, FlagBit::LowNotZero, FlagBit::LowNotZero},
+};
+
+ConditionTest TestOf(uint16_t kind) {
+  for (const ConditionTest& test : kConditionTests) {
+    if (test.kind == kind) {
+      return test;
+    }
+  }
+  return {};
 }
 
 struct Cycles {
@@ -228,7 +286,8 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
         }
         break;
       case OperandRole::Condition:
-        form.condition = ConditionOf(kind);
+        form.conditionMask = TestOf(kind).mask;
+        form.conditionWant = TestOf(kind).want;
         break;
       case OperandRole::JumpAfter:
         form.jumpAfter = true;
@@ -236,74 +295,35 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
       default:
         break;
     }
-    if ((kind & kFormMask) >= OperandKind::IxPlus && (kind & kFormMask) <= OperandKind::IzMinus) {
+    if (entry.operandRoles[position - 1] != OperandRole::Condition) {
+      form.specificIndex = SpecificIndexOf(kind).value_or(form.specificIndex);
+    }
+    const uint16_t operandForm = kind & kFormMask;
+    if (operandForm >= OperandKind::IxPlus && operandForm <= OperandKind::IzMinus) {
       form.registerOffset = (kind & OperandKind::Reg) != 0;
+      form.offsetBackward = operandForm == OperandKind::IxMinus || operandForm == OperandKind::IzMinus;
+      form.throughIz = operandForm == OperandKind::IzPlus || operandForm == OperandKind::IzMinus;
     }
   }
-  const Field field = ValueField(entry.encodingClass);
-  form.immediateShift = field.shift;
-  form.immediateMask = field.mask;
+  form.value = ValueField(entry.encodingClass);
+  form.jump = JumpAfterField(entry);
   const Cycles cycles = CyclesOf(form);
   form.cycles = static_cast<uint8_t>(cycles.base + (form.jumpAfter ? 3 : 0));
   form.cyclesPerByte = cycles.perByte;
-  form.movesPc = form.jumpAfter || form.operation == Operation::Jump ||
-                 form.operation == Operation::Call || form.operation == Operation::Return ||
-                 form.operation == Operation::ReturnFromInterrupt ||
-                 form.operation == Operation::Trap;
+  form.movesPc = MovesPc(ControlFlowOf(entry));
   return form;
-}
-
-// The operations whose slot the processor reads as a register index from the
-// bytes, so a slot without an entry still runs.
-bool ReadsRegisterIndexFromBytes(Operation operation) {
-  return operation == Operation::PutByteRegister || operation == Operation::GetByteRegister ||
-         operation == Operation::PutWordRegister || operation == Operation::GetWordRegister;
 }
 
 }  // namespace
 
-DecodeTable::DecodeTable() {
-  index_.fill(kUndefined);
+FormTable::FormTable() {
   for (size_t i = 0; i < InstructionTable.size(); ++i) {
     forms_[i] = BuildForm(InstructionTable[i], static_cast<uint16_t>(i));
   }
-  size_t first = 0;
-  while (first < InstructionTable.size()) {
-    const uint8_t opcode = InstructionTable[first].opcode;
-    size_t end = first;
-    uint8_t distinguishing = 0;
-    // Entries differ in the bits that both templates fix (`TemplateMask`)
-    // and hold differently; the bits a field fills are operands.
-    while (end < InstructionTable.size() && InstructionTable[end].opcode == opcode) {
-      const InstructionEntry& entry = InstructionTable[end];
-      const InstructionEntry& head = InstructionTable[first];
-      distinguishing |= static_cast<uint8_t>((entry.secondByteTemplate ^ head.secondByteTemplate) &
-                                             TemplateMask(entry.encodingClass) &
-                                             TemplateMask(head.encodingClass));
-      ++end;
-    }
-    for (unsigned second = 0; second < 0x100; ++second) {
-      uint16_t chosen = kUndefined;
-      for (size_t i = first; i < end && chosen == kUndefined; ++i) {
-        if (((InstructionTable[i].secondByteTemplate ^ second) & distinguishing) == 0) {
-          chosen = static_cast<uint16_t>(i);
-        }
-      }
-      for (size_t i = first; i < end && chosen == kUndefined; ++i) {
-        if (ReadsRegisterIndexFromBytes(InstructionTable[i].operation) &&
-            ((InstructionTable[i].secondByteTemplate ^ second) & distinguishing & kJumpBit) == 0) {
-          chosen = static_cast<uint16_t>(i);
-        }
-      }
-      index_[second << 8 | opcode] = chosen;
-      lengths_[second << 8 | opcode] = chosen == kUndefined ? 0 : forms_[chosen].length;
-    }
-    first = end;
-  }
 }
 
-const DecodeTable& Decoding() {
-  static const DecodeTable table;
+const FormTable& Forms() {
+  static const FormTable table;
   return table;
 }
 

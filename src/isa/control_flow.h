@@ -1,9 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "isa/instruction_table.h"
+#include "isa/operation_facts.h"
 
 namespace hd61700 {
 
@@ -16,29 +16,24 @@ enum class ControlFlow : uint8_t {
   Returns,       // RTN, RTNI: to where the stack says
 };
 
-constexpr bool HasRole(const InstructionEntry& entry, OperandRole role) {
-  return std::find(entry.operandRoles.begin(), entry.operandRoles.end(), role) !=
-         entry.operandRoles.end();
-}
-
-// The optional jump after an operation is taken whatever the flags say.
+// The optional jump after an operation is taken whatever the flags say; a
+// condition lets the next instruction run instead of a jump or return.
 constexpr ControlFlow ControlFlowOf(const InstructionEntry& entry) {
   const bool conditional = HasRole(entry, OperandRole::Condition);
   if (HasRole(entry, OperandRole::JumpAfter)) {
     return ControlFlow::Jumps;
   }
-  switch (entry.operation) {
-    case Operation::Jump:
+  switch (FactsOf(entry.operation).branch) {
+    case Branch::Jump:
       return conditional ? ControlFlow::MayJump : ControlFlow::Jumps;
-    case Operation::Call:
-    case Operation::Trap:
+    case Branch::Call:
       return ControlFlow::Calls;
-    case Operation::Return:
-    case Operation::ReturnFromInterrupt:
+    case Branch::Return:
       return conditional ? ControlFlow::MayJump : ControlFlow::Returns;
-    default:
-      return ControlFlow::FallsThrough;
+    case Branch::None:
+      break;
   }
+  return ControlFlow::FallsThrough;
 }
 
 // Whether PC may end up anywhere but at the next instruction.

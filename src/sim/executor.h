@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "isa/decoder.h"
+#include "isa/operation_facts.h"
 #include "isa/relative_jump.h"
 #include "sim/bcd.h"
 #include "sim/form_table.h"
@@ -27,8 +28,6 @@ constexpr uint8_t kBankBitsOfIb = 0xC0;
 constexpr uint8_t kWritableBitsOfIb = 0xE0;
 constexpr uint16_t kInterruptVectors[] = {0x0032, 0x0042, 0x0052, 0x0062, 0x0072};
 constexpr uint8_t kInterruptEntryCycles = 12;
-constexpr uint8_t kExtraCyclesOfTakenCall = 6;
-constexpr uint8_t kCyclesPerBlockStep = 6;
 
 // The bytes of one fetched instruction, the opcode in the low byte: one
 // register carries them to the handler.
@@ -83,32 +82,6 @@ constexpr ByteResult Calculate(Operation operation, uint8_t a, uint8_t b, bool c
     default:
       return {b, false};  // Load
   }
-}
-
-constexpr bool WritesResult(Operation operation) {
-  switch (operation) {
-    case Operation::AddCompare:
-    case Operation::SubtractCompare:
-    case Operation::AddBcdCompare:
-    case Operation::SubtractBcdCompare:
-    case Operation::AndCompare:
-    case Operation::NandCompare:
-    case Operation::OrCompare:
-    case Operation::XorCompare:
-      return false;
-    default:
-      return true;
-  }
-}
-
-constexpr bool IsBcd(Operation operation) {
-  return operation == Operation::AddBcd || operation == Operation::AddBcdCompare ||
-         operation == Operation::SubtractBcd || operation == Operation::SubtractBcdCompare;
-}
-
-constexpr bool IsBinaryArithmetic(Operation operation) {
-  return operation == Operation::Add || operation == Operation::AddCompare ||
-         operation == Operation::Subtract || operation == Operation::SubtractCompare;
 }
 
 // Records writes when kRecord is set; otherwise every member is empty.
@@ -352,6 +325,18 @@ class Executor {
 
   // --- operands --------------------------------------------------------------
 
+  // The bytes a form's data span: one, a pair, or the count of an M form.
+  static unsigned BytesOf(const Form& form, Fetched f) {
+    switch (form.width) {
+      case Width::Word:
+        return 2;
+      case Width::Multiple:
+        return f.Count();
+      default:
+        return 1;
+    }
+  }
+
   // The register that SX, SY or SZ names, or the one byte 2 names.
   unsigned SecondRegister(const Form& form, Fetched f) const {
     return form.specificIndex != kNoSpecificIndex ? s_.sir[form.specificIndex]
@@ -386,7 +371,13 @@ class Executor {
     static constexpr std::array<Handler, kOperationCount> kHandlers =
         HandlersOf(std::make_index_sequence<kOperationCount>{});
     const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
-    if (stop == StopReason::None && form.jumpAfter) {
+    if (stop != StopReason::None) {
+      return stop;
+    }
+    if (form.width == Width::Multiple) {
+      cycles_ += uint64_t{form.cyclesPerByte} * f.Count();
+    }
+    if (form.jumpAfter) {
       s_.pc = TargetOf(LastAddress(), static_cast<uint8_t>(form.jump.Read(f.operands())));
     }
     return stop;
@@ -394,48 +385,30 @@ class Executor {
 
   template <Operation kOp>
   StopReason Dispatch(const Form& form, Fetched f) {
-    switch (kOp) {
-      case Operation::Add:
-      case Operation::AddCompare:
-      case Operation::Subtract:
-      case Operation::SubtractCompare:
-      case Operation::AddBcd:
-      case Operation::AddBcdCompare:
-      case Operation::SubtractBcd:
-      case Operation::SubtractBcdCompare:
-      case Operation::And:
-      case Operation::AndCompare:
-      case Operation::Nand:
-      case Operation::NandCompare:
-      case Operation::Or:
-      case Operation::OrCompare:
-      case Operation::Xor:
-      case Operation::XorCompare:
+    switch (FactsOf(kOp).group) {
+      case OperationGroup::Arithmetic:
         Arithmetic<kOp>(form, f);
         return StopReason::None;
-      case Operation::Load:
-      case Operation::Store:
-      case Operation::LoadIncrement:
-      case Operation::StoreIncrement:
-      case Operation::LoadDecrement:
-      case Operation::StoreDecrement:
+      case OperationGroup::Transfer:
         return Transfer<kOp>(form, f);
-      case Operation::RotateDown:
-      case Operation::RotateUp:
-      case Operation::ShiftDown:
-      case Operation::ShiftUp:
-      case Operation::DigitShiftDown:
-      case Operation::DigitShiftUp:
-      case Operation::ByteShiftDown:
-      case Operation::ByteShiftUp:
-      case Operation::Negate:
-      case Operation::Invert:
+      case OperationGroup::OneRegister:
         OneRegister<kOp>(form, f);
         return StopReason::None;
-      case Operation::PutSpecificIndex:
-      case Operation::GetSpecificIndex:
+      case OperationGroup::SpecificIndex:
         SpecificIndex<kOp>(form, f);
         return StopReason::None;
+      case OperationGroup::Block:
+        Block<kOp>(form, f);
+        return StopReason::None;
+      default:
+        return DispatchSingle<kOp>(form, f);
+    }
+  }
+
+  // The operations with a handler of their own.
+  template <Operation kOp>
+  StopReason DispatchSingle(const Form& form, Fetched f) {
+    switch (kOp) {
       case Operation::PutByteRegister:
         return PutByteRegister(form, f);
       case Operation::GetByteRegister:
@@ -492,7 +465,7 @@ class Executor {
         if (ConditionHolds(form)) {
           Push16(LastAddress());
           s_.pc = JumpTarget(form, f);
-          cycles_ += kExtraCyclesOfTakenCall;
+          cycles_ += FactsOf(kOp).takenCharge;
         }
         return StopReason::None;
       case Operation::Return:
@@ -508,14 +481,6 @@ class Executor {
         s_.pc = Pop16();
         CancelInterrupt();
         return StopReason::None;
-      case Operation::BlockTransferUp:
-      case Operation::BlockTransferDown:
-      case Operation::BlockTransferUpStop:
-      case Operation::BlockTransferDownStop:
-      case Operation::SearchUp:
-      case Operation::SearchDown:
-        Block<kOp>(form, f);
-        return StopReason::None;
       case Operation::ClearTimer:
         s_.tm = 0;
         return StopReason::None;
@@ -528,8 +493,7 @@ class Executor {
         return StopReason::None;
       case Operation::PowerOff:
         return Unrun(StopReason::Off);
-      case Operation::None:
-      case Operation::Unknown:
+      default:
         break;
     }
     return Unrun(StopReason::Unmodelled);
@@ -592,7 +556,7 @@ class Executor {
                               ? static_cast<uint8_t>(form.value.Read(f.operands()))
                               : R(SecondRegister(form, f));
         const ByteResult r = Calculate(kOp, R(d), b, false);
-        if (WritesResult(kOp)) {
+        if (FactsOf(kOp).writesResult) {
           R(d) = r.value;
         }
         SetFlags(r.value == 0, r.value, r.carry);
@@ -609,8 +573,8 @@ class Executor {
 
   template <Operation kOp>
   void WordArithmetic(unsigned d, unsigned s) {
-    const bool writes = WritesResult(kOp);
-    if (IsBinaryArithmetic(kOp)) {
+    const bool writes = FactsOf(kOp).writesResult;
+    if (FactsOf(kOp).arithmetic == hd61700::Arithmetic::Binary) {
       // Both words are read before either byte is written.
       const uint8_t a0 = R(d), a1 = R(d + 1), b0 = R(s), b1 = R(s + 1);
       const ByteResult lo = Calculate(kOp, a0, b0, false);
@@ -623,7 +587,7 @@ class Executor {
       return;
     }
     // Byte by byte, each source byte read after the previous result is written.
-    const bool bcd = IsBcd(kOp);
+    const bool bcd = FactsOf(kOp).arithmetic == hd61700::Arithmetic::Decimal;
     const ByteResult lo = Calculate(kOp, R(d), R(s), false);
     if (writes) {
       R(d) = lo.value;
@@ -640,9 +604,8 @@ class Executor {
   template <Operation kOp>
   void MultipleArithmetic(const Form& form, Fetched f, unsigned d) {
     const unsigned n = f.Count();
-    cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
-    const bool writes = WritesResult(kOp);
-    const bool bcd = IsBcd(kOp);
+    const bool writes = FactsOf(kOp).writesResult;
+    const bool bcd = FactsOf(kOp).arithmetic == hd61700::Arithmetic::Decimal;
     const bool immediate = form.source == Place::Immediate;
     const uint8_t k = static_cast<uint8_t>(form.value.Read(f.operands()));
     const unsigned s = immediate ? 0 : SecondRegister(form, f);
@@ -673,7 +636,7 @@ class Executor {
   void MemoryArithmetic(const Form& form, Fetched f) {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = f.FirstRegister();
-    const bool writes = WritesResult(kOp);
+    const bool writes = FactsOf(kOp).writesResult;
     const ByteResult lo = Calculate(kOp, Read(a), R(r), false);
     if (form.width == Width::Byte) {
       if (writes) {
@@ -740,13 +703,7 @@ class Executor {
     }
     // Register to register, each byte copied after the previous one.
     const unsigned s = SecondRegister(form, f);
-    unsigned bytes = 1;
-    if (form.width == Width::Word) {
-      bytes = 2;
-    } else if (form.width == Width::Multiple) {
-      bytes = f.Count();
-      cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
-    }
+    const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(r + i) = R(s + i);
     }
@@ -757,13 +714,7 @@ class Executor {
   void IndexedTransfer(const Form& form, Fetched f, bool load) {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = f.FirstRegister();
-    unsigned bytes = 1;
-    if (form.width == Width::Word) {
-      bytes = 2;
-    } else if (form.width == Width::Multiple) {
-      bytes = f.Count();
-      cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
-    }
+    const unsigned bytes = BytesOf(form, f);
     const bool down = kOp == Operation::LoadDecrement || kOp == Operation::StoreDecrement;
     for (unsigned i = 0; i < bytes; ++i) {
       const uint16_t ai = static_cast<uint16_t>(down ? a - i : a + i);
@@ -795,7 +746,6 @@ class Executor {
         OneWord<kOp>(r);
         return;
       case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * f.Count());
         OneRun<kOp>(r, f.Count());
         return;
     }
@@ -1086,18 +1036,6 @@ class Executor {
 
   // --- display bus -------------------------------------------------------------
 
-  unsigned BytesOf(const Form& form, Fetched f) {
-    switch (form.width) {
-      case Width::Word:
-        return 2;
-      case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * f.Count());
-        return f.Count();
-      default:
-        return 1;
-    }
-  }
-
   void LcdStore(const Form& form, Fetched f) {
     if (form.source == Place::Immediate) {
       recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(form.value.Read(f.operands())));
@@ -1180,7 +1118,7 @@ class Executor {
     }
     s_.ix = x;
     s_.iz = z;
-    cycles_ += uint64_t{kCyclesPerBlockStep} * further;
+    cycles_ += uint64_t{form.cyclesPerByte} * further;
     if (keyed) {
       const uint8_t u = static_cast<uint8_t>(t - key);
       SetFlags(u == 0, u, t < key);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "isa/control_flow.h"
+#include "isa/cycles.h"
 #include "isa/operand_kind.h"
 #include "sim/machine_state.h"
 
@@ -151,117 +152,6 @@ ConditionTest TestOf(uint16_t kind) {
   return {};
 }
 
-struct Cycles {
-  uint8_t base = 0;
-  uint8_t perByte = 0;
-};
-
-// The processor's charge for an instruction, its fetch included; the
-// optional jump adds 3, a taken call 6 and each further byte of a block
-// transfer or search 6 (added where they happen).
-Cycles CyclesOf(const Form& form) {
-  const bool word = form.width == Width::Word;
-  const bool multiple = form.width == Width::Multiple;
-  const bool memory = form.destination == Place::Indexed || form.source == Place::Indexed ||
-                      form.destination == Place::Indirect || form.source == Place::Indirect;
-  switch (form.operation) {
-    case Operation::Add:
-    case Operation::AddCompare:
-    case Operation::Subtract:
-    case Operation::SubtractCompare:
-      if (form.destination == Place::Indexed) {
-        return {static_cast<uint8_t>(word ? 18 : 12)};
-      }
-      [[fallthrough]];
-    case Operation::AddBcd:
-    case Operation::AddBcdCompare:
-    case Operation::SubtractBcd:
-    case Operation::SubtractBcdCompare:
-      if (multiple) {
-        return {5, 5};
-      }
-      return {static_cast<uint8_t>(word ? 11 : 6)};
-    case Operation::And:
-    case Operation::AndCompare:
-    case Operation::Nand:
-    case Operation::NandCompare:
-    case Operation::Or:
-    case Operation::OrCompare:
-    case Operation::Xor:
-    case Operation::XorCompare:
-      if (multiple) {
-        return {3, 3};
-      }
-      return {static_cast<uint8_t>(word ? 11 : 6)};
-    case Operation::Load:
-    case Operation::Store:
-    case Operation::LoadIncrement:
-    case Operation::StoreIncrement:
-      if (form.destination == Place::Indexed || form.source == Place::Indexed) {
-        return multiple ? Cycles{8, 3} : Cycles{static_cast<uint8_t>(word ? 14 : 11)};
-      }
-      if (memory) {
-        return {static_cast<uint8_t>(word ? 14 : 11)};
-      }
-      if (form.source == Place::Immediate) {
-        // ST n,$r and LDW $r,nn take a memory instruction's time; LD $r,n not.
-        return {static_cast<uint8_t>(form.operation == Operation::Store ? 11 : word ? 14 : 6)};
-      }
-      return multiple ? Cycles{5, 5} : Cycles{static_cast<uint8_t>(word ? 11 : 6)};
-    case Operation::LoadDecrement:
-    case Operation::StoreDecrement:
-      return multiple ? Cycles{6, 3} : Cycles{static_cast<uint8_t>(word ? 12 : 9)};
-    case Operation::RotateDown:
-    case Operation::RotateUp:
-    case Operation::ShiftDown:
-    case Operation::ShiftUp:
-    case Operation::DigitShiftDown:
-    case Operation::DigitShiftUp:
-    case Operation::ByteShiftDown:
-    case Operation::ByteShiftUp:
-      return multiple ? Cycles{3, 5} : Cycles{static_cast<uint8_t>(word ? 14 : 6)};
-    case Operation::Negate:
-    case Operation::Invert:
-      return multiple ? Cycles{3, 5} : Cycles{static_cast<uint8_t>(word ? 11 : 6)};
-    case Operation::PutWordRegister:
-    case Operation::GetWordRegister:
-      return {11};
-    case Operation::GetFlags:
-    case Operation::GetPort:
-      return {static_cast<uint8_t>(word ? 11 : 6)};
-    case Operation::LcdStore:
-      if (form.source == Place::Immediate) {
-        return {15};
-      }
-      [[fallthrough]];
-    case Operation::LcdLoad:
-      return multiple ? Cycles{6, 8} : Cycles{static_cast<uint8_t>(word ? 22 : 14)};
-    case Operation::PushSystem:
-    case Operation::PushUser:
-      return multiple ? Cycles{6, 3} : Cycles{static_cast<uint8_t>(word ? 15 : 12)};
-    case Operation::PopSystem:
-    case Operation::PopUser:
-      return multiple ? Cycles{8, 3} : Cycles{static_cast<uint8_t>(word ? 17 : 14)};
-    case Operation::Jump:
-      return {static_cast<uint8_t>(
-          form.target == Place::Register || form.target == Place::Indirect ? 8 : 6)};
-    case Operation::Trap:
-      return {12};
-    case Operation::ReturnFromInterrupt:
-      return {11};
-    case Operation::BlockTransferUp:
-    case Operation::BlockTransferDown:
-    case Operation::BlockTransferUpStop:
-    case Operation::BlockTransferDownStop:
-    case Operation::SearchUp:
-    case Operation::SearchDown:
-      return {12};
-    default:
-      break;
-  }
-  return {6};
-}
-
 Form BuildForm(const InstructionEntry& entry, uint16_t index) {
   Form form;
   form.entry = index;
@@ -301,14 +191,15 @@ Form BuildForm(const InstructionEntry& entry, uint16_t index) {
     const uint16_t operandForm = kind & kFormMask;
     if (operandForm >= OperandKind::IxPlus && operandForm <= OperandKind::IzMinus) {
       form.registerOffset = (kind & OperandKind::Reg) != 0;
-      form.offsetBackward = operandForm == OperandKind::IxMinus || operandForm == OperandKind::IzMinus;
+      form.offsetBackward =
+          operandForm == OperandKind::IxMinus || operandForm == OperandKind::IzMinus;
       form.throughIz = operandForm == OperandKind::IzPlus || operandForm == OperandKind::IzMinus;
     }
   }
   form.value = ValueField(entry.encodingClass);
   form.jump = JumpAfterField(entry);
-  const Cycles cycles = CyclesOf(form);
-  form.cycles = static_cast<uint8_t>(cycles.base + (form.jumpAfter ? 3 : 0));
+  const EntryCycles cycles = CyclesOf(entry);
+  form.cycles = cycles.base;
   form.cyclesPerByte = cycles.perByte;
   form.movesPc = MovesPc(ControlFlowOf(entry));
   return form;

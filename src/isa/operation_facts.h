@@ -43,6 +43,39 @@ enum class Arithmetic : uint8_t {
   Logic,    // bit by bit, a fixed carry
 };
 
+// How the Z flag is judged from a result.
+enum class ZeroRule : uint8_t {
+  None,             // Z is left alone
+  AllBytes,         // every result byte is 0
+  BytesAndCarries,  // every result byte is 0 and no byte carried or borrowed
+  LastByte,         // the last byte written is 0
+};
+
+// An operation's Z rule by width; binary word arithmetic on memory through
+// IX or IZ has its own.
+struct ZeroRules {
+  ZeroRule byte = ZeroRule::None;
+  ZeroRule word = ZeroRule::None;
+  ZeroRule multiple = ZeroRule::None;
+  ZeroRule wordInMemory = ZeroRule::None;
+};
+
+// Whether a result is zero by `rule`: `all` is the OR of its bytes, `last`
+// the last byte written, `carried` whether any byte carried or borrowed.
+constexpr bool ZeroBy(ZeroRule rule, uint8_t all, uint8_t last, bool carried) {
+  switch (rule) {
+    case ZeroRule::AllBytes:
+      return all == 0;
+    case ZeroRule::BytesAndCarries:
+      return all == 0 && !carried;
+    case ZeroRule::LastByte:
+      return last == 0;
+    case ZeroRule::None:
+      break;
+  }
+  return false;
+}
+
 // Where a form's data lie, as far as its time goes: memory through an
 // index register, memory through a register pair, an immediate (or a jump's
 // address or displacement), or registers alone.
@@ -90,22 +123,36 @@ struct OperationFacts {
   Arithmetic arithmetic = Arithmetic::None;
   bool writesResult = false;  // false: the Compare forms, which only set the flags
   Timings timings;
+  ZeroRules zero;
   uint8_t takenCharge = 0;  // added when a call is taken
 };
 
 namespace facts_detail {
 constexpr OperationFacts Compute(Operation operation, Arithmetic arithmetic, bool writes,
-                                 Timings timings) {
-  return {operation, OperationGroup::Arithmetic, Branch::None, arithmetic, writes, timings};
+                                 Timings timings, ZeroRules zero) {
+  return {operation, OperationGroup::Arithmetic, Branch::None, arithmetic, writes, timings, zero};
 }
-constexpr OperationFacts Plain(Operation operation, OperationGroup group, Timings timings) {
-  return {operation, group, Branch::None, Arithmetic::None, true, timings};
+constexpr OperationFacts Plain(Operation operation, OperationGroup group, Timings timings,
+                               ZeroRules zero = {}) {
+  return {operation, group, Branch::None, Arithmetic::None, true, timings, zero};
 }
 constexpr OperationFacts Control(Operation operation, Branch branch, Timings timings,
                                  uint8_t takenCharge = 0) {
-  return {operation,  OperationGroup::ControlTransfer, branch, Arithmetic::None, false, timings,
+  return {operation,  OperationGroup::ControlTransfer, branch, Arithmetic::None, false, timings, {},
           takenCharge};
 }
+
+constexpr ZeroRule kAll = ZeroRule::AllBytes;
+constexpr ZeroRule kCarries = ZeroRule::BytesAndCarries;
+// A carry or borrow out of either byte of a word in memory counts as a
+// non-zero result.
+constexpr ZeroRules kBinaryZero = {kAll, kAll, kAll, kCarries};
+// So does a decimal carry or borrow out of either byte of a pair, but not
+// one out of an M form's bytes.
+constexpr ZeroRules kDecimalZero = {kAll, kCarries, kAll, kAll};
+constexpr ZeroRules kAllZero = {kAll, kAll, kAll, kAll};
+// The M digit shifts judge Z by the last byte alone.
+constexpr ZeroRules kDigitZero = {kAll, kAll, ZeroRule::LastByte, kAll};
 
 // Binary arithmetic on memory through an index register takes longer.
 constexpr Timings kBinary = Everywhere({6, 11, 5, 5}).With(DataPlace::Indexed, {12, 18, 0, 0});
@@ -135,39 +182,39 @@ inline constexpr std::array<OperationFacts, kOperationCount> kOperationFacts = [
   using enum Operation;
   using Group = OperationGroup;
   return std::array<OperationFacts, kOperationCount>{{
-      {None, Group::Unknown, Branch::None, Arithmetic::None, false, Fixed(0)},
-      Compute(Add, Arithmetic::Binary, true, kBinary),
-      Compute(AddCompare, Arithmetic::Binary, false, kBinary),
-      Compute(Subtract, Arithmetic::Binary, true, kBinary),
-      Compute(SubtractCompare, Arithmetic::Binary, false, kBinary),
-      Compute(AddBcd, Arithmetic::Decimal, true, kDecimal),
-      Compute(AddBcdCompare, Arithmetic::Decimal, false, kDecimal),
-      Compute(SubtractBcd, Arithmetic::Decimal, true, kDecimal),
-      Compute(SubtractBcdCompare, Arithmetic::Decimal, false, kDecimal),
-      Compute(And, Arithmetic::Logic, true, kLogic),
-      Compute(AndCompare, Arithmetic::Logic, false, kLogic),
-      Compute(Nand, Arithmetic::Logic, true, kLogic),
-      Compute(NandCompare, Arithmetic::Logic, false, kLogic),
-      Compute(Or, Arithmetic::Logic, true, kLogic),
-      Compute(OrCompare, Arithmetic::Logic, false, kLogic),
-      Compute(Xor, Arithmetic::Logic, true, kLogic),
-      Compute(XorCompare, Arithmetic::Logic, false, kLogic),
+      {None, Group::Unknown, Branch::None, Arithmetic::None, false, Fixed(0), {}},
+      Compute(Add, Arithmetic::Binary, true, kBinary, kBinaryZero),
+      Compute(AddCompare, Arithmetic::Binary, false, kBinary, kBinaryZero),
+      Compute(Subtract, Arithmetic::Binary, true, kBinary, kBinaryZero),
+      Compute(SubtractCompare, Arithmetic::Binary, false, kBinary, kBinaryZero),
+      Compute(AddBcd, Arithmetic::Decimal, true, kDecimal, kDecimalZero),
+      Compute(AddBcdCompare, Arithmetic::Decimal, false, kDecimal, kDecimalZero),
+      Compute(SubtractBcd, Arithmetic::Decimal, true, kDecimal, kDecimalZero),
+      Compute(SubtractBcdCompare, Arithmetic::Decimal, false, kDecimal, kDecimalZero),
+      Compute(And, Arithmetic::Logic, true, kLogic, kAllZero),
+      Compute(AndCompare, Arithmetic::Logic, false, kLogic, kAllZero),
+      Compute(Nand, Arithmetic::Logic, true, kLogic, kAllZero),
+      Compute(NandCompare, Arithmetic::Logic, false, kLogic, kAllZero),
+      Compute(Or, Arithmetic::Logic, true, kLogic, kAllZero),
+      Compute(OrCompare, Arithmetic::Logic, false, kLogic, kAllZero),
+      Compute(Xor, Arithmetic::Logic, true, kLogic, kAllZero),
+      Compute(XorCompare, Arithmetic::Logic, false, kLogic, kAllZero),
       Plain(Load, Group::Transfer, kLoad),
       Plain(LoadIncrement, Group::Transfer, kTransferUp),
       Plain(LoadDecrement, Group::Transfer, kTransferDown),
       Plain(Store, Group::Transfer, kStore),
       Plain(StoreIncrement, Group::Transfer, kTransferUp),
       Plain(StoreDecrement, Group::Transfer, kTransferDown),
-      Plain(RotateDown, Group::OneRegister, kShift),
-      Plain(RotateUp, Group::OneRegister, kShift),
-      Plain(ShiftDown, Group::OneRegister, kShift),
-      Plain(ShiftUp, Group::OneRegister, kShift),
-      Plain(DigitShiftDown, Group::OneRegister, kShift),
-      Plain(DigitShiftUp, Group::OneRegister, kShift),
-      Plain(ByteShiftDown, Group::OneRegister, kShift),
-      Plain(ByteShiftUp, Group::OneRegister, kShift),
-      Plain(Negate, Group::OneRegister, kComplement),
-      Plain(Invert, Group::OneRegister, kComplement),
+      Plain(RotateDown, Group::OneRegister, kShift, kAllZero),
+      Plain(RotateUp, Group::OneRegister, kShift, kAllZero),
+      Plain(ShiftDown, Group::OneRegister, kShift, kAllZero),
+      Plain(ShiftUp, Group::OneRegister, kShift, kAllZero),
+      Plain(DigitShiftDown, Group::OneRegister, kShift, kDigitZero),
+      Plain(DigitShiftUp, Group::OneRegister, kShift, kDigitZero),
+      Plain(ByteShiftDown, Group::OneRegister, kShift, kAllZero),
+      Plain(ByteShiftUp, Group::OneRegister, kShift, kAllZero),
+      Plain(Negate, Group::OneRegister, kComplement, kAllZero),
+      Plain(Invert, Group::OneRegister, kComplement, kAllZero),
       Plain(PutSpecificIndex, Group::SpecificIndex, Fixed(6)),
       Plain(GetSpecificIndex, Group::SpecificIndex, Fixed(6)),
       Plain(PutByteRegister, Group::SpecialRegister, Fixed(6)),
@@ -191,10 +238,10 @@ inline constexpr std::array<OperationFacts, kOperationCount> kOperationFacts = [
       Control(Trap, Branch::Call, Fixed(12)),
       Plain(BlockTransferUp, Group::Block, kBlock),
       Plain(BlockTransferDown, Group::Block, kBlock),
-      Plain(BlockTransferUpStop, Group::Block, kBlock),
-      Plain(BlockTransferDownStop, Group::Block, kBlock),
-      Plain(SearchUp, Group::Block, kBlock),
-      Plain(SearchDown, Group::Block, kBlock),
+      Plain(BlockTransferUpStop, Group::Block, kBlock, kAllZero),
+      Plain(BlockTransferDownStop, Group::Block, kBlock, kAllZero),
+      Plain(SearchUp, Group::Block, kBlock, kAllZero),
+      Plain(SearchDown, Group::Block, kBlock, kAllZero),
       Plain(NoOperation, Group::ProcessorControl, Fixed(6)),
       Plain(ClearTimer, Group::ProcessorControl, Fixed(6)),
       Plain(FastClock, Group::ProcessorControl, Fixed(6)),
@@ -202,7 +249,7 @@ inline constexpr std::array<OperationFacts, kOperationCount> kOperationFacts = [
       Plain(CancelInterrupt, Group::ProcessorControl, Fixed(6)),
       Plain(PowerOff, Group::ProcessorControl, Fixed(6)),
       // An Unknown entry never runs: the simulator stops before it.
-      {Unknown, Group::Unknown, Branch::None, Arithmetic::None, false, Fixed(0)},
+      {Unknown, Group::Unknown, Branch::None, Arithmetic::None, false, Fixed(0), {}},
   }};
 }();
 
@@ -212,15 +259,28 @@ constexpr const OperationFacts& FactsOf(Operation operation) {
 
 namespace facts_detail {
 // Each record sits at its operation's place; arithmetic is exactly the
-// Arithmetic group's, and only control transfers move PC.
+// Arithmetic group's, and only control transfers move PC. Arithmetic and
+// one-register operations judge Z at every width, a block operation with a
+// stop byte or key at its one; no other operation judges it.
+constexpr bool JudgesZeroAtEveryWidth(const ZeroRules& zero) {
+  return zero.byte != ZeroRule::None && zero.word != ZeroRule::None &&
+         zero.multiple != ZeroRule::None && zero.wordInMemory != ZeroRule::None;
+}
+constexpr bool JudgesZeroNowhere(const ZeroRules& zero) {
+  return zero.byte == ZeroRule::None && zero.word == ZeroRule::None &&
+         zero.multiple == ZeroRule::None && zero.wordInMemory == ZeroRule::None;
+}
 constexpr bool Consistent() {
   for (size_t i = 0; i < kOperationFacts.size(); ++i) {
     const OperationFacts& facts = kOperationFacts[i];
     const bool arithmetic = facts.group == OperationGroup::Arithmetic;
     const bool control = facts.group == OperationGroup::ControlTransfer;
+    const bool judgesZero = arithmetic || facts.group == OperationGroup::OneRegister;
     if (static_cast<size_t>(facts.operation) != i ||
         arithmetic != (facts.arithmetic != Arithmetic::None) ||
-        control != (facts.branch != Branch::None)) {
+        control != (facts.branch != Branch::None) ||
+        (judgesZero && !JudgesZeroAtEveryWidth(facts.zero)) ||
+        (!judgesZero && facts.group != OperationGroup::Block && !JudgesZeroNowhere(facts.zero))) {
       return false;
     }
   }
@@ -228,7 +288,8 @@ constexpr bool Consistent() {
 }
 }  // namespace facts_detail
 
-static_assert(facts_detail::Consistent(),
-              "one record per operation, in order, its arithmetic and branch matching its group");
+static_assert(
+    facts_detail::Consistent(),
+    "one record per operation, in order, its arithmetic, branch and Z rule matching its group");
 
 }  // namespace hd61700

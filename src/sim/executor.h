@@ -318,6 +318,11 @@ class Executor {
   }
   bool Carry() const { return (s_.f & FlagBit::Carry) != 0; }
 
+  // Whether a pair's two result bytes are zero by `rule`.
+  static constexpr bool ZeroOfWord(ZeroRule rule, ByteResult lo, ByteResult hi) {
+    return ZeroBy(rule, static_cast<uint8_t>(lo.value | hi.value), hi.value, lo.carry || hi.carry);
+  }
+
   // The form's condition, "always" for an unconditional one.
   bool ConditionHolds(const Form& form) const {
     return (s_.f & form.conditionMask) == form.conditionWant;
@@ -559,7 +564,7 @@ class Executor {
         if (FactsOf(kOp).writesResult) {
           R(d) = r.value;
         }
-        SetFlags(r.value == 0, r.value, r.carry);
+        SetFlags(ZeroBy(FactsOf(kOp).zero.byte, r.value, r.value, r.carry), r.value, r.carry);
         return;
       }
       case Width::Word:
@@ -583,7 +588,7 @@ class Executor {
         R(d) = lo.value;
         R(d + 1) = hi.value;
       }
-      SetFlags((lo.value | hi.value) == 0, hi.value, hi.carry);
+      SetFlags(ZeroOfWord(FactsOf(kOp).zero.word, lo, hi), hi.value, hi.carry);
       return;
     }
     // Byte by byte, each source byte read after the previous result is written.
@@ -596,9 +601,7 @@ class Executor {
     if (writes) {
       R(d + 1) = hi.value;
     }
-    // A BCD carry out of either byte counts as a non-zero result.
-    const bool zero = (lo.value | hi.value) == 0 && !(bcd && (lo.carry || hi.carry));
-    SetFlags(zero, hi.value, hi.carry);
+    SetFlags(ZeroOfWord(FactsOf(kOp).zero.word, lo, hi), hi.value, hi.carry);
   }
 
   template <Operation kOp>
@@ -610,6 +613,7 @@ class Executor {
     const uint8_t k = static_cast<uint8_t>(form.value.Read(f.operands()));
     const unsigned s = immediate ? 0 : SecondRegister(form, f);
     bool carry = false;
+    bool carried = false;
     uint8_t all = 0;
     uint8_t last = 0;
     for (unsigned i = 0; i < n; ++i) {
@@ -624,12 +628,11 @@ class Executor {
         R(d + i) = r.value;
       }
       carry = r.carry;
+      carried = carried || carry;
       all |= r.value;
       last = r.value;
     }
-    if (kOp != Operation::Load) {
-      SetFlags(all == 0, last, carry);
-    }
+    SetFlags(ZeroBy(FactsOf(kOp).zero.multiple, all, last, carried), last, carry);
   }
 
   template <Operation kOp>
@@ -642,7 +645,7 @@ class Executor {
       if (writes) {
         Write(a, lo.value);
       }
-      SetFlags(lo.value == 0, lo.value, lo.carry);
+      SetFlags(ZeroBy(FactsOf(kOp).zero.byte, lo.value, lo.value, lo.carry), lo.value, lo.carry);
       return;
     }
     const uint16_t a1 = static_cast<uint16_t>(a + 1);
@@ -651,9 +654,7 @@ class Executor {
       Write(a, lo.value);
       Write(a1, hi.value);
     }
-    // A carry or borrow out of either byte counts as a non-zero result.
-    const bool zero = lo.value == 0 && !lo.carry && hi.value == 0 && !hi.carry;
-    SetFlags(zero, hi.value, hi.carry);
+    SetFlags(ZeroOfWord(FactsOf(kOp).zero.wordInMemory, lo, hi), hi.value, hi.carry);
   }
 
   // --- loads and stores ------------------------------------------------------
@@ -792,7 +793,7 @@ class Executor {
         break;
     }
     R(r) = v;
-    SetFlags(v == 0, v, carry);
+    SetFlags(ZeroBy(FactsOf(operation).zero.byte, v, v, carry), v, carry);
   }
 
   // The down forms work on the pair whose high byte is the named register,
@@ -808,7 +809,6 @@ class Executor {
     const unsigned w = RW(low);
     unsigned v = 0;
     bool carry = false;
-    bool zero = false;
     switch (operation) {
       case Operation::RotateDown:
         v = (w >> 1) | (carryIn << 15);
@@ -848,10 +848,11 @@ class Executor {
         break;
     }
     v &= 0xFFFF;
-    zero = v == 0;
     R(low) = static_cast<uint8_t>(v);
     R(low + 1) = static_cast<uint8_t>(v >> 8);
-    SetFlags(zero, down ? R(low) : R(low + 1), carry);
+    const auto all = static_cast<uint8_t>(R(low) | R(low + 1));
+    const uint8_t last = down ? R(low) : R(low + 1);
+    SetFlags(ZeroBy(FactsOf(operation).zero.word, all, last, carry), last, carry);
   }
 
   template <Operation operation>
@@ -888,16 +889,13 @@ class Executor {
       all |= byte;
       last = byte;
     }
-    // The digit shifts judge Z by the last byte alone.
-    const bool digits =
-        operation == Operation::DigitShiftDown || operation == Operation::DigitShiftUp;
     bool carry = false;
     if (operation == Operation::Negate) {
       carry = all != 0;
     } else if (operation == Operation::Invert) {
       carry = true;
     }
-    SetFlags(digits ? last == 0 : all == 0, last, carry);
+    SetFlags(ZeroBy(FactsOf(operation).zero.multiple, all, last, carry), last, carry);
   }
 
   // --- special registers -------------------------------------------------------
@@ -1121,7 +1119,7 @@ class Executor {
     cycles_ += uint64_t{form.cyclesPerByte} * further;
     if (keyed) {
       const uint8_t u = static_cast<uint8_t>(t - key);
-      SetFlags(u == 0, u, t < key);
+      SetFlags(ZeroBy(FactsOf(kOp).zero.byte, u, u, t < key), u, t < key);
     }
   }
 

@@ -99,32 +99,29 @@ Place PlaceOf(const InstructionEntry& entry, size_t position) {
   return Place::Special;
 }
 
-// The number in SIR of the specific index register an operand names: SX,
-// SY or SZ itself (PSR, GSR), or a register reached through it.
+// SX, SY and SZ: their place in SIR, the operand form that names the
+// register itself (PSR, GSR) and the sub-kind of a register reached through
+// it.
+struct SpecificIndexKinds {
+  uint8_t index = 0;
+  uint16_t form = 0;
+  uint16_t subKind = 0;
+};
+constexpr SpecificIndexKinds kSpecificIndexKinds[] = {
+    {SpecificIndex::X, OperandKind::Sx, RegisterSubKind::Sx},
+    {SpecificIndex::Y, OperandKind::Sy, RegisterSubKind::Sy},
+    {SpecificIndex::Z, OperandKind::Sz, RegisterSubKind::Sz},
+};
+
+// The place in SIR of the specific index register an operand names.
 std::optional<uint8_t> SpecificIndexOf(uint16_t kind) {
-  switch (kind & kFormMask) {
-    case OperandKind::Sx:
-      return 0;
-    case OperandKind::Sy:
-      return 1;
-    case OperandKind::Sz:
-      return 2;
-    default:
-      break;
+  for (const SpecificIndexKinds& names : kSpecificIndexKinds) {
+    if ((kind & kFormMask) == names.form ||
+        (IsImpliedRegister(kind) && (kind & RegisterSubKind::Mask) == names.subKind)) {
+      return names.index;
+    }
   }
-  if (!IsRegisterKind(kind)) {
-    return std::nullopt;
-  }
-  switch (kind & RegisterSubKind::Mask) {
-    case RegisterSubKind::Sx:
-      return 0;
-    case RegisterSubKind::Sy:
-      return 1;
-    case RegisterSubKind::Sz:
-      return 2;
-    default:
-      return std::nullopt;
-  }
+  return std::nullopt;
 }
 
 // The flag test of each condition: it holds when F AND mask is want.

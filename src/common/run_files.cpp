@@ -1,6 +1,7 @@
 #include "common/run_files.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace hd61700 {
@@ -75,6 +76,22 @@ std::optional<FileOverlap> RunFiles::FindOverlap() const {
         return FileOverlap{output, outputs_[j], false};
       }
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RunFiles::FindSpecialOutput() const {
+  for (const RunFile& output : outputs_) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(output.path, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
+        std::filesystem::is_character_file(status)) {
+      continue;
+    }
+    const char* what = std::filesystem::is_fifo(status) ? "a FIFO, which would wait for a reader"
+                       : std::filesystem::is_directory(status) ? "a folder"
+                                                               : "no regular file";
+    return "cannot write the " + output.role + " " + output.path + ": it is " + what;
   }
   return std::nullopt;
 }

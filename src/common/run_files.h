@@ -49,6 +49,12 @@ class RunFiles {
   // output; nothing when every output is a file of its own.
   std::optional<FileOverlap> FindOverlap() const;
 
+  // "cannot write the ROLE PATH: ..." for the first output whose target
+  // (a link followed) is something other than a regular file or a character
+  // device such as a terminal or /dev/null: a FIFO would wait for a reader
+  // for ever, a folder or a socket takes no file.
+  std::optional<std::string> FindSpecialOutput() const;
+
   const std::vector<RunFile>& Outputs() const { return outputs_; }
 
  private:

@@ -32,6 +32,21 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension) 
   return result;
 }
 
+std::string ShowControls(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += "\\x";
+      AppendHex(shown, byte, 2);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -95,6 +110,18 @@ std::string_view TakeWord(std::string_view& text) {
   const std::string_view word = text.substr(0, end);
   text = end == std::string_view::npos ? std::string_view() : TrimCommandText(text.substr(end));
   return word;
+}
+
+std::string_view TakeLine(std::string_view& text) {
+  const size_t end = text.find_first_of("\r\n");
+  const std::string_view line = text.substr(0, end);
+  if (end == std::string_view::npos) {
+    text = {};
+  } else {
+    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crLf ? 2 : 1));
+  }
+  return line;
 }
 
 }  // namespace hd61700

@@ -45,9 +45,27 @@ std::string_view TrimCommandText(std::string_view text);
 // keeps the trimmed rest.
 std::string_view TakeWord(std::string_view& text);
 
+// The UTF-8 byte-order mark some editors put before a text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// `text` without the byte-order mark it may begin with.
+constexpr std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
+// The next line of `text`, taken off its front without its end: a line
+// ends at LF, at CR LF or at a CR alone.
+std::string_view TakeLine(std::string_view& text);
+
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
-// printf-style formatting into a string, for messages.
+// `text` with each control character (a NUL, a line end, a tab, DEL) shown
+// as \xNN, so that text taken from an input can stand in a one-line
+// message; every other byte is kept.
+std::string ShowControls(std::string_view text);
+
+// printf-style formatting into a string, for messages. The format is always
+// a literal of the code: text from an input goes in as an argument.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Writers of the fixed output formats; each appends to `text` without

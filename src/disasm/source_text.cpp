@@ -73,7 +73,7 @@ std::string AddressAndBytes(const SourceStatement& statement) {
   return text;
 }
 
-std::string SourceLine(const SourceStatement& statement) {
+std::string StatementText(const SourceStatement& statement) {
   std::string comment = statement.bytes.empty() ? "" : AddressAndBytes(statement);
   if (!statement.remark.empty()) {
     comment += comment.empty() ? statement.remark : "  (" + statement.remark + ")";
@@ -137,7 +137,7 @@ std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
 std::string FormatSource(const ProgramImage& image, const Disassembly& disassembly) {
   std::string text;
   for (const SourceStatement& statement : SourceStatements(image, disassembly)) {
-    text += SourceLine(statement);
+    text += StatementText(statement);
   }
   return text;
 }

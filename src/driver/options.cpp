@@ -285,6 +285,10 @@ bool ParseClassicArguments(std::span<const std::string_view> arguments, Options&
 
 }  // namespace
 
+bool IsClassicOption(std::string_view argument) {
+  return FindOption(argument) != nullptr;
+}
+
 std::string_view UsageText() {
   return "Usage: hd61700asm SOURCE [options] [NAME=VALUE ...]\n"
          "The options below may stand anywhere; the first other argument is the source.\n"

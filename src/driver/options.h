@@ -41,6 +41,9 @@ struct Options {
   std::vector<std::string> IncludeDirectories;  // -I, in the order given
 };
 
+// Whether `argument` is one of the classic "/x" options ("/w", "/SET", ...).
+bool IsClassicOption(std::string_view argument);
+
 // The text --help prints.
 std::string_view UsageText();
 

@@ -80,6 +80,9 @@ struct RegisterSubKind {
   };
 };
 
+// The highest register number: the registers are $0 to $31.
+constexpr uint16_t kMaxRegister = 31;
+
 // The registers that SX, SY and SZ stand for in the short forms.
 constexpr uint16_t kSxRegister = 31;
 constexpr uint16_t kSyRegister = 30;

@@ -18,7 +18,6 @@ namespace {
 // operand, so that the next one is tried; any other error ends recognition.
 
 constexpr size_t kMaxNameLength = 6;
-constexpr uint16_t kMaxRegister = 31;
 
 struct RegisterName {
   std::string_view name;  // upper case

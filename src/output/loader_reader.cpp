@@ -489,10 +489,6 @@ std::string NotALoaderFile() {
   return message + " header line";
 }
 
-std::string_view WithoutByteOrderMark(std::string_view text) {
-  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
-}
-
 std::optional<OutputFormat> RecognizeLines(const TextLines& lines) {
   if (const std::optional<OutputFormat> format = FormatByHeader(lines)) {
     return format;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_util.h"
 #include "output/loader_formats.h"
 
 namespace hd61700 {
@@ -25,9 +26,6 @@ struct ControlCharacter {
   char character = 0;
 };
 std::optional<ControlCharacter> FindControlCharacter(const TextLines& lines);
-
-// The UTF-8 byte-order mark some editors put before a text.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A byte as a message shows it: printable ones quoted, others by their code.
 std::string ShownByte(char c);

@@ -35,7 +35,7 @@ struct Fields {
   size_t count = 0;
 };
 
-Fields SplitFields(std::string_view line) {
+Fields SplitSymbolFields(std::string_view line) {
   Fields fields;
   size_t at = 0;
   while (at < line.size()) {
@@ -187,7 +187,7 @@ SymbolFileReading ReadSymbolFile(std::string_view text) {
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
     }
-    const Fields fields = SplitFields(line);
+    const Fields fields = SplitSymbolFields(line);
     if (fields.count == 0 || fields.items[0].front() == kCommentMark) {
       continue;
     }

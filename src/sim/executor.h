@@ -216,6 +216,9 @@ class Executor {
       return {StopReason::Undefined, start_};
     }
     const Form& form = forms_.FormOf(entry);
+    if (!AllLoaded(start_, form.length)) {
+      return {StopReason::Incomplete, start_, entry};
+    }
     s_.pc = static_cast<uint16_t>(start_ + form.length);
     return Finish(form, Fetched{bytes}, entry);
   }
@@ -228,7 +231,15 @@ class Executor {
       return {StopReason::Undefined, start_};
     }
     const Form& form = forms_.FormOf(entry);
+    if (!AllLoaded(start_, WordsOf(form.length))) {
+      return {StopReason::Incomplete, start_, entry};
+    }
     return Finish(form, FetchWords(form, opcode), entry);
+  }
+
+  // Whether the `count` addresses from `first` on hold content.
+  bool AllLoaded(uint16_t first, unsigned count) const {
+    return FirstUnloaded(s_, first, count) == std::nullopt;
   }
 
   // A stop leaves the cycles as they were before the instruction.
@@ -271,8 +282,7 @@ class Executor {
     } else {
       operands = low(pc) | high(next) << 8 | low(next) << 16;
     }
-    const uint16_t words = static_cast<uint16_t>((form.length + 1) / 2);
-    s_.pc = static_cast<uint16_t>(pc + words);
+    s_.pc = static_cast<uint16_t>(pc + WordsOf(form.length));
     return {opcode | operands << 8};
   }
 

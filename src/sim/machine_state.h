@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
 namespace hd61700::sim {
 
@@ -64,5 +65,23 @@ struct MachineState {
   // loaded files, pokes): running into an address without it is an error.
   std::bitset<kMemorySize> loaded;
 };
+
+// The addresses an instruction of `length` bytes fills in the word area.
+constexpr unsigned WordsOf(unsigned length) {
+  return (length + 1) / 2;
+}
+
+// The first of the `count` addresses from `first` on (wrapping past &HFFFF)
+// that holds no content.
+inline std::optional<uint16_t> FirstUnloaded(const MachineState& state, uint16_t first,
+                                             unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    const auto address = static_cast<uint16_t>(first + i);
+    if (!state.loaded[address]) {
+      return address;
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace hd61700::sim

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <memory>
 
+#include "isa/encoder.h"
 #include "sim/executor.h"
 
 namespace hd61700::sim {
@@ -22,10 +23,23 @@ const std::bitset<kMemorySize>& WordArea() {
   return area;
 }
 
+// Addresses where an instruction may need bytes from where nothing is
+// loaded: Step checks its length there. The last addresses, where an
+// instruction wraps past &HFFFF, are among them.
+std::bitset<kMemorySize> NearUnloaded(const MachineState& state) {
+  const std::bitset<kMemorySize> unloaded = ~state.loaded;
+  std::bitset<kMemorySize> near;
+  for (size_t later = 1; later < kMaxInstructionLength; ++later) {
+    near |= unloaded >> later;
+    near.set(kMemorySize - later);
+  }
+  return near;
+}
+
 }  // namespace
 
 std::bitset<kMemorySize> WatchedAddresses(const MachineState& state, const RunLimits& limits) {
-  std::bitset<kMemorySize> watched = ~state.loaded | WordArea();
+  std::bitset<kMemorySize> watched = ~state.loaded | NearUnloaded(state) | WordArea();
   for (const uint16_t address : limits.breaks) {
     watched.set(address);
   }

@@ -58,6 +58,14 @@ std::string DescribeStop(const StepResult& result, const MachineState& state) {
     case StopReason::Banking:
       std::snprintf(text, sizeof text, "memory bank switching at %04X", a);
       break;
+    case StopReason::Incomplete: {
+      const unsigned length = InstructionTable[result.entry].length;
+      const std::optional<uint16_t> missing =
+          FirstUnloaded(state, a, wordArea ? WordsOf(length) : length);
+      std::snprintf(text, sizeof text, "no code loaded at %04X, within the instruction at %04X",
+                    missing.value_or(a), a);
+      break;
+    }
   }
   return text;
 }

@@ -20,6 +20,7 @@ enum class StopReason : uint8_t {
   Rom,         // PC entered the word area where no code was loaded
   NoCode,      // PC entered byte memory where nothing was loaded
   Banking,     // a write to UA, or to IB bits 7..6, would switch memory banks
+  Incomplete,  // a later byte of the instruction lies where nothing was loaded
 };
 
 // What the test or the user supplies to the instructions that read the
@@ -34,8 +35,9 @@ enum class OutputKind : uint8_t {
   LcdData,     // STL, STLW, STLM
   LcdControl,  // PPO
   Port,        // PST PE or PD: the pins now carry PD AND PE
-  KeyStrobe,   // PST IA
+  KeyStrobe,   // PST IA; the last kind
 };
+constexpr size_t kOutputKindCount = static_cast<size_t>(OutputKind::KeyStrobe) + 1;
 
 struct Output {
   OutputKind kind = OutputKind::LcdData;

@@ -147,12 +147,10 @@ void Debugger::Next() {
   auto before = std::make_unique<MachineState>(state);
   // Single steps, so that the writes to the display and the port made
   // inside the call are shown with it.
-  std::vector<Output> outputs;
+  OutputTally outputs;
   StepObserver observer;
   observer.after = [&outputs](const MachineState&, const RecordedStep& recorded) {
-    const Changes& changes = recorded.changes;
-    outputs.insert(outputs.end(), changes.outputs.begin(),
-                   changes.outputs.begin() + changes.outputCount);
+    outputs.Add(recorded.changes);
   };
   const RunOutcome result = run_.Run(stepLimit_, &observer);
   if (!kept) {

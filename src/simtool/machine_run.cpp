@@ -17,6 +17,7 @@ std::string_view StopWord(StopReason stop) {
       return "steps";
     case StopReason::Undefined:
     case StopReason::NoCode:
+    case StopReason::Incomplete:
       return "undefined";
     case StopReason::Unmodelled:
       return "unmodelled";
@@ -70,17 +71,21 @@ uint16_t MachineRun::Pop16() {
   return static_cast<uint16_t>(low | high << 8);
 }
 
-// The highest address of the byte area that nothing else uses; RTN goes to
-// the pushed address plus one.
-void MachineRun::PrepareCall(uint16_t address) {
-  uint32_t candidate = kMemorySize - 1;
-  while (candidate > kWordAreaEnd && (state_.loaded[candidate] || attention_[candidate])) {
+// RTN goes to the pushed address plus one.
+std::optional<std::string> MachineRun::PrepareCall(uint16_t address) {
+  uint32_t candidate = kMemorySize;
+  do {
     --candidate;
+  } while (candidate != 0 && (state_.loaded[candidate] || attention_[candidate]));
+  if (state_.loaded[candidate] || attention_[candidate]) {
+    return "no address is free for the call's return: every address from &H0000 to &HFFFF "
+           "holds code, data, a stub or a break";
   }
   sentinel_ = static_cast<uint16_t>(candidate);
   UpdateAttention(*sentinel_);
   PushSentinel(state_, *sentinel_);
   state_.pc = address;
+  return std::nullopt;
 }
 
 std::optional<RunOutcome> MachineRun::Attend(bool first) {

@@ -68,8 +68,10 @@ class MachineRun {
   // they would run past &HFFFF.
   [[nodiscard]] std::optional<std::string> Poke(uint16_t address, std::span<const uint8_t> bytes);
   // Pushes the return address of a call that ends the run when it is
-  // reached: an address that holds no content, no stub and no break.
-  void PrepareCall(uint16_t address);
+  // reached: the highest address that holds no content, no stub and no
+  // break (the word area's only when the byte area has none). A message
+  // when every address holds something.
+  [[nodiscard]] std::optional<std::string> PrepareCall(uint16_t address);
   // Runs until a stop; `limit` counts the instructions of the whole run.
   // A break at the first instruction does not stop it, so that a run can
   // go on from a break.

@@ -1,5 +1,6 @@
 #include "simtool/sim_options.h"
 
+#include "driver/options.h"
 #include "simtool/test_file.h"
 
 namespace hd61700::sim {
@@ -36,6 +37,13 @@ constexpr ValueOptionName kValueOptions[] = {
     {"--key", ValueOption::Key},          {"--show", ValueOption::Show},
     {"--state-in", ValueOption::StateIn}, {"--state-out", ValueOption::StateOut},
 };
+
+// An option of the simulator or the assembler, which ends the file list of
+// --test: a word starting with "-", a classic "/x" option or NAME=VALUE.
+bool IsAnyOption(std::string_view argument) {
+  return argument.starts_with('-') || IsClassicOption(argument) ||
+         argument.find('=') != std::string_view::npos;
+}
 
 class SimArgumentReader {
  public:
@@ -93,8 +101,7 @@ class SimArgumentReader {
       return argument != "--trace=" || Fail("--trace= needs a file name");
     }
     if (argument == "--test") {
-      while (next_ < arguments_.size() && !arguments_[next_].starts_with("--") &&
-             arguments_[next_] != "-i" && arguments_[next_] != "-h") {
+      while (next_ < arguments_.size() && !IsAnyOption(arguments_[next_])) {
         options_.testFiles.emplace_back(arguments_[next_++]);
       }
       return !options_.testFiles.empty() || Fail("--test needs at least one file");
@@ -220,7 +227,7 @@ std::string_view SimUsage() {
          "  --cycles             print the cycle total\n"
          "  --state-in FILE      read the state from a JSON file first\n"
          "  --state-out FILE     write the state after the run as JSON\n"
-         "  --test FILE...       run the test cases of the files\n"
+         "  --test FILE...       run the test cases of the files (up to the next option)\n"
          "  -i, --interactive    a debugger prompt on standard input\n"
          "  -h, --help           show this text\n"
          "  --version            show the name and revision\n"

@@ -50,7 +50,8 @@ struct ParsedSimOptions {
 // Reads the arguments after the program name: options may stand anywhere;
 // the first other argument is PROGRAM, the rest are the assembler's
 // classic options. --test takes every following argument up to the next
-// option.
+// option of either tool (a word starting with "-", a classic "/x" option or
+// NAME=VALUE).
 ParsedSimOptions ParseSimOptions(std::span<const std::string_view> arguments);
 
 std::string_view SimUsage();

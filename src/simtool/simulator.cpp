@@ -1,5 +1,6 @@
 #include "simtool/simulator.h"
 
+#include <initializer_list>
 #include <sstream>
 #include <system_error>
 
@@ -18,10 +19,29 @@ namespace hd61700::sim {
 
 namespace {
 
-// Completes a file written by TextFile, or names it in the message.
-std::optional<std::string> CloseOutput(TextFile& file, const std::string& path) {
-  if (!file.Close()) {
-    return path + ": cannot be written";
+// "FILE:LINE: MESSAGE", whatever bytes the file's name and the message hold.
+std::string FileLineMessage(const std::string& file, size_t line, const std::string& message) {
+  return file + ':' + std::to_string(line) + ": " + message;
+}
+
+struct OpenOutput {
+  TextFile* file;
+  const std::string& path;
+};
+
+// Completes the open files among `outputs` once every one has been written
+// in full, or names the first that failed; none of them replaces its
+// target then.
+std::optional<std::string> CloseOutputs(std::initializer_list<OpenOutput> outputs) {
+  for (const OpenOutput& output : outputs) {
+    if (output.file->IsOpen() && !output.file->Flush()) {
+      return output.path + ": cannot be written";
+    }
+  }
+  for (const OpenOutput& output : outputs) {
+    if (output.file->IsOpen() && !output.file->Close()) {
+      return output.path + ": cannot be written";
+    }
   }
   return std::nullopt;
 }
@@ -38,6 +58,7 @@ int ExitStatusOf(StopReason stop) {
       return ExitStatus::StepLimit;
     case StopReason::Undefined:
     case StopReason::NoCode:
+    case StopReason::Incomplete:
     case StopReason::Unmodelled:
       return ExitStatus::Undefined;
     case StopReason::Off:
@@ -59,12 +80,18 @@ Simulator::Simulator(SimOptions options, std::istream& input, std::ostream& outp
       base_(std::make_unique<MachineState>()) {}
 
 int Simulator::Fail(const std::string& message) {
-  errors_ << "hd61700sim: " << message << "\n";
+  errors_ << "hd61700sim: " << ShowControls(message) << "\n";
   return ExitStatus::BadInput;
 }
 
 int Simulator::Run() {
   if (std::optional<std::string> error = RefuseOverlappingFiles()) {
+    return Fail(*error);
+  }
+  if (std::optional<std::string> error = files_.FindSpecialOutput()) {
+    return Fail(*error);
+  }
+  if (std::optional<std::string> error = RefuseUnusedOutputs()) {
     return Fail(*error);
   }
   if (std::optional<std::string> error = PrepareMachine()) {
@@ -78,7 +105,9 @@ int Simulator::Run() {
     SetUpRun(run);
     const std::optional<uint16_t> entry = EntryAddress();
     if (entry) {
-      run.PrepareCall(*entry);
+      if (std::optional<std::string> error = run.PrepareCall(*entry)) {
+        return Fail(*error);
+      }
     }
     return Debugger(run, labels_, options_.steps, input_, output_).Run();
   }
@@ -108,6 +137,24 @@ std::optional<std::string> Simulator::RefuseOverlappingFiles() {
     return overlap->Message();
   }
   return std::nullopt;
+}
+
+// The outputs that describe the end of one run have nothing to describe
+// when the test cases run, each on a machine of its own, or the prompt
+// decides what runs.
+std::optional<std::string> Simulator::RefuseUnusedOutputs() const {
+  const char* mode = !options_.testFiles.empty() ? "--test"
+                     : options_.interactive      ? "--interactive"
+                                                 : nullptr;
+  const char* option = !options_.stateOut.empty() ? "--state-out"
+                       : options_.trace           ? "--trace"
+                       : !options_.shows.empty()  ? "--show"
+                       : options_.cycles          ? "--cycles"
+                                                  : nullptr;
+  if (mode == nullptr || option == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(option) + " reports a single run and does not apply to " + mode;
 }
 
 std::optional<std::string> Simulator::PrepareMachine() {
@@ -155,14 +202,12 @@ std::optional<std::string> Simulator::ApplyStateFile() {
   if (!input.bytes) {
     return input.error;
   }
-  const std::optional<std::string>& text = input.bytes;
-  const uint16_t pcBefore = base_->pc;
-  StateRead read = ReadStateFile(*text, *base_);
+  StateRead read = ReadStateFile(*input.bytes, *base_);
   if (!read.state) {
-    return Format("%s:%zu: %s", options_.stateIn.c_str(), read.errorLine, read.error.c_str());
+    return FileLineMessage(options_.stateIn, read.errorLine, read.error);
   }
   *base_ = std::move(*read.state);
-  pcGiven_ = text->find("\"pc\"") != std::string::npos || base_->pc != pcBefore;
+  pcGiven_ = read.setsPc;
   return std::nullopt;
 }
 
@@ -282,13 +327,21 @@ int Simulator::RunOnce() {
     return Fail((options_.call ? "--call" : "--start") + std::string(": no address or label \"") +
                 *named + "\"");
   }
+  // Both outputs are open before the run and take their names only when
+  // both are complete: a run that fails on the way replaces neither.
   TextFile traceFile;
   if (options_.trace && !options_.traceFile.empty() && !traceFile.Create(options_.traceFile)) {
     return Fail(options_.traceFile + ": cannot be created");
   }
+  TextFile stateFile;
+  if (!options_.stateOut.empty() && !stateFile.Create(options_.stateOut)) {
+    return Fail(options_.stateOut + ": cannot be created");
+  }
   MachineRun run(*base_, labels_);
   SetUpRun(run);
-  run.PrepareCall(*entry);
+  if (std::optional<std::string> error = run.PrepareCall(*entry)) {
+    return Fail(*error);
+  }
 
   std::unique_ptr<MachineState> before;
   StepObserver observer;
@@ -305,13 +358,13 @@ int Simulator::RunOnce() {
     };
   }
   const RunOutcome result = run.Run(options_.steps, options_.trace ? &observer : nullptr);
-  if (traceFile.IsOpen()) {
-    if (std::optional<std::string> error = CloseOutput(traceFile, options_.traceFile)) {
-      return Fail(*error);
-    }
-  }
   Report(run, result);
-  if (std::optional<std::string> error = WriteStateFile(run, result)) {
+  if (stateFile.IsOpen()) {
+    stateFile.WriteBytes(
+        FormatStateFile(run.State(), shows_, {run.Steps(), run.Cycles(), StopWord(result.stop)}));
+  }
+  if (std::optional<std::string> error =
+          CloseOutputs({{&traceFile, options_.traceFile}, {&stateFile, options_.stateOut}})) {
     return Fail(*error);
   }
   const int status = ExitStatusOf(result.stop);
@@ -334,20 +387,6 @@ void Simulator::Report(const MachineRun& run, const RunOutcome& result) {
   output_ << text;
 }
 
-std::optional<std::string> Simulator::WriteStateFile(const MachineRun& run,
-                                                     const RunOutcome& result) {
-  if (options_.stateOut.empty()) {
-    return std::nullopt;
-  }
-  TextFile file;
-  if (!file.Create(options_.stateOut)) {
-    return options_.stateOut + ": cannot be created";
-  }
-  file.WriteBytes(
-      FormatStateFile(run.State(), shows_, {run.Steps(), run.Cycles(), StopWord(result.stop)}));
-  return CloseOutput(file, options_.stateOut);
-}
-
 int Simulator::RunTests() {
   struct LoadedTests {
     std::string file;
@@ -362,7 +401,7 @@ int Simulator::RunTests() {
     const std::optional<std::string>& text = input.bytes;
     TestFileRead read = ReadTestFile(*text, labels_);
     if (!read.error.empty()) {
-      return Fail(Format("%s:%zu: %s", file.c_str(), read.errorLine, read.error.c_str()));
+      return Fail(FileLineMessage(file, read.errorLine, read.error));
     }
     files.push_back({file, std::move(read.cases)});
   }
@@ -380,9 +419,10 @@ int Simulator::RunTests() {
 // Runs one case and prints what did not come out as expected; returns the
 // number of such findings.
 int Simulator::RunTestCase(const std::string& file, const TestCase& test) {
-  const std::string where = Format("%s:%%zu: %s: ", file.c_str(), test.name.c_str());
+  // The names come from the test file: they are printed as text, never
+  // used as a format.
   auto fail = [&](size_t line, const std::string& text) {
-    output_ << Format(where.c_str(), line) << text << "\n";
+    output_ << ShowControls(FileLineMessage(file, line, test.name + ": " + text)) << "\n";
   };
   std::optional<uint16_t> routine = test.routine;
   if (!routine && options_.call) {
@@ -406,7 +446,10 @@ int Simulator::RunTestCase(const std::string& file, const TestCase& test) {
     run.AddStub(stub);
   }
   run.Peripherals().port = test.port.value_or(run.Peripherals().port);
-  run.PrepareCall(*routine);
+  if (std::optional<std::string> error = run.PrepareCall(*routine)) {
+    fail(test.callLine != 0 ? test.callLine : test.line, *error);
+    return 1;
+  }
   const RunOutcome result = run.Run(test.stepLimit.value_or(options_.steps));
   if (result.stop != StopReason::Returned) {
     fail(test.callLine != 0 ? test.callLine : test.line,

@@ -47,6 +47,7 @@ class Simulator {
  private:
   int Fail(const std::string& message);
   std::optional<std::string> RefuseOverlappingFiles();
+  std::optional<std::string> RefuseUnusedOutputs() const;
   std::optional<std::string> PrepareMachine();
   std::optional<std::string> ApplyStateFile();
   std::optional<std::string> ApplyLoads();
@@ -58,7 +59,6 @@ class Simulator {
   int RunTests();
   int RunTestCase(const std::string& file, const struct TestCase& test);
   void Report(const MachineRun& run, const RunOutcome& result);
-  std::optional<std::string> WriteStateFile(const MachineRun& run, const RunOutcome& result);
 
   SimOptions options_;
   RunFiles files_;  // what the run reads and writes, as the command line names them

@@ -128,7 +128,7 @@ std::optional<StateError> ReadMember(const std::string& name, const JsonValue& v
 }  // namespace
 
 StateRead ReadStateFile(std::string_view text, MachineState base) {
-  JsonRead json = ReadJson(text);
+  JsonRead json = ReadJson(WithoutByteOrderMark(text));
   if (!json.value) {
     return {std::nullopt, json.errorLine, json.error};
   }
@@ -136,6 +136,7 @@ StateRead ReadStateFile(std::string_view text, MachineState base) {
     return {std::nullopt, json.value->line, "the state must be one JSON object"};
   }
   const auto& members = json.value->members;
+  bool setsPc = false;
   for (size_t i = 0; i < members.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       if (members[j].name == members[i].name) {
@@ -146,8 +147,9 @@ StateRead ReadStateFile(std::string_view text, MachineState base) {
     if (std::optional<StateError> error = ReadMember(members[i].name, members[i].value, base)) {
       return {std::nullopt, error->line, error->message};
     }
+    setsPc = setsPc || members[i].name == "pc";
   }
-  return {std::move(base), 0, {}};
+  return {std::move(base), 0, {}, setsPc};
 }
 
 std::string FormatStateFile(const MachineState& state, std::span<const MemoryRange> ranges,

@@ -19,12 +19,14 @@ struct MemoryRange {
 struct StateRead {
   std::optional<MachineState> state;
   size_t errorLine = 0;
-  std::string error;  // when there is no state
+  std::string error;    // when there is no state
+  bool setsPc = false;  // the file has a "pc" member
 };
 
 // The state file over `base`: every member is optional; the memory ranges
 // are placed and marked loaded. The output-only members steps, cycles and
 // stop are accepted and ignored, so that a written state can be read back.
+// A UTF-8 byte-order mark before the text is passed over.
 StateRead ReadStateFile(std::string_view text, MachineState base);
 
 // What the run tells about itself in the state file it writes.

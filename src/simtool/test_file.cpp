@@ -54,9 +54,7 @@ class TestFileReader {
     size_t line = 0;
     while (!text.empty()) {
       ++line;
-      const size_t end = text.find('\n');
-      const std::string_view content = text.substr(0, end);
-      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      const std::string_view content = TakeLine(text);
       if (std::optional<std::string> error = ReadLine(TrimCommandText(content), line)) {
         return {{}, line, *error};
       }
@@ -183,8 +181,7 @@ class TestFileReader {
       return std::string("unknown statement \"") + std::string(keyword) + "\"";
     }
     const bool count = keyword == "steps" || keyword.starts_with("max-");
-    const std::optional<uint64_t> number =
-        count ? ParseCount(rest) : std::optional<uint64_t>(ResolveAddress(rest, labels_));
+    const std::optional<uint64_t> number = count ? ParseCount(rest) : ReadValue(rest);
     const uint64_t limit = keyword == "port" ? 0xFF : count ? UINT64_MAX : 0xFFFF;
     if (!number || *number > limit) {
       return std::string("\"") + std::string(keyword) + "\" needs " +
@@ -204,6 +201,12 @@ class TestFileReader {
       current.expectations.push_back(expected);
     }
     return std::nullopt;
+  }
+
+  // An address or a value: a label, decimal, &H or 0x.
+  std::optional<uint64_t> ReadValue(std::string_view text) const {
+    const std::optional<uint16_t> value = ResolveAddress(text, labels_);
+    return value ? std::optional<uint64_t>(*value) : std::nullopt;
   }
 
   const Labels& labels_;
@@ -239,23 +242,29 @@ Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const Labels
   const std::optional<uint16_t> value = ResolveAddress(assignment->value, labels);
   const uint16_t limit = RegisterLimit(*name);
   if (!value || *value > limit) {
-    return {std::nullopt,
-            Format("%s needs a value from 0 to %u, not \"%.*s\"",
-                   std::string(RegisterText(*name)).c_str(), limit,
-                   static_cast<int>(assignment->value.size()), assignment->value.data())};
+    return {std::nullopt, std::string(RegisterText(*name)) + " needs a value from 0 to " +
+                              std::to_string(limit) + ", not \"" + std::string(assignment->value) +
+                              "\""};
   }
   return {RegisterSetting{*name, *value}, {}};
 }
 
 Parsed<MemoryPoke> ParsePoke(std::string_view text, const Labels& labels) {
   const std::optional<Assignment> assignment = SplitAssignment(text);
-  const std::optional<uint16_t> address =
-      assignment ? ResolveAddress(assignment->name, labels) : std::nullopt;
-  const std::optional<std::vector<uint8_t>> bytes =
-      assignment ? ParseHexBytes(assignment->value) : std::nullopt;
-  if (!address || !bytes) {
-    return {std::nullopt,
-            std::string("\"") + std::string(text) + "\" is no ADDR=HEX (hexadecimal digit pairs)"};
+  if (!assignment) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\" is no ADDR=HEX"};
+  }
+  const std::optional<uint16_t> address = ResolveAddress(assignment->name, labels);
+  if (!address) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\": \"" +
+                              std::string(assignment->name) +
+                              "\" is no address (a label, decimal, &H... or 0x...)"};
+  }
+  const std::optional<std::vector<uint8_t>> bytes = ParseHexBytes(assignment->value);
+  if (!bytes) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\": \"" +
+                              std::string(assignment->value) +
+                              "\" is no run of hexadecimal digit pairs"};
   }
   if (*address + bytes->size() > kMemorySize) {
     return {std::nullopt, std::string("\"") + std::string(text) + "\" runs past &HFFFF"};

@@ -109,6 +109,42 @@ std::string DescribeChanges(const MachineState& before, const MachineState& afte
   return text;
 }
 
+void OutputTally::Add(const Changes& changes) {
+  const size_t count = std::min<size_t>(changes.outputCount, changes.outputs.size());
+  for (size_t i = 0; i < count; ++i) {
+    const Output& output = changes.outputs[i];
+    if (shownCount_ < kShown) {
+      shown_[shownCount_++] = output;
+    } else {
+      ++more_[static_cast<size_t>(output.kind)];
+    }
+  }
+}
+
+std::string OutputTally::DescribeMore() const {
+  uint64_t total = 0;
+  std::string kinds;
+  for (size_t kind = 0; kind < more_.size(); ++kind) {
+    if (more_[kind] != 0) {
+      total += more_[kind];
+      kinds += kinds.empty() ? "" : ", ";
+      kinds += OutputName(static_cast<OutputKind>(kind));
+      kinds += ' ' + std::to_string(more_[kind]);
+    }
+  }
+  if (total == 0) {
+    return {};
+  }
+  return " and " + std::to_string(total) + " more writes (" + kinds + ")";
+}
+
+std::string FormatTraceLine(const MachineState& before, const MachineState& after,
+                            const OutputTally& outputs, const Labels& labels) {
+  std::string line = FormatTraceLine(before, after, outputs.Shown(), labels);
+  line.pop_back();  // the line end
+  return line + outputs.DescribeMore() + '\n';
+}
+
 std::string FormatTraceLine(const MachineState& before, const MachineState& after,
                             std::span<const Output> outputs, const Labels& labels) {
   const InstructionAt instruction = DescribeInstruction(before, before.pc, labels);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,10 +29,32 @@ InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
 // one item "M[ADDR]=HEX".
 std::string DescribeChanges(const MachineState& before, const MachineState& after);
 
+// The writes to the outside world of the instructions one trace line stands
+// for (a call run to its return): the first ones in order, and how many
+// more of each kind, so that a call that writes for ever keeps a bounded
+// record.
+class OutputTally {
+ public:
+  static constexpr size_t kShown = 16;
+
+  void Add(const Changes& changes);
+  std::span<const Output> Shown() const { return {shown_.data(), shownCount_}; }
+  // " and 304 more writes (LCD 300, PORT 4)", or nothing.
+  std::string DescribeMore() const;
+
+ private:
+  std::array<Output, kShown> shown_{};
+  size_t shownCount_ = 0;
+  std::array<uint64_t, kOutputKindCount> more_{};
+};
+
 // One trace line: address, bytes, the instruction, what changed, and the
 // writes to the outside world ("LCD=41", "LCDC=80", "PORT=0F", "STROBE=01").
 std::string FormatTraceLine(const MachineState& before, const MachineState& after,
                             std::span<const Output> outputs, const Labels& labels);
+// The same for the writes of many instructions.
+std::string FormatTraceLine(const MachineState& before, const MachineState& after,
+                            const OutputTally& outputs, const Labels& labels);
 // The same for one instruction's record.
 std::string FormatTraceLine(const MachineState& before, const MachineState& after,
                             const Changes& changes, const Labels& labels);

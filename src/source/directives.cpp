@@ -12,24 +12,22 @@ namespace hd61700 {
 
 namespace {
 
-using enum StatementKind;
-
 constexpr std::array<NamedCode<StatementKind>, 15> DirectiveTable{{
-    {Equ, "EQU"},
-    {Org, "ORG"},
-    {Start, "START"},
-    {Ds, "DS"},
-    {Db, "DB"},
-    {Dw, "DW"},
-    {Level, "LEVEL"},
-    {Include, "#INCLUDE"},
-    {List, "#LIST"},
-    {Nolist, "#NOLIST"},
-    {Eject, "#EJECT"},
-    {Incbin, "#INCBIN"},
-    {Ai, "#AI"},
-    {Kc, "#KC"},
-    {Eu, "#EU"},
+    {StatementKind::Equ, "EQU"},
+    {StatementKind::Org, "ORG"},
+    {StatementKind::Start, "START"},
+    {StatementKind::Ds, "DS"},
+    {StatementKind::Db, "DB"},
+    {StatementKind::Dw, "DW"},
+    {StatementKind::Level, "LEVEL"},
+    {StatementKind::Include, "#INCLUDE"},
+    {StatementKind::List, "#LIST"},
+    {StatementKind::Nolist, "#NOLIST"},
+    {StatementKind::Eject, "#EJECT"},
+    {StatementKind::Incbin, "#INCBIN"},
+    {StatementKind::Ai, "#AI"},
+    {StatementKind::Kc, "#KC"},
+    {StatementKind::Eu, "#EU"},
 }};
 
 constexpr size_t kMinNameOperand = 3;
@@ -45,30 +43,30 @@ std::span<const NamedCode<StatementKind>> DirectiveNames() {
 
 Fault StatementProcessor::CarryOutDirective(StatementResult& result) {
   switch (result.kind) {
-    case Equ:
+    case StatementKind::Equ:
       return pass_ == Pass::First ? ErrorCode::EquWithoutLabel : ErrorCode::Ok;
-    case Org:
+    case StatementKind::Org:
       return SetOrigin(result);
-    case Start:
+    case StatementKind::Start:
       return SetExecuteAddress();
-    case Ds:
+    case StatementKind::Ds:
       return ReserveSpace(result);
-    case Db:
+    case StatementKind::Db:
       return DataBytes(result, false);
-    case Dw:
+    case StatementKind::Dw:
       return DataBytes(result, true);
-    case Level:
+    case StatementKind::Level:
       return SetLevel();
-    case Include:
+    case StatementKind::Include:
       return IncludeSource(result);
-    case Incbin:
+    case StatementKind::Incbin:
       return IncludeBinaryFile(result);
-    case List:
-    case Nolist:
-    case Eject:
-    case Ai:
-    case Kc:
-    case Eu:
+    case StatementKind::List:
+    case StatementKind::Nolist:
+    case StatementKind::Eject:
+    case StatementKind::Ai:
+    case StatementKind::Kc:
+    case StatementKind::Eu:
       return SwitchWithoutOperand(result.kind);
     case StatementKind::Instruction:
       break;
@@ -275,13 +273,13 @@ Fault StatementProcessor::IncludeBinaryFile(StatementResult& result) {
 
 ErrorCode StatementProcessor::SwitchWithoutOperand(StatementKind kind) {
   switch (kind) {
-    case Ai:
+    case StatementKind::Ai:
       dialect_ = Dialect::Ai;
       break;
-    case Kc:
+    case StatementKind::Kc:
       dialect_ = Dialect::Kc;
       break;
-    case Eu:
+    case StatementKind::Eu:
       dialect_ = Dialect::Eu;
       break;
     default:

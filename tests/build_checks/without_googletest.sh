@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A machine without GoogleTest, with the package hidden from CMake:
-# - the Quick start's configuration succeeds, and its unit tests are one
-#   test that CTest reports as skipped, with the reason;
+# - a build that asks for the tests where GoogleTest is (AUTO) configures,
+#   and its unit tests are one test that CTest reports as skipped, with the
+#   reason;
 # - the dev preset's settings stop at configure with one line saying what to
 #   install;
 # - every preset builds in a folder of its own under build/, never in the
@@ -13,7 +14,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 hidden=(-G "$generator" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
 
-"$cmake" -S "$source_dir" -B "$scratch/quick" "${hidden[@]}" > "$scratch/quick.log"
+"$cmake" -S "$source_dir" -B "$scratch/quick" "${hidden[@]}" -DHD61700_TESTS=AUTO > "$scratch/quick.log"
 grep -q "GoogleTest was not found" "$scratch/quick.log"
 (cd "$scratch/quick" && "$ctest" -R '^unit_tests' -V) > "$scratch/ctest.log"
 grep -q "unit_tests.need_googletest .*Skipped" "$scratch/ctest.log"

@@ -17,6 +17,7 @@
 #include "incbin/bitmap.h"
 #include "output/loader_formats.h"
 #include "output/symbol_file.h"
+#include "simtool/simulator.h"
 #include "simtool/state_file.h"
 #include "simtool/test_file.h"
 
@@ -306,6 +307,79 @@ std::string ReadTestFileFuzzInput(std::span<const uint8_t> input) {
     }
   }
   return "";
+}
+
+namespace {
+
+// A routine that returns, one that calls it and writes to the display and
+// the port, and one that never returns.
+constexpr std::string_view kTestedProgram =
+    "        ORG &H7000\n"
+    "MAIN:   LD $1,&H41\n"
+    "        CAL SUB\n"
+    "        STL $1\n"
+    "        PST PD,$1\n"
+    "        RTN\n"
+    "SUB:    AD $1,1\n"
+    "        RTN\n"
+    "LOOP:   STLM $1,4\n"
+    "        JR LOOP\n";
+constexpr std::string_view kTestFileName = "case%s%n%x%%.test";
+constexpr uint64_t kLongestCase = 100'000;
+constexpr size_t kMostCases = 64;
+
+// Whether every case of the text is short enough for a fuzzer's run.
+bool RunsBriefly(std::string_view text, const sim::Labels& labels) {
+  const sim::TestFileRead read = sim::ReadTestFile(text, labels);
+  return read.cases.size() <= kMostCases &&
+         std::all_of(read.cases.begin(), read.cases.end(), [](const sim::TestCase& test) {
+           return test.stepLimit.value_or(0) <= kLongestCase;
+         });
+}
+
+std::string CheckTestRunOutcome(int status, const std::string& output) {
+  if (status != sim::ExitStatus::AsAsked && status != sim::ExitStatus::TestFailed &&
+      status != sim::ExitStatus::BadInput) {
+    return "a test run ended with status " + std::to_string(status);
+  }
+  if (status == sim::ExitStatus::BadInput) {
+    return output.empty() ? "" : "a refused test file printed results";
+  }
+  const size_t lastLine = output.rfind('\n', output.size() < 2 ? 0 : output.size() - 2);
+  const std::string tally = output.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+  if (tally.find(" passed, ") == std::string::npos || !tally.ends_with(" failed\n")) {
+    return "a test run's last line is no tally: " + tally;
+  }
+  if (output.find(std::string(kTestFileName) + ":") == std::string::npos &&
+      status == sim::ExitStatus::TestFailed) {
+    return "a failing case is reported without the test file's name as it is";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string RunTestFileFuzzInput(std::span<const uint8_t> input) {
+  const std::string_view text = AsText(input);
+  const ScratchWorkingDirectory directory;
+  if (!directory.Ready() || !WriteFile("prog.asm", kTestedProgram) ||
+      !WriteFile(std::string(kTestFileName), text)) {
+    return "the input files could not be written";
+  }
+  sim::Labels labels;
+  labels.values.emplace("MAIN", 0x7000);
+  if (!RunsBriefly(text, labels)) {
+    return "";
+  }
+  sim::SimOptions options;
+  options.program = "prog.asm";
+  options.steps = kLongestCase;
+  options.testFiles.emplace_back(kTestFileName);
+  std::istringstream none;
+  std::ostringstream output;
+  std::ostringstream errors;
+  const int status = sim::Simulator(options, none, output, errors).Run();
+  return CheckTestRunOutcome(status, output.str());
 }
 
 std::string ReadSymbolFileFuzzInput(std::span<const uint8_t> input) {

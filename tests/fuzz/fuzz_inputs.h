@@ -35,6 +35,13 @@ std::string ReadStateFuzzInput(std::span<const uint8_t> input);
 // defined: a refusal names a line of the text, every case its own line.
 std::string ReadTestFileFuzzInput(std::span<const uint8_t> input);
 
+// The simulator run on the whole input as a test file (named with printf
+// conversions, which must come out as they are) against a small program:
+// the run ends in a status of its own, with the tally of the cases as its
+// last line when the file was read. Inputs whose cases may run long are
+// passed over.
+std::string RunTestFileFuzzInput(std::span<const uint8_t> input);
+
 // The symbol file reader on the whole input as the file; what it reads
 // must read back the same once written again.
 std::string ReadSymbolFileFuzzInput(std::span<const uint8_t> input);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the seed corpus of each fuzz target from the whole-run cases and the
 # examples: OUT/whole_run/ and OUT/bitmap/; the simulator's state and test
-# files of its whole-run cases and examples: OUT/state_file/, OUT/test_file/.
+# files of its whole-run cases and examples: OUT/state_file/, OUT/test_file/
+# and OUT/test_run/.
 # The symbol files the cases expect and the saved inputs: OUT/symbol_file/.
 #
 #   tests/fuzz/gather_corpus.sh OUT
@@ -17,7 +18,7 @@ out="${1:?usage: $0 OUT}"
 separator=$'\n@@SPLIT@@\n'
 option_sets=8
 
-mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file" "$out/symbol_file"
+mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file" "$out/test_run" "$out/symbol_file"
 
 rename_includes() {
   sed -E -e 's/(#INCLUDE[[:space:]]*\()[^)]*\)/\1inc.asm)/I' \
@@ -73,6 +74,8 @@ for file in "$root"/tests/sim_cases/*/*.json "$root"/tests/sim_cases/*/expected/
   [[ -f "$file" ]] && cp "$file" "$out/state_file/$(basename "$(dirname "$file")")_$(basename "$file")"
 done
 for file in "$root"/tests/sim_cases/*/*.test "$root"/examples/*.test; do
-  [[ -f "$file" ]] && cp "$file" "$out/test_file/$(basename "$(dirname "$file")")_$(basename "$file")"
+  [[ -f "$file" ]] || continue
+  cp "$file" "$out/test_file/$(basename "$(dirname "$file")")_$(basename "$file")"
+  cp "$file" "$out/test_run/$(basename "$(dirname "$file")")_$(basename "$file")"
 done
 exit 0

@@ -115,5 +115,21 @@ TEST(AppendPadded, BlanksUpToTheWidthAndLongerFieldsWhole) {
   }
 }
 
+TEST(ShowControls, ControlCharactersAsEscapesOtherBytesKept) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"case %s%n", "case %s%n"},
+      {"nul\0here"s, "nul\\x00here"},
+      {"tab\tcr\rlf\ndel\x7F", "tab\\x09cr\\x0Dlf\\x0Adel\\x7F"},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShowControls(c.text), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace hd61700

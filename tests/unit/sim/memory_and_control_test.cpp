@@ -301,6 +301,38 @@ TEST(Stops, JumpWhereNothingIsLoaded) {
   EXPECT_EQ(DescribeStop(result, *m), "no code loaded at 9000");
 }
 
+// Every byte an instruction fetches must hold content: a step and the
+// core's loop stop before the instruction alike, also where it wraps past
+// &HFFFF or fills a second word of the word area.
+TEST(Stops, InstructionReachingWhereNothingIsLoaded) {
+  const struct {
+    uint16_t at;
+    std::initializer_list<uint8_t> bytes;
+    bool words;
+    const char* message;
+  } cases[] = {
+      {0x8000, {0x42}, false, "no code loaded at 8001, within the instruction at 8000"},
+      {0x8000, {0x42, 0x01}, false, "no code loaded at 8002, within the instruction at 8000"},
+      {0xFFFE, {0x42, 0x01}, false, "no code loaded at 0000, within the instruction at FFFE"},
+      {0x0100, {0x42, 0x01}, true, "no code loaded at 0101, within the instruction at 0100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto m = ExampleMachine();
+    m->pc = c.at;
+    c.words ? PutWords(*m, c.at, c.bytes) : Put(*m, c.at, c.bytes);
+    const MachineState before = *m;
+    const StepResult step = Step(*m);
+    EXPECT_EQ(step.stop, StopReason::Incomplete);
+    EXPECT_EQ(DescribeStop(step, *m), c.message);
+    EXPECT_EQ(m->pc, c.at);
+    *m = before;
+    const RunResult run = sim::Run(*m, RunLimits{});
+    EXPECT_EQ(run.last.stop, StopReason::Incomplete);
+    EXPECT_EQ(run.steps, 0u);
+  }
+}
+
 TEST(Run, ReturnsToTheSentinel) {
   auto m = ExampleMachine();
   m->ss = 0x8000;

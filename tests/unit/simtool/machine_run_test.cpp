@@ -58,7 +58,7 @@ Finish RunProgram(const LoadedProgram& program, const RunSetup& setup, bool sing
   for (const uint16_t address : setup.breaks) {
     run.AddBreak(address);
   }
-  run.PrepareCall(program.labels.values.at("MAIN"));
+  EXPECT_FALSE(run.PrepareCall(program.labels.values.at("MAIN")));
   const StepObserver observer;
   Finish finish;
   for (int i = 0; i < setup.runs; ++i) {
@@ -109,7 +109,7 @@ TEST_F(MachineRunTest, PokedCodeRunsInTheCoreLoop) {
   auto state = std::make_unique<MachineState>();
   ASSERT_FALSE(PlaceProgram(*state, program.image));
   MachineRun run(*state, program.labels);
-  run.PrepareCall(0x9000);
+  ASSERT_FALSE(run.PrepareCall(0x9000));
   // Nothing is loaded at &H9000 until the poke puts a RTN there.
   EXPECT_EQ(run.Run(100).stop, StopReason::NoCode);
   const uint8_t rtn[] = {0xF7};
@@ -118,6 +118,29 @@ TEST_F(MachineRunTest, PokedCodeRunsInTheCoreLoop) {
   EXPECT_FALSE(run.Poke(0xFFFF, rtn));
   const uint8_t two[] = {0xF7, 0xF7};
   EXPECT_TRUE(run.Poke(0xFFFF, two));
+}
+
+// The return of a call lands where nothing is: the byte area's highest free
+// address, else the word area's; with every address taken the call is
+// refused.
+TEST(MachineRunSentinel, LiesWhereNothingIsLoaded) {
+  auto state = std::make_unique<MachineState>();
+  for (uint32_t address = kWordAreaEnd; address < kMemorySize; ++address) {
+    state->loaded.set(address);
+  }
+  state->memory[0x0C00] = 0xF7;  // RTN
+  const Labels labels;
+  {
+    MachineRun run(*state, labels);
+    ASSERT_FALSE(run.PrepareCall(0x0C00));
+    const RunOutcome outcome = run.Run(10);
+    EXPECT_EQ(outcome.stop, StopReason::Returned);
+    EXPECT_EQ(run.Steps(), 1u);
+    EXPECT_EQ(run.State().pc, kWordAreaEnd - 1);
+  }
+  state->loaded.set();
+  MachineRun full(*state, labels);
+  EXPECT_TRUE(full.PrepareCall(0x0C00));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "common/address_space.h"
+#include "common/text_util.h"
 #include "driver/assembler.h"
 #include "incbin/bitmap.h"
 #include "loader/loader_formats.h"
@@ -251,6 +252,16 @@ size_t LineCount(std::string_view text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
+// The lines of a test file, which end at LF, CR LF or a CR alone.
+size_t TextLineCount(std::string_view text) {
+  size_t lines = 1;
+  while (!text.empty()) {
+    TakeLine(text);
+    ++lines;
+  }
+  return lines;
+}
+
 std::string_view AsText(std::span<const uint8_t> input) {
   return {reinterpret_cast<const char*>(input.data()), input.size()};
 }
@@ -290,7 +301,7 @@ std::string ReadTestFileFuzzInput(std::span<const uint8_t> input) {
   labels.values.emplace("MAIN", 0x7000);
   labels.names.emplace(0x7000, "MAIN");
   const sim::TestFileRead read = sim::ReadTestFile(text, labels);
-  const size_t lines = LineCount(text);
+  const size_t lines = TextLineCount(text);
   if (!read.error.empty()) {
     return read.errorLine == 0 || read.errorLine > lines
                ? "a refused test file names no line of the text: " + read.error

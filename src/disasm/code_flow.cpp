@@ -3,6 +3,7 @@
 #include <set>
 
 #include "common/text_util.h"
+#include "isa/control_flow.h"
 #include "isa/instruction_table.h"
 #include "isa/operand_kind.h"
 
@@ -16,15 +17,6 @@ struct PathStep {
   bool continues = true;          // the next instruction may run after it
   bool indirect = false;          // it jumps to an address held in a register
 };
-
-bool IsConditional(const InstructionEntry& entry) {
-  for (const OperandRole role : entry.operandRoles) {
-    if (role == OperandRole::Condition) {
-      return true;
-    }
-  }
-  return false;
-}
 
 PathStep StepOf(const Instruction& instruction) {
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
@@ -44,9 +36,7 @@ PathStep StepOf(const Instruction& instruction) {
       step.indirect = true;
     }
   }
-  const bool ends = entry.operation == Operation::Jump || entry.operation == Operation::Return ||
-                    entry.operation == Operation::ReturnFromInterrupt;
-  step.continues = !ends || IsConditional(entry);
+  step.continues = MayGoOn(ControlFlowOf(entry));
   return step;
 }
 

@@ -38,8 +38,8 @@ Unit ImageReader::At(uint16_t address) const {
     return {address, dataLength, LineContent::ForcedData, {}};
   }
   const DecodeResult decoded =
-      DecodeInstruction(std::span<const uint8_t>(image_.bytes).subspan(image_.OffsetOf(address)),
-                        {address, image_.Units()});
+      DecodeReproducible(std::span<const uint8_t>(image_.bytes).subspan(image_.OffsetOf(address)),
+                         {address, image_.Units()});
   if (!decoded.instruction) {
     return {address, dataLength, ContentOf(decoded.failure), {}};
   }

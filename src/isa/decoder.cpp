@@ -10,57 +10,86 @@ namespace hd61700 {
 
 namespace {
 
-// The value a field holds in `bytes` (the byte-addressed layout); relative
-// jumps count from `last`.
-uint16_t ReadField(const OperandField& field, std::span<const uint8_t> bytes, uint16_t last) {
-  const uint8_t byte = bytes[field.byte];
-  switch (field.shape) {
-    case FieldShape::Register:
-    case FieldShape::Imm5:
-      return byte & FieldBits(field.shape);
-    case FieldShape::Byte:
-      return byte;
-    case FieldShape::Word:
-      return static_cast<uint16_t>(byte | (bytes[field.byte + 1] << 8));
-    case FieldShape::Count:
-      // A field of 0 reads as 1, which no encoding accepts, so the
-      // re-encoding rejects it.
-      return static_cast<uint16_t>((byte >> 5) + 1);
-    case FieldShape::Jump:
-    case FieldShape::Displacement:
-      return TargetOf(last, byte);
-  }
-  return 0;
+// The entries whose first byte is `opcode`, a run of the sorted table.
+std::span<const InstructionEntry> EntriesWithOpcode(uint8_t opcode) {
+  const auto range = std::equal_range(
+      InstructionTable.begin(), InstructionTable.end(), InstructionEntry{.opcode = opcode},
+      [](const InstructionEntry& a, const InstructionEntry& b) { return a.opcode < b.opcode; });
+  return {range.first, range.second};
 }
 
-// The operand values of `entry` in the bytes: the implied registers of the
-// short forms, the others from their fields.
-std::array<uint16_t, kMaxOperands> ReadValues(const InstructionEntry& entry,
-                                              std::span<const uint8_t> bytes, uint16_t last) {
-  std::array<uint16_t, kMaxOperands> values{};
-  for (size_t i = 0; i < kMaxOperands; ++i) {
-    if (IsImpliedRegister(entry.operandKinds[i])) {
-      values[i] = ImpliedRegisterOf(entry.operandKinds[i]);
-    }
+// The bits of the second byte in which entries of the opcode differ: those
+// both templates fix (`TemplateMask`) and hold differently; the bits a field
+// fills are operands.
+uint8_t DistinguishingBits(std::span<const InstructionEntry> entries) {
+  uint8_t bits = 0;
+  for (const InstructionEntry& entry : entries) {
+    const InstructionEntry& head = entries.front();
+    bits |=
+        static_cast<uint8_t>((entry.secondByteTemplate ^ head.secondByteTemplate) &
+                             TemplateMask(entry.encodingClass) & TemplateMask(head.encodingClass));
   }
-  const ClassLayout& layout = LayoutOf(entry.encodingClass);
-  for (size_t i = 0; i < layout.fieldCount; ++i) {
-    const OperandField& field = layout.fields[i];
-    if (!IsImpliedRegister(entry.operandKinds[field.operand - 1])) {
-      values[field.operand - 1] = ReadField(field, bytes, last);
-    }
-  }
-  return values;
+  return bits;
 }
 
-bool RegistersInRange(const InstructionEntry& entry,
-                      const std::array<uint16_t, kMaxOperands>& values) {
-  for (size_t i = 0; i < kMaxOperands; ++i) {
-    if (IsRegisterKind(entry.operandKinds[i]) && values[i] > kMaxRegister) {
-      return false;
+// The operations whose slot the processor reads as a register index from the
+// bytes, so a slot without an entry still runs.
+bool ReadsRegisterSlotFromBytes(Operation operation) {
+  return operation == Operation::PutByteRegister || operation == Operation::GetByteRegister ||
+         operation == Operation::PutWordRegister || operation == Operation::GetWordRegister;
+}
+
+constexpr uint8_t kJumpBit = 0x80;
+
+// The processor takes a register number modulo 32, also from a field that
+// spans the whole byte (the second register of the three-byte forms).
+constexpr uint16_t kRegisterNumberMask = 0x1F;
+
+// The entry that the processor runs for `second` among the opcode's
+// entries: the first whose template agrees in the distinguishing bits, else
+// a register-slot neighbour with the same optional-jump bit.
+uint16_t ChosenEntry(std::span<const InstructionEntry> entries, uint8_t distinguishing,
+                     uint8_t second) {
+  const auto indexOf = [](const InstructionEntry& entry) {
+    return static_cast<uint16_t>(&entry - InstructionTable.data());
+  };
+  for (const InstructionEntry& entry : entries) {
+    if (((entry.secondByteTemplate ^ second) & distinguishing) == 0) {
+      return indexOf(entry);
     }
   }
-  return true;
+  for (const InstructionEntry& entry : entries) {
+    if (ReadsRegisterSlotFromBytes(entry.operation) &&
+        ((entry.secondByteTemplate ^ second) & distinguishing & kJumpBit) == 0) {
+      return indexOf(entry);
+    }
+  }
+  return kUndefined;
+}
+
+// The value a field holds in the operand bytes; relative jumps count from
+// `last`.
+uint16_t ReadField(const OperandField& field, uint32_t operands, uint16_t last) {
+  const uint16_t value = ReaderOf(field).Read(operands);
+  if (field.shape == FieldShape::Jump || field.shape == FieldShape::Displacement) {
+    return TargetOf(last, static_cast<uint8_t>(value));
+  }
+  return value;
+}
+
+// The operand bytes of the entry in the byte-addressed layout, where the
+// operands are read from: word mode moves the last byte of some three-byte
+// forms behind a filler.
+uint32_t OperandBytes(const InstructionEntry& entry, std::span<const uint8_t> bytes,
+                      Addressing addressing) {
+  uint32_t operands = 0;
+  for (size_t i = 1; i < entry.length; ++i) {
+    operands |= static_cast<uint32_t>(bytes[i]) << (8 * (i - 1));
+  }
+  if (addressing.Words() && MovesLastByteInWordMode(entry.encodingClass)) {
+    operands = bytes[1] | static_cast<uint32_t>(bytes[3]) << 8;
+  }
+  return operands;
 }
 
 bool EncodesTo(const Instruction& instruction, std::span<const uint8_t> bytes, uint8_t length,
@@ -70,86 +99,128 @@ bool EncodesTo(const Instruction& instruction, std::span<const uint8_t> bytes, u
          std::equal(bytes.begin(), bytes.begin() + length, encoded.bytes.begin());
 }
 
-// The entry's bytes in the byte-addressed layout, where the operands are
-// read from: word mode moves the last byte of some three-byte forms behind a
-// 0 (the encoding then checks that 0 and every padding byte).
-std::array<uint8_t, kMaxInstructionLength> ByteLayout(const InstructionEntry& entry,
-                                                      std::span<const uint8_t> bytes,
-                                                      Addressing addressing) {
-  std::array<uint8_t, kMaxInstructionLength> layout{};
-  std::copy_n(bytes.begin(), entry.length, layout.begin());
-  if (addressing.Words() && MovesLastByteInWordMode(entry.encodingClass)) {
-    layout[2] = bytes[3];
-  }
-  return layout;
+bool SecondByteFits(const InstructionEntry& entry, uint8_t second) {
+  const uint8_t mask = TemplateMask(entry.encodingClass);
+  return entry.length < 2 || (second & mask) == (entry.secondByteTemplate & mask);
 }
 
-// The instruction that entry `index` makes of the bytes, when it makes
-// exactly them. A JR whose target the assembler would reach the other way
-// round (a backward displacement of 0, or a target past the end of the
-// address space) is written with its displacement itself.
-std::optional<Instruction> DecodeAs(uint16_t index, std::span<const uint8_t> bytes,
-                                    const Placement& placement) {
-  const InstructionEntry& entry = InstructionTable[index];
-  const uint8_t occupied = placement.Occupied(entry.length);
-  const std::array<uint8_t, kMaxInstructionLength> layout =
-      ByteLayout(entry, bytes, placement.addressing);
-  Instruction instruction{index, ReadValues(entry, layout, placement.Last(entry.length))};
-  if (!RegistersInRange(entry, instruction.values)) {
-    return std::nullopt;
+// Why the assembler has no instruction for the bytes, in the terms of its
+// table: a form takes the second byte but builds other bytes from any
+// operands, or one runs past the end of the image, or none takes it.
+DecodeFailure RefusalOf(std::span<const uint8_t> bytes, const Placement& placement) {
+  if (bytes.empty()) {
+    return DecodeFailure::CutOff;
   }
-  if (EncodesTo(instruction, bytes, occupied, placement)) {
-    return instruction;
-  }
-  const std::optional<OperandField> branch = BranchFieldOf(entry.encodingClass);
-  if (branch && branch->shape == FieldShape::Displacement) {
-    const uint8_t displacement = layout[branch->byte];
-    instruction.values[branch->operand - 1] = displacement & kDistanceMask;
-    instruction.jumpSign = SignOf(displacement);
-    if (EncodesTo(instruction, bytes, occupied, placement)) {
-      return instruction;
+  bool cutOff = false;
+  bool fits = false;
+  for (const InstructionEntry& entry : EntriesWithOpcode(bytes[0])) {
+    const bool takes = bytes.size() < 2 || SecondByteFits(entry, bytes[1]);
+    if (placement.Occupied(entry.length) > bytes.size()) {
+      cutOff = cutOff || takes;
+    } else {
+      fits = fits || takes;
     }
   }
-  return std::nullopt;
-}
-
-bool SecondByteFits(const InstructionEntry& entry, std::span<const uint8_t> bytes) {
-  const uint8_t mask = TemplateMask(entry.encodingClass);
-  return entry.length < 2 || (bytes[1] & mask) == (entry.secondByteTemplate & mask);
-}
-
-// The entries whose first byte is `opcode`, a run of the sorted table.
-std::span<const InstructionEntry> EntriesWithOpcode(uint8_t opcode) {
-  const auto range = std::equal_range(
-      InstructionTable.begin(), InstructionTable.end(), InstructionEntry{.opcode = opcode},
-      [](const InstructionEntry& a, const InstructionEntry& b) { return a.opcode < b.opcode; });
-  return {range.first, range.second};
+  return fits     ? DecodeFailure::NotReproducible
+         : cutOff ? DecodeFailure::CutOff
+                  : DecodeFailure::NotInTable;
 }
 
 }  // namespace
 
-DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, const Placement& placement) {
-  DecodeResult result;
-  bool cutOff = bytes.empty();
-  bool formFits = false;
-  for (const InstructionEntry& entry : EntriesWithOpcode(bytes.empty() ? 0 : bytes[0])) {
-    const uint8_t occupied = placement.Occupied(entry.length);
-    if (bytes.empty() || occupied > bytes.size()) {
-      cutOff = cutOff || bytes.size() < 2 || SecondByteFits(entry, bytes);
+DecodeTable::DecodeTable() {
+  index_.fill(kUndefined);
+  for (unsigned opcode = 0; opcode < 0x100; ++opcode) {
+    const std::span<const InstructionEntry> entries =
+        EntriesWithOpcode(static_cast<uint8_t>(opcode));
+    if (entries.empty()) {
       continue;
     }
-    const auto index = static_cast<uint16_t>(&entry - InstructionTable.data());
-    result.instruction = DecodeAs(index, bytes, placement);
-    if (result.instruction) {
-      result.length = occupied;
+    const uint8_t distinguishing = DistinguishingBits(entries);
+    for (unsigned second = 0; second < 0x100; ++second) {
+      const uint16_t chosen = ChosenEntry(entries, distinguishing, static_cast<uint8_t>(second));
+      index_[second << 8 | opcode] = chosen;
+      lengths_[second << 8 | opcode] = chosen == kUndefined ? 0 : InstructionTable[chosen].length;
+    }
+  }
+}
+
+const DecodeTable& Decoding() {
+  static const DecodeTable table;
+  return table;
+}
+
+std::array<uint16_t, kMaxOperands> OperandValues(const InstructionEntry& entry, uint32_t operands,
+                                                 uint16_t last) {
+  std::array<uint16_t, kMaxOperands> values{};
+  for (size_t i = 0; i < kMaxOperands; ++i) {
+    if (IsImpliedRegister(entry.operandKinds[i])) {
+      values[i] = ImpliedRegisterOf(entry.operandKinds[i]);
+    }
+  }
+  const ClassLayout& layout = LayoutOf(entry.encodingClass);
+  for (size_t i = 0; i < layout.fieldCount; ++i) {
+    const OperandField& field = layout.fields[i];
+    const uint16_t kind = entry.operandKinds[field.operand - 1];
+    if (!IsImpliedRegister(kind)) {
+      const uint16_t value = ReadField(field, operands, last);
+      values[field.operand - 1] = IsRegisterKind(kind) ? value & kRegisterNumberMask : value;
+    }
+  }
+  return values;
+}
+
+DecodeResult DecodeInstruction(std::span<const uint8_t> bytes, const Placement& placement) {
+  DecodeResult result;
+  if (bytes.empty()) {
+    result.failure = DecodeFailure::CutOff;
+    return result;
+  }
+  const std::span<const InstructionEntry> entries = EntriesWithOpcode(bytes[0]);
+  // A lone byte decodes only as a one-byte instruction, whatever would follow.
+  const uint16_t index = Decoding().EntryOf(bytes[0], bytes.size() > 1 ? bytes[1] : 0);
+  if (index == kUndefined) {
+    result.failure =
+        !entries.empty() && bytes.size() < 2 ? DecodeFailure::CutOff : DecodeFailure::NotInTable;
+    return result;
+  }
+  const InstructionEntry& entry = InstructionTable[index];
+  const uint8_t occupied = placement.Occupied(entry.length);
+  if (occupied > bytes.size()) {
+    result.failure = DecodeFailure::CutOff;
+    return result;
+  }
+  const uint32_t operands = OperandBytes(entry, bytes, placement.addressing);
+  result.instruction =
+      Instruction{index, OperandValues(entry, operands, placement.Last(entry.length))};
+  result.length = occupied;
+  return result;
+}
+
+DecodeResult DecodeReproducible(std::span<const uint8_t> bytes, const Placement& placement) {
+  DecodeResult result = DecodeInstruction(bytes, placement);
+  if (!result.instruction) {
+    return {std::nullopt, 0, RefusalOf(bytes, placement)};
+  }
+  Instruction& instruction = *result.instruction;
+  if (EncodesTo(instruction, bytes, result.length, placement)) {
+    return result;
+  }
+  // A JR whose target the assembler would reach the other way round (a
+  // backward displacement of 0, or a target past the end of the address
+  // space) is written with its displacement itself.
+  const InstructionEntry& entry = instruction.Entry();
+  const std::optional<OperandField> branch = BranchFieldOf(entry.encodingClass);
+  if (branch && branch->shape == FieldShape::Displacement) {
+    const auto displacement = static_cast<uint8_t>(
+        ReaderOf(*branch).Read(OperandBytes(entry, bytes, placement.addressing)));
+    instruction.values[branch->operand - 1] = displacement & kDistanceMask;
+    instruction.jumpSign = SignOf(displacement);
+    if (EncodesTo(instruction, bytes, result.length, placement)) {
       return result;
     }
-    formFits = formFits || SecondByteFits(entry, bytes);
   }
-  result.failure = formFits ? DecodeFailure::NotReproducible
-                   : cutOff ? DecodeFailure::CutOff
-                            : DecodeFailure::NotInTable;
-  return result;
+  return {std::nullopt, 0, RefusalOf(bytes, placement)};
 }
 
 std::optional<uint16_t> BranchTarget(const Instruction& instruction) {

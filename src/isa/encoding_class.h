@@ -85,6 +85,9 @@ struct ClassLayout {
   std::array<OperandField, 4> fields{};
 };
 
+// The byte whose bits 7..5 hold an M form's count.
+constexpr uint8_t kCountByte = 2;
+
 namespace layout_detail {
 constexpr OperandField Reg(uint8_t operand, uint8_t byte) {
   return {operand, byte, FieldShape::Register};
@@ -99,7 +102,7 @@ constexpr OperandField Word(uint8_t operand, uint8_t byte, WordUse use) {
   return {operand, byte, FieldShape::Word, use};
 }
 constexpr OperandField Count(uint8_t operand) {
-  return {operand, 2, FieldShape::Count};
+  return {operand, kCountByte, FieldShape::Count};
 }
 constexpr OperandField Jump(uint8_t operand, uint8_t byte) {
   return {operand, byte, FieldShape::Jump};
@@ -162,6 +165,34 @@ constexpr uint8_t FieldBits(FieldShape shape) {
       return 0xE0;
     default:
       return 0xFF;
+  }
+}
+
+// How a field's value is read from an instruction's operand bytes taken as
+// one number, b1 | b2 << 8 | b3 << 16 (byte-addressed layout):
+// ((operands >> shift) & mask) + bias. A jump field reads its displacement
+// byte; the target it reaches is `TargetOf` that byte.
+struct FieldReader {
+  uint8_t shift = 0;
+  uint8_t bias = 0;
+  uint16_t mask = 0;
+
+  constexpr uint16_t Read(uint32_t operands) const {
+    return static_cast<uint16_t>(((operands >> shift) & mask) + bias);
+  }
+};
+
+// The reader of a field: the count's bits 7..5 hold the count less one.
+constexpr FieldReader ReaderOf(const OperandField& field) {
+  const auto shift = static_cast<uint8_t>((field.byte - 1) * 8);
+  switch (field.shape) {
+    case FieldShape::Count:
+      return {static_cast<uint8_t>(shift + 5), 1,
+              static_cast<uint16_t>(FieldBits(field.shape) >> 5)};
+    case FieldShape::Word:
+      return {shift, 0, 0xFFFF};
+    default:
+      return {shift, 0, FieldBits(field.shape)};
   }
 }
 

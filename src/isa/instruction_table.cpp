@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "isa/cycles.h"
 #include "isa/encoding_class.h"
 #include "isa/instruction_families.h"
 #include "isa/operand_kind.h"
@@ -77,6 +78,21 @@ constexpr bool EveryEntryFitsItsLayout(
   return true;
 }
 
+// Every entry of a known operation has its time: a charge, and for an M
+// form or a block transfer or search a charge per byte.
+constexpr bool EveryEntryIsTimed(const std::array<InstructionEntry, kInstructionCount>& table) {
+  for (const InstructionEntry& entry : table) {
+    const EntryCycles cycles = CyclesOf(entry);
+    const bool perByte =
+        entry.width == Width::Multiple || FactsOf(entry.operation).group == OperationGroup::Block;
+    if (entry.operation != Operation::Unknown &&
+        (cycles.base == 0 || (perByte && cycles.perByte == 0))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 constexpr std::array<InstructionEntry, kInstructionCount> InstructionTable =
@@ -89,5 +105,6 @@ static_assert(EveryEntryHasOperationAndRoles(InstructionTable),
 static_assert(EveryOperationIsUsed(InstructionTable), "every operation must have an entry");
 static_assert(EveryEntryFitsItsLayout(InstructionTable),
               "every entry must fit the layout of its encoding class");
+static_assert(EveryEntryIsTimed(InstructionTable), "every entry must have its cycles");
 
 }  // namespace hd61700

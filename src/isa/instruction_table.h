@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -24,6 +25,12 @@ struct InstructionEntry {
     return std::string_view(mnemonic.data(), std::char_traits<char>::length(mnemonic.data()));
   }
 };
+
+// Whether one of the entry's operands plays `role`.
+constexpr bool HasRole(const InstructionEntry& entry, OperandRole role) {
+  return std::find(entry.operandRoles.begin(), entry.operandRoles.end(), role) !=
+         entry.operandRoles.end();
+}
 
 constexpr size_t kInstructionCount = 1125;
 

@@ -12,8 +12,11 @@
 #include <cstring>
 #include <utility>
 
+#include "isa/decoder.h"
+#include "isa/operation_facts.h"
+#include "isa/relative_jump.h"
 #include "sim/bcd.h"
-#include "sim/decode_table.h"
+#include "sim/form_table.h"
 #include "sim/machine_state.h"
 #include "sim/step.h"
 
@@ -25,8 +28,6 @@ constexpr uint8_t kBankBitsOfIb = 0xC0;
 constexpr uint8_t kWritableBitsOfIb = 0xE0;
 constexpr uint16_t kInterruptVectors[] = {0x0032, 0x0042, 0x0052, 0x0062, 0x0072};
 constexpr uint8_t kInterruptEntryCycles = 12;
-constexpr uint8_t kExtraCyclesOfTakenCall = 6;
-constexpr uint8_t kCyclesPerBlockStep = 6;
 
 // The bytes of one fetched instruction, the opcode in the low byte: one
 // register carries them to the handler.
@@ -34,6 +35,8 @@ struct Fetched {
   uint32_t bytes = 0;
   constexpr uint8_t opcode() const { return static_cast<uint8_t>(bytes); }
   constexpr uint32_t operands() const { return bytes >> 8; }  // b1 | b2 << 8 | b3 << 16
+  constexpr unsigned FirstRegister() const { return kFirstRegister.Read(operands()); }
+  constexpr unsigned Count() const { return kCount.Read(operands()); }
 };
 
 // One result byte of an arithmetic or logic operation.
@@ -81,48 +84,6 @@ constexpr ByteResult Calculate(Operation operation, uint8_t a, uint8_t b, bool c
   }
 }
 
-constexpr bool WritesResult(Operation operation) {
-  switch (operation) {
-    case Operation::AddCompare:
-    case Operation::SubtractCompare:
-    case Operation::AddBcdCompare:
-    case Operation::SubtractBcdCompare:
-    case Operation::AndCompare:
-    case Operation::NandCompare:
-    case Operation::OrCompare:
-    case Operation::XorCompare:
-      return false;
-    default:
-      return true;
-  }
-}
-
-constexpr bool IsBcd(Operation operation) {
-  return operation == Operation::AddBcd || operation == Operation::AddBcdCompare ||
-         operation == Operation::SubtractBcd || operation == Operation::SubtractBcdCompare;
-}
-
-constexpr bool IsBinaryArithmetic(Operation operation) {
-  return operation == Operation::Add || operation == Operation::AddCompare ||
-         operation == Operation::Subtract || operation == Operation::SubtractCompare;
-}
-
-constexpr uint8_t SelectorOf(uint32_t operands) {
-  return (operands >> 5) & 3;
-}
-constexpr uint8_t FirstRegisterOf(uint32_t operands) {
-  return operands & 0x1F;
-}
-constexpr unsigned CountOf(uint32_t operands) {
-  return ((operands >> 13) & 7) + 1;
-}
-
-// disp(d): sign and magnitude.
-constexpr uint16_t RelativeTarget(uint16_t last, uint8_t displacement) {
-  return static_cast<uint16_t>((displacement & 0x80) != 0 ? last - (displacement & 0x7F)
-                                                          : last + displacement);
-}
-
 // Records writes when kRecord is set; otherwise every member is empty.
 template <bool kRecord>
 struct Recorder {
@@ -155,8 +116,9 @@ struct Recorder<true> {
 template <bool kRecord>
 class Executor {
  public:
-  Executor(MachineState& state, const Inputs& inputs, const DecodeTable& table)
-      : s_(state), inputs_(inputs), table_(table) {}
+  Executor(MachineState& state, const Inputs& inputs, const DecodeTable& decoding,
+           const FormTable& forms)
+      : s_(state), inputs_(inputs), decoding_(decoding), forms_(forms) {}
 
   // One instruction at PC with every check: a pending interrupt, code loaded
   // there, the word area's fetch.
@@ -210,13 +172,13 @@ class Executor {
       }
       const uint32_t bytes = FourBytesAt(pc);
       const uint16_t firstTwo = static_cast<uint16_t>(bytes);
-      const uint16_t entry = table_.EntryOfBytes(firstTwo);
+      const uint16_t entry = decoding_.EntryOfBytes(firstTwo);
       if (entry == kUndefined) {
         last = {StopReason::Undefined, pc};
         break;
       }
-      const Form& form = table_.FormOf(entry);
-      const uint16_t next = static_cast<uint16_t>(pc + table_.LengthOfBytes(firstTwo));
+      const Form& form = forms_.FormOf(entry);
+      const uint16_t next = static_cast<uint16_t>(pc + decoding_.LengthOfBytes(firstTwo));
       start_ = pc;
       s_.pc = next;
       const StopReason stop = Execute(form, Fetched{bytes});
@@ -249,11 +211,11 @@ class Executor {
   StepResult StepInBytes() {
     start_ = s_.pc;
     const uint32_t bytes = FourBytesAt(start_);
-    const uint16_t entry = table_.EntryOfBytes(static_cast<uint16_t>(bytes));
+    const uint16_t entry = decoding_.EntryOfBytes(static_cast<uint16_t>(bytes));
     if (entry == kUndefined) {
       return {StopReason::Undefined, start_};
     }
-    const Form& form = table_.FormOf(entry);
+    const Form& form = forms_.FormOf(entry);
     if (!AllLoaded(start_, form.length)) {
       return {StopReason::Incomplete, start_, entry};
     }
@@ -264,11 +226,11 @@ class Executor {
   StepResult StepInWords() {
     start_ = s_.pc;
     const uint8_t opcode = s_.wordHigh[start_];
-    const uint16_t entry = table_.EntryOf(opcode, s_.memory[start_]);
+    const uint16_t entry = decoding_.EntryOf(opcode, s_.memory[start_]);
     if (entry == kUndefined) {
       return {StopReason::Undefined, start_};
     }
-    const Form& form = table_.FormOf(entry);
+    const Form& form = forms_.FormOf(entry);
     if (!AllLoaded(start_, WordsOf(form.length))) {
       return {StopReason::Incomplete, start_, entry};
     }
@@ -366,43 +328,43 @@ class Executor {
   }
   bool Carry() const { return (s_.f & FlagBit::Carry) != 0; }
 
-  // Condition c (opcode bits 2..0) holds when F AND mask equals want.
-  struct ConditionTest {
-    uint8_t mask = 0;
-    uint8_t want = 0;
-  };
-  static constexpr ConditionTest kConditionTests[8] = {
-      {FlagBit::NotZero, 0},
-      {FlagBit::Carry, 0},
-      {FlagBit::LowNotZero, 0},
-      {FlagBit::HighNotZero, 0},
-      {FlagBit::NotZero, FlagBit::NotZero},
-      {FlagBit::Carry, FlagBit::Carry},
-      {FlagBit::LowNotZero, FlagBit::LowNotZero},
-      {0, 0},
-  };
-  bool ConditionHolds(uint8_t condition) const {
-    const ConditionTest test = kConditionTests[condition & 7];
-    return (s_.f & test.mask) == test.want;
+  // Whether a pair's two result bytes are zero by `rule`.
+  static constexpr bool ZeroOfWord(ZeroRule rule, ByteResult lo, ByteResult hi) {
+    return ZeroBy(rule, static_cast<uint8_t>(lo.value | hi.value), hi.value, lo.carry || hi.carry);
+  }
+
+  // The form's condition, "always" for an unconditional one.
+  bool ConditionHolds(const Form& form) const {
+    return (s_.f & form.conditionMask) == form.conditionWant;
   }
 
   // --- operands --------------------------------------------------------------
 
-  uint16_t Immediate(const Form& form, uint32_t operands) const {
-    return static_cast<uint16_t>((operands >> form.immediateShift) & form.immediateMask);
+  // The bytes a form's data span: one, a pair, or the count of an M form.
+  static unsigned BytesOf(const Form& form, Fetched f) {
+    switch (form.width) {
+      case Width::Word:
+        return 2;
+      case Width::Multiple:
+        return f.Count();
+      default:
+        return 1;
+    }
   }
-  // The register SX/SY/SZ names, or the one byte 2 names when the selector is 3.
-  unsigned SecondRegister(uint32_t operands) const {
-    const uint8_t selector = SelectorOf(operands);
-    return selector < 3 ? s_.sir[selector] : (operands >> 8) & 0x1F;
+
+  // The register that SX, SY or SZ names, or the one byte 2 names.
+  unsigned SecondRegister(const Form& form, Fetched f) const {
+    return form.specificIndex != kNoSpecificIndex ? s_.sir[form.specificIndex]
+                                                  : kSecondRegister.Read(f.operands());
   }
-  uint16_t& IndexRegister(uint8_t opcode) { return (opcode & 1) != 0 ? s_.iz : s_.ix; }
-  // X + o or X - o, the sign in bit 7 of byte 1.
+  uint16_t& IndexRegister(const Form& form) { return form.throughIz ? s_.iz : s_.ix; }
+  // X + o or X - o.
   uint16_t IndexedAddress(const Form& form, Fetched f) {
-    const uint8_t offset = form.registerOffset ? R(SecondRegister(f.operands()))
-                                               : static_cast<uint8_t>(f.operands() >> 8);
-    const uint16_t base = IndexRegister(f.opcode());
-    return static_cast<uint16_t>((f.operands() & 0x80) != 0 ? base - offset : base + offset);
+    const uint8_t offset = form.registerOffset
+                               ? R(SecondRegister(form, f))
+                               : static_cast<uint8_t>(form.value.Read(f.operands()));
+    const uint16_t base = IndexRegister(form);
+    return static_cast<uint16_t>(form.offsetBackward ? base - offset : base + offset);
   }
 
   // --- execution ---------------------------------------------------------------
@@ -424,61 +386,48 @@ class Executor {
     static constexpr std::array<Handler, kOperationCount> kHandlers =
         HandlersOf(std::make_index_sequence<kOperationCount>{});
     const StopReason stop = kHandlers[static_cast<size_t>(form.operation)](*this, form, f);
-    if (stop == StopReason::None && form.jumpAfter) {
-      s_.pc = RelativeTarget(LastAddress(),
-                             static_cast<uint8_t>(f.operands() >> (8 * (form.length - 2))));
+    if (stop != StopReason::None) {
+      return stop;
+    }
+    if (form.width == Width::Multiple) {
+      cycles_ += uint64_t{form.cyclesPerByte} * f.Count();
+    }
+    if (form.jumpAfter) {
+      s_.pc = TargetOf(LastAddress(), static_cast<uint8_t>(form.jump.Read(f.operands())));
     }
     return stop;
   }
 
   template <Operation kOp>
   StopReason Dispatch(const Form& form, Fetched f) {
-    switch (kOp) {
-      case Operation::Add:
-      case Operation::AddCompare:
-      case Operation::Subtract:
-      case Operation::SubtractCompare:
-      case Operation::AddBcd:
-      case Operation::AddBcdCompare:
-      case Operation::SubtractBcd:
-      case Operation::SubtractBcdCompare:
-      case Operation::And:
-      case Operation::AndCompare:
-      case Operation::Nand:
-      case Operation::NandCompare:
-      case Operation::Or:
-      case Operation::OrCompare:
-      case Operation::Xor:
-      case Operation::XorCompare:
+    switch (FactsOf(kOp).group) {
+      case OperationGroup::Arithmetic:
         Arithmetic<kOp>(form, f);
         return StopReason::None;
-      case Operation::Load:
-      case Operation::Store:
-      case Operation::LoadIncrement:
-      case Operation::StoreIncrement:
-      case Operation::LoadDecrement:
-      case Operation::StoreDecrement:
+      case OperationGroup::Transfer:
         return Transfer<kOp>(form, f);
-      case Operation::RotateDown:
-      case Operation::RotateUp:
-      case Operation::ShiftDown:
-      case Operation::ShiftUp:
-      case Operation::DigitShiftDown:
-      case Operation::DigitShiftUp:
-      case Operation::ByteShiftDown:
-      case Operation::ByteShiftUp:
-      case Operation::Negate:
-      case Operation::Invert:
+      case OperationGroup::OneRegister:
         OneRegister<kOp>(form, f);
         return StopReason::None;
-      case Operation::PutSpecificIndex:
-      case Operation::GetSpecificIndex:
+      case OperationGroup::SpecificIndex:
         SpecificIndex<kOp>(form, f);
         return StopReason::None;
+      case OperationGroup::Block:
+        Block<kOp>(form, f);
+        return StopReason::None;
+      default:
+        return DispatchSingle<kOp>(form, f);
+    }
+  }
+
+  // The operations with a handler of their own.
+  template <Operation kOp>
+  StopReason DispatchSingle(const Form& form, Fetched f) {
+    switch (kOp) {
       case Operation::PutByteRegister:
         return PutByteRegister(form, f);
       case Operation::GetByteRegister:
-        R(FirstRegisterOf(f.operands())) = ByteRegister(IndexOfSpecial(f));
+        R(f.FirstRegister()) = ByteRegister(IndexOfSpecial(f));
         return StopReason::None;
       case Operation::PutWordRegister:
         PutWordRegister(form, f);
@@ -490,15 +439,15 @@ class Executor {
         s_.f = static_cast<uint8_t>((s_.f & 0x0F) | (SourceByte(form, f) & 0xF0));
         return StopReason::None;
       case Operation::GetFlags:
-        R(FirstRegisterOf(f.operands())) = s_.f;
+        R(f.FirstRegister()) = s_.f;
         if (form.width == Width::Word) {
-          R(FirstRegisterOf(f.operands()) + 1u) = s_.f;
+          R(f.FirstRegister() + 1u) = s_.f;
         }
         return StopReason::None;
       case Operation::GetPort:
-        R(FirstRegisterOf(f.operands())) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+        R(f.FirstRegister()) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
         if (form.width == Width::Word) {
-          R(FirstRegisterOf(f.operands()) + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+          R(f.FirstRegister() + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
         }
         return StopReason::None;
       case Operation::LcdStore:
@@ -523,19 +472,19 @@ class Executor {
         PopRegisters(form, f, s_.us);
         return StopReason::None;
       case Operation::Jump:
-        if (ConditionHolds(form.condition)) {
-          s_.pc = TargetOf(form, f);
+        if (ConditionHolds(form)) {
+          s_.pc = JumpTarget(form, f);
         }
         return StopReason::None;
       case Operation::Call:
-        if (ConditionHolds(form.condition)) {
+        if (ConditionHolds(form)) {
           Push16(LastAddress());
-          s_.pc = TargetOf(form, f);
-          cycles_ += kExtraCyclesOfTakenCall;
+          s_.pc = JumpTarget(form, f);
+          cycles_ += FactsOf(kOp).takenCharge;
         }
         return StopReason::None;
       case Operation::Return:
-        if (ConditionHolds(form.condition)) {
+        if (ConditionHolds(form)) {
           s_.pc = static_cast<uint16_t>(Pop16() + 1);
         }
         return StopReason::None;
@@ -546,14 +495,6 @@ class Executor {
       case Operation::ReturnFromInterrupt:
         s_.pc = Pop16();
         CancelInterrupt();
-        return StopReason::None;
-      case Operation::BlockTransferUp:
-      case Operation::BlockTransferDown:
-      case Operation::BlockTransferUpStop:
-      case Operation::BlockTransferDownStop:
-      case Operation::SearchUp:
-      case Operation::SearchDown:
-        Block<kOp>(form, f);
         return StopReason::None;
       case Operation::ClearTimer:
         s_.tm = 0;
@@ -567,8 +508,7 @@ class Executor {
         return StopReason::None;
       case Operation::PowerOff:
         return Unrun(StopReason::Off);
-      case Operation::None:
-      case Operation::Unknown:
+      default:
         break;
     }
     return Unrun(StopReason::Unmodelled);
@@ -580,17 +520,16 @@ class Executor {
     return stop;
   }
 
-  uint16_t TargetOf(const Form& form, Fetched f) {
+  uint16_t JumpTarget(const Form& form, Fetched f) {
     switch (form.target) {
       case Place::Register:
-        return RW(FirstRegisterOf(f.operands()));
+        return RW(f.FirstRegister());
       case Place::Indirect:
-        return ReadWord(RW(FirstRegisterOf(f.operands())));
+        return ReadWord(RW(f.FirstRegister()));
       default:
         return form.relativeTarget
-                   ? RelativeTarget(LastAddress(),
-                                    static_cast<uint8_t>(Immediate(form, f.operands())))
-                   : Immediate(form, f.operands());
+                   ? TargetOf(LastAddress(), static_cast<uint8_t>(form.value.Read(f.operands())))
+                   : form.value.Read(f.operands());
     }
   }
 
@@ -625,21 +564,21 @@ class Executor {
       MemoryArithmetic<kOp>(form, f);
       return;
     }
-    const unsigned d = FirstRegisterOf(f.operands());
+    const unsigned d = f.FirstRegister();
     switch (form.width) {
       case Width::Byte: {
         const uint8_t b = form.source == Place::Immediate
-                              ? static_cast<uint8_t>(Immediate(form, f.operands()))
-                              : R(SecondRegister(f.operands()));
+                              ? static_cast<uint8_t>(form.value.Read(f.operands()))
+                              : R(SecondRegister(form, f));
         const ByteResult r = Calculate(kOp, R(d), b, false);
-        if (WritesResult(kOp)) {
+        if (FactsOf(kOp).writesResult) {
           R(d) = r.value;
         }
-        SetFlags(r.value == 0, r.value, r.carry);
+        SetFlags(ZeroBy(FactsOf(kOp).zero.byte, r.value, r.value, r.carry), r.value, r.carry);
         return;
       }
       case Width::Word:
-        WordArithmetic<kOp>(d, SecondRegister(f.operands()));
+        WordArithmetic<kOp>(d, SecondRegister(form, f));
         return;
       case Width::Multiple:
         MultipleArithmetic<kOp>(form, f, d);
@@ -649,8 +588,8 @@ class Executor {
 
   template <Operation kOp>
   void WordArithmetic(unsigned d, unsigned s) {
-    const bool writes = WritesResult(kOp);
-    if (IsBinaryArithmetic(kOp)) {
+    const bool writes = FactsOf(kOp).writesResult;
+    if (FactsOf(kOp).arithmetic == hd61700::Arithmetic::Binary) {
       // Both words are read before either byte is written.
       const uint8_t a0 = R(d), a1 = R(d + 1), b0 = R(s), b1 = R(s + 1);
       const ByteResult lo = Calculate(kOp, a0, b0, false);
@@ -659,11 +598,11 @@ class Executor {
         R(d) = lo.value;
         R(d + 1) = hi.value;
       }
-      SetFlags((lo.value | hi.value) == 0, hi.value, hi.carry);
+      SetFlags(ZeroOfWord(FactsOf(kOp).zero.word, lo, hi), hi.value, hi.carry);
       return;
     }
     // Byte by byte, each source byte read after the previous result is written.
-    const bool bcd = IsBcd(kOp);
+    const bool bcd = FactsOf(kOp).arithmetic == hd61700::Arithmetic::Decimal;
     const ByteResult lo = Calculate(kOp, R(d), R(s), false);
     if (writes) {
       R(d) = lo.value;
@@ -672,21 +611,19 @@ class Executor {
     if (writes) {
       R(d + 1) = hi.value;
     }
-    // A BCD carry out of either byte counts as a non-zero result.
-    const bool zero = (lo.value | hi.value) == 0 && !(bcd && (lo.carry || hi.carry));
-    SetFlags(zero, hi.value, hi.carry);
+    SetFlags(ZeroOfWord(FactsOf(kOp).zero.word, lo, hi), hi.value, hi.carry);
   }
 
   template <Operation kOp>
   void MultipleArithmetic(const Form& form, Fetched f, unsigned d) {
-    const unsigned n = CountOf(f.operands());
-    cycles_ += static_cast<uint32_t>(form.cyclesPerByte * n);
-    const bool writes = WritesResult(kOp);
-    const bool bcd = IsBcd(kOp);
+    const unsigned n = f.Count();
+    const bool writes = FactsOf(kOp).writesResult;
+    const bool bcd = FactsOf(kOp).arithmetic == hd61700::Arithmetic::Decimal;
     const bool immediate = form.source == Place::Immediate;
-    const uint8_t k = static_cast<uint8_t>(Immediate(form, f.operands()));
-    const unsigned s = immediate ? 0 : SecondRegister(f.operands());
+    const uint8_t k = static_cast<uint8_t>(form.value.Read(f.operands()));
+    const unsigned s = immediate ? 0 : SecondRegister(form, f);
     bool carry = false;
+    bool carried = false;
     uint8_t all = 0;
     uint8_t last = 0;
     for (unsigned i = 0; i < n; ++i) {
@@ -701,25 +638,24 @@ class Executor {
         R(d + i) = r.value;
       }
       carry = r.carry;
+      carried = carried || carry;
       all |= r.value;
       last = r.value;
     }
-    if (kOp != Operation::Load) {
-      SetFlags(all == 0, last, carry);
-    }
+    SetFlags(ZeroBy(FactsOf(kOp).zero.multiple, all, last, carried), last, carry);
   }
 
   template <Operation kOp>
   void MemoryArithmetic(const Form& form, Fetched f) {
     const uint16_t a = IndexedAddress(form, f);
-    const unsigned r = FirstRegisterOf(f.operands());
-    const bool writes = WritesResult(kOp);
+    const unsigned r = f.FirstRegister();
+    const bool writes = FactsOf(kOp).writesResult;
     const ByteResult lo = Calculate(kOp, Read(a), R(r), false);
     if (form.width == Width::Byte) {
       if (writes) {
         Write(a, lo.value);
       }
-      SetFlags(lo.value == 0, lo.value, lo.carry);
+      SetFlags(ZeroBy(FactsOf(kOp).zero.byte, lo.value, lo.value, lo.carry), lo.value, lo.carry);
       return;
     }
     const uint16_t a1 = static_cast<uint16_t>(a + 1);
@@ -728,9 +664,7 @@ class Executor {
       Write(a, lo.value);
       Write(a1, hi.value);
     }
-    // A carry or borrow out of either byte counts as a non-zero result.
-    const bool zero = lo.value == 0 && !lo.carry && hi.value == 0 && !hi.carry;
-    SetFlags(zero, hi.value, hi.carry);
+    SetFlags(ZeroOfWord(FactsOf(kOp).zero.wordInMemory, lo, hi), hi.value, hi.carry);
   }
 
   // --- loads and stores ------------------------------------------------------
@@ -747,8 +681,8 @@ class Executor {
     if (form.source == Place::Immediate) {
       // ST n,($SIR) and STW nn,($SIR): the pointer is SX, SY or SZ only.
       if (form.destination == Place::Indirect) {
-        const uint16_t a = RW(s_.sir[SelectorOf(f.operands())]);
-        const uint16_t value = Immediate(form, f.operands());
+        const uint16_t a = RW(s_.sir[form.specificIndex]);
+        const uint16_t value = form.value.Read(f.operands());
         Write(a, static_cast<uint8_t>(value));
         if (form.width == Width::Word) {
           Write(static_cast<uint16_t>(a + 1), static_cast<uint8_t>(value >> 8));
@@ -756,17 +690,17 @@ class Executor {
         return StopReason::None;
       }
       // LD $r,n, ST n,$r and LDW $r,nn put the value into the register.
-      const unsigned r = FirstRegisterOf(f.operands());
-      const uint16_t value = Immediate(form, f.operands());
+      const unsigned r = f.FirstRegister();
+      const uint16_t value = form.value.Read(f.operands());
       R(r) = static_cast<uint8_t>(value);
       if (form.width == Width::Word) {
         R(r + 1) = static_cast<uint8_t>(value >> 8);
       }
       return StopReason::None;
     }
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     if (memory == Place::Indirect) {
-      const uint16_t a = RW(SecondRegister(f.operands()));
+      const uint16_t a = RW(SecondRegister(form, f));
       const unsigned bytes = form.width == Width::Word ? 2 : 1;
       for (unsigned i = 0; i < bytes; ++i) {
         const uint16_t ai = static_cast<uint16_t>(a + i);
@@ -779,14 +713,8 @@ class Executor {
       return StopReason::None;
     }
     // Register to register, each byte copied after the previous one.
-    const unsigned s = SecondRegister(f.operands());
-    unsigned bytes = 1;
-    if (form.width == Width::Word) {
-      bytes = 2;
-    } else if (form.width == Width::Multiple) {
-      bytes = CountOf(f.operands());
-      cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
-    }
+    const unsigned s = SecondRegister(form, f);
+    const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(r + i) = R(s + i);
     }
@@ -796,14 +724,8 @@ class Executor {
   template <Operation kOp>
   void IndexedTransfer(const Form& form, Fetched f, bool load) {
     const uint16_t a = IndexedAddress(form, f);
-    const unsigned r = FirstRegisterOf(f.operands());
-    unsigned bytes = 1;
-    if (form.width == Width::Word) {
-      bytes = 2;
-    } else if (form.width == Width::Multiple) {
-      bytes = CountOf(f.operands());
-      cycles_ += static_cast<uint32_t>(form.cyclesPerByte * bytes);
-    }
+    const unsigned r = f.FirstRegister();
+    const unsigned bytes = BytesOf(form, f);
     const bool down = kOp == Operation::LoadDecrement || kOp == Operation::StoreDecrement;
     for (unsigned i = 0; i < bytes; ++i) {
       const uint16_t ai = static_cast<uint16_t>(down ? a - i : a + i);
@@ -814,7 +736,7 @@ class Executor {
         Write(ai, R(ri));
       }
     }
-    uint16_t& x = IndexRegister(f.opcode());
+    uint16_t& x = IndexRegister(form);
     if (down) {
       x = static_cast<uint16_t>(a - bytes + 1);
     } else if (kOp == Operation::LoadIncrement || kOp == Operation::StoreIncrement) {
@@ -826,7 +748,7 @@ class Executor {
 
   template <Operation kOp>
   void OneRegister(const Form& form, Fetched f) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     switch (form.width) {
       case Width::Byte:
         OneByte<kOp>(r);
@@ -835,8 +757,7 @@ class Executor {
         OneWord<kOp>(r);
         return;
       case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands()));
-        OneRun<kOp>(r, CountOf(f.operands()));
+        OneRun<kOp>(r, f.Count());
         return;
     }
   }
@@ -882,7 +803,7 @@ class Executor {
         break;
     }
     R(r) = v;
-    SetFlags(v == 0, v, carry);
+    SetFlags(ZeroBy(FactsOf(operation).zero.byte, v, v, carry), v, carry);
   }
 
   // The down forms work on the pair whose high byte is the named register,
@@ -898,7 +819,6 @@ class Executor {
     const unsigned w = RW(low);
     unsigned v = 0;
     bool carry = false;
-    bool zero = false;
     switch (operation) {
       case Operation::RotateDown:
         v = (w >> 1) | (carryIn << 15);
@@ -938,10 +858,11 @@ class Executor {
         break;
     }
     v &= 0xFFFF;
-    zero = v == 0;
     R(low) = static_cast<uint8_t>(v);
     R(low + 1) = static_cast<uint8_t>(v >> 8);
-    SetFlags(zero, down ? R(low) : R(low + 1), carry);
+    const auto all = static_cast<uint8_t>(R(low) | R(low + 1));
+    const uint8_t last = down ? R(low) : R(low + 1);
+    SetFlags(ZeroBy(FactsOf(operation).zero.word, all, last, carry), last, carry);
   }
 
   template <Operation operation>
@@ -978,37 +899,33 @@ class Executor {
       all |= byte;
       last = byte;
     }
-    // The digit shifts judge Z by the last byte alone.
-    const bool digits =
-        operation == Operation::DigitShiftDown || operation == Operation::DigitShiftUp;
     bool carry = false;
     if (operation == Operation::Negate) {
       carry = all != 0;
     } else if (operation == Operation::Invert) {
       carry = true;
     }
-    SetFlags(digits ? last == 0 : all == 0, last, carry);
+    SetFlags(ZeroBy(FactsOf(operation).zero.multiple, all, last, carry), last, carry);
   }
 
   // --- special registers -------------------------------------------------------
 
-  // (opcode bit 0) × 4 + sel(b1): PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
+  // PE PD IB UA IA IE - TM, or IX IY IZ US SS KY KY KY.
   static unsigned IndexOfSpecial(Fetched f) {
-    return (f.opcode() & 1u) * 4 + SelectorOf(f.operands());
+    return SpecialRegisterSlot(f.opcode(), static_cast<uint8_t>(f.operands()));
   }
 
   uint8_t SourceByte(const Form& form, Fetched f) {
-    return form.source == Place::Immediate ? static_cast<uint8_t>(Immediate(form, f.operands()))
-                                           : R(FirstRegisterOf(f.operands()));
+    return form.source == Place::Immediate ? static_cast<uint8_t>(form.value.Read(f.operands()))
+                                           : R(f.FirstRegister());
   }
 
   template <Operation kOp>
   void SpecificIndex(const Form& form, Fetched f) {
-    const uint8_t selector = SelectorOf(f.operands());  // 0..2: the table has no slot 3
     if (kOp == Operation::GetSpecificIndex) {
-      R(FirstRegisterOf(f.operands())) = s_.sir[selector];
+      R(f.FirstRegister()) = s_.sir[form.specificIndex];
     } else {
-      s_.sir[selector] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
+      s_.sir[form.specificIndex] = static_cast<uint8_t>(SourceByte(form, f) & 0x1F);
     }
   }
 
@@ -1076,8 +993,8 @@ class Executor {
   }
 
   void PutWordRegister(const Form& form, Fetched f) {
-    const uint16_t value = form.source == Place::Immediate ? Immediate(form, f.operands())
-                                                           : RW(FirstRegisterOf(f.operands()));
+    const uint16_t value =
+        form.source == Place::Immediate ? form.value.Read(f.operands()) : RW(f.FirstRegister());
     switch (IndexOfSpecial(f)) {
       case 0:
         s_.ix = value;
@@ -1120,31 +1037,19 @@ class Executor {
       default:
         break;
     }
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     R(r) = static_cast<uint8_t>(value);
     R(r + 1) = static_cast<uint8_t>(value >> 8);
   }
 
   // --- display bus -------------------------------------------------------------
 
-  unsigned BytesOf(const Form& form, Fetched f) {
-    switch (form.width) {
-      case Width::Word:
-        return 2;
-      case Width::Multiple:
-        cycles_ += static_cast<uint32_t>(form.cyclesPerByte * CountOf(f.operands()));
-        return CountOf(f.operands());
-      default:
-        return 1;
-    }
-  }
-
   void LcdStore(const Form& form, Fetched f) {
     if (form.source == Place::Immediate) {
-      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(Immediate(form, f.operands())));
+      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(form.value.Read(f.operands())));
       return;
     }
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       recorder.Out(OutputKind::LcdData, R(r + i));
@@ -1153,7 +1058,7 @@ class Executor {
 
   // LDLM reads n bytes, all into the named register.
   void LcdLoad(const Form& form, Fetched f) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(form.width == Width::Word ? r + i : r) = inputs_.lcd;
@@ -1164,7 +1069,7 @@ class Executor {
 
   // Pushes name the highest register and go down.
   void PushRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       Push(pointer, R(r - i));
@@ -1173,7 +1078,7 @@ class Executor {
 
   // Pops name the lowest register and go up.
   void PopRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = FirstRegisterOf(f.operands());
+    const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
       R(r + i) = Pop(pointer);
@@ -1193,8 +1098,8 @@ class Executor {
     const bool keyed = form.source != Place::None;
     const uint8_t key = !keyed ? 0
                         : form.source == Place::Immediate
-                            ? static_cast<uint8_t>(Immediate(form, f.operands()))
-                            : R(FirstRegisterOf(f.operands()));
+                            ? static_cast<uint8_t>(form.value.Read(f.operands()))
+                            : R(f.FirstRegister());
     const uint16_t step = up ? 1 : 0xFFFF;
     // Locals, not the state's members, so that a byte written does not make
     // the compiler read them again.
@@ -1221,16 +1126,17 @@ class Executor {
     }
     s_.ix = x;
     s_.iz = z;
-    cycles_ += uint64_t{kCyclesPerBlockStep} * further;
+    cycles_ += uint64_t{form.cyclesPerByte} * further;
     if (keyed) {
       const uint8_t u = static_cast<uint8_t>(t - key);
-      SetFlags(u == 0, u, t < key);
+      SetFlags(ZeroBy(FactsOf(kOp).zero.byte, u, u, t < key), u, t < key);
     }
   }
 
   MachineState& s_;
   const Inputs& inputs_;
-  const DecodeTable& table_;
+  const DecodeTable& decoding_;
+  const FormTable& forms_;
   uint64_t cycles_ = 0;
   uint16_t start_ = 0;
 };

@@ -55,7 +55,7 @@ RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs
     own = std::make_unique<std::bitset<kMemorySize>>(WatchedAddresses(state, limits));
   }
   const std::bitset<kMemorySize>* const watched = own ? own.get() : limits.watched;
-  detail::Executor<false> executor(state, inputs, Decoding());
+  detail::Executor<false> executor(state, inputs, Decoding(), Forms());
   RunResult run;
   for (;;) {
     const uint16_t pc = state.pc;

@@ -8,11 +8,11 @@
 namespace hd61700::sim {
 
 StepResult Step(MachineState& state, const Inputs& inputs) {
-  return detail::Executor<false>(state, inputs, Decoding()).Step();
+  return detail::Executor<false>(state, inputs, Decoding(), Forms()).Step();
 }
 
 RecordedStep StepRecorded(MachineState& state, const Inputs& inputs) {
-  detail::Executor<true> executor(state, inputs, Decoding());
+  detail::Executor<true> executor(state, inputs, Decoding(), Forms());
   const StepResult result = executor.Step();
   return {result, executor.recorder.changes};
 }
@@ -59,7 +59,7 @@ std::string DescribeStop(const StepResult& result, const MachineState& state) {
       std::snprintf(text, sizeof text, "memory bank switching at %04X", a);
       break;
     case StopReason::Incomplete: {
-      const unsigned length = Decoding().FormOf(result.entry).length;
+      const unsigned length = InstructionTable[result.entry].length;
       const std::optional<uint16_t> missing =
           FirstUnloaded(state, a, wordArea ? WordsOf(length) : length);
       std::snprintf(text, sizeof text, "no code loaded at %04X, within the instruction at %04X",

@@ -45,12 +45,6 @@ std::string_view FullCommand(std::string_view word) {
   return {};
 }
 
-bool IsCall(const MachineState& state) {
-  const uint8_t opcode =
-      state.pc < kWordAreaEnd ? state.wordHigh[state.pc] : state.memory[state.pc];
-  return (opcode >= 0x70 && opcode <= 0x77) || opcode == 0xFF;
-}
-
 }  // namespace
 
 Debugger::Debugger(MachineRun& run, const Labels& labels, uint64_t stepLimit, std::istream& input,
@@ -142,11 +136,11 @@ void Debugger::Go(uint64_t limit, bool showEach) {
 
 void Debugger::Next() {
   const MachineState& state = run_.State();
-  if (!IsCall(state)) {
+  const InstructionAt instruction = DescribeInstruction(state, state.pc, labels_);
+  if (instruction.flow != ControlFlow::Calls) {
     Go(std::min(run_.Steps() + 1, stepLimit_), true);
     return;
   }
-  const InstructionAt instruction = DescribeInstruction(state, state.pc, labels_);
   const auto after = static_cast<uint16_t>(state.pc + instruction.length);
   const bool kept = run_.Breaks()[after];
   run_.AddBreak(after);

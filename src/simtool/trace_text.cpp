@@ -78,6 +78,7 @@ InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
     }
     byteCount = decoded.length;
     result.length = static_cast<uint8_t>(units.AddressesOf(decoded.length));
+    result.flow = ControlFlowOf(decoded.instruction->Entry());
   } else {
     result.text.push_back('?');
   }

@@ -5,18 +5,21 @@
 #include <span>
 #include <string>
 
+#include "isa/control_flow.h"
 #include "sim/machine_state.h"
 #include "sim/step.h"
 #include "simtool/program_source.h"
 
 namespace hd61700::sim {
 
-// The instruction at `address` as hd61700dis writes it ("LD $1,&H38"), and
-// the number of addresses it fills; "?" and 1 when the bytes are none.
+// The instruction that the processor runs at `address`, written as
+// hd61700dis writes instructions ("LD $1,&H38"), and the number of addresses
+// it fills; "?" and 1 when the bytes are none.
 struct InstructionAt {
   std::string text;
   uint8_t length = 1;  // in addresses: bytes, or words in the word area
   std::string bytes;   // hexadecimal pairs with a blank between them
+  ControlFlow flow = ControlFlow::FallsThrough;
 };
 InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
                                   const Labels& labels);

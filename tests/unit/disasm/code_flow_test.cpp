@@ -70,6 +70,21 @@ TEST_F(FlowFollowing, LoadedAddressesStayNumbersWithoutDataLabels) {
   EXPECT_TRUE(RoundTrips(image, {.dataLabels = false}));
 }
 
+// The optional jump after an operation is always taken: the NOP behind it
+// is data until a path reaches it.
+TEST_F(FlowFollowing, AnOperationWithItsJumpEndsThePath) {
+  const ProgramImage image = Image(
+      "        ORG     &H7000\n"
+      "        START   MAIN\n"
+      "MAIN:   AD      $1,$2,DONE\n"
+      "        NOP\n"
+      "DONE:   RTN\n");
+  const Disassembly disassembly = DisassembleImage(image);
+  EXPECT_EQ(disassembly.summary.codeBytes, 5u);
+  EXPECT_EQ(disassembly.summary.dataBytes, 1u);
+  EXPECT_TRUE(RoundTrips(image));
+}
+
 // A jump table that only an indirect jump uses: its words are data until
 // --words names the table; then they are labels and their targets code.
 constexpr const char* kJumpTable =

@@ -98,7 +98,7 @@ class TableRoundTrip : public Reassembly {
         const EncodedInstruction encoded = EncodeInstruction({index, values}, placement);
         EXPECT_EQ(encoded.error, ErrorCode::Ok) << "entry " << index;
         const std::span<const uint8_t> bytes(encoded.bytes.data(), occupied);
-        const DecodeResult decoded = DecodeInstruction(bytes, placement);
+        const DecodeResult decoded = DecodeReproducible(bytes, placement);
         EXPECT_TRUE(decoded.instruction && decoded.instruction->entryIndex == index)
             << "entry " << index << " " << entry.Mnemonic() << " at " << address;
         image.bytes.insert(image.bytes.end(), bytes.begin(), bytes.end());

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "isa/control_flow.h"
+#include "isa/decoder.h"
 #include "isa/encoding_class.h"
 #include "isa/instruction_table.h"
-#include "sim/decode_table.h"
+#include "sim/form_table.h"
 #include "sim/run.h"
 #include "sim/step.h"
 #include "sim_fixture.h"
@@ -44,12 +45,6 @@ std::vector<uint8_t> BytesOf(const InstructionEntry& entry) {
   }
   const std::vector<uint8_t> all = {entry.opcode, second, 0x21, 0x02};
   return {all.begin(), all.begin() + entry.length};
-}
-
-bool TransfersControl(Operation operation) {
-  return operation == Operation::Jump || operation == Operation::Call ||
-         operation == Operation::Return || operation == Operation::Trap ||
-         operation == Operation::ReturnFromInterrupt;
 }
 
 // The documented stops of these bytes; every other entry runs.
@@ -92,9 +87,7 @@ void CheckOutcome(const InstructionEntry& entry, const MachineState& m, const St
     return;
   }
   EXPECT_GT(result.cycles, 0u) << name;
-  const bool jumps = std::find(entry.operandRoles.begin(), entry.operandRoles.end(),
-                               OperandRole::JumpAfter) != entry.operandRoles.end();
-  if (!TransfersControl(entry.operation) && !jumps) {
+  if (!MovesPc(ControlFlowOf(entry))) {
     EXPECT_EQ(m.pc, fallThrough) << name;
   }
 }
@@ -172,7 +165,7 @@ TEST(EveryEntry, EveryByteRunsOrStopsAndTheLoopAgreesWithStep) {
       // may move PC.
       const uint16_t firstTwo = static_cast<uint16_t>(second << 8 | opcode);
       if (stepped->pc != kByteAddress + Decoding().LengthOfBytes(firstTwo)) {
-        ASSERT_TRUE(Decoding().FormOf(Decoding().EntryOfBytes(firstTwo)).movesPc) << name;
+        ASSERT_TRUE(Forms().FormOf(Decoding().EntryOfBytes(firstTwo)).movesPc) << name;
       }
     } else {
       const std::string message = DescribeStop(step, *stepped);

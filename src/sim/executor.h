@@ -1,8 +1,8 @@
 #pragma once
 
 // The instruction interpreter behind Step and Run. Recording what an
-// instruction writes is a template parameter, so the untraced loop carries
-// no trace of it.
+// instruction writes and looking at claimed data addresses are template
+// parameters, so the plain loop carries no trace of either.
 
 #include <array>
 #include <bit>
@@ -16,9 +16,12 @@
 #include "isa/operation_facts.h"
 #include "isa/relative_jump.h"
 #include "sim/bcd.h"
+#include "sim/bus.h"
 #include "sim/form_table.h"
 #include "sim/machine_state.h"
 #include "sim/step.h"
+#include "sim/data_claims.h"
+#include "sim/watch.h"
 
 namespace hd61700::sim::detail {
 
@@ -113,12 +116,13 @@ struct Recorder<true> {
   Changes changes;
 };
 
-template <bool kRecord>
+template <bool kRecord, bool kChecked = false>
 class Executor {
  public:
-  Executor(MachineState& state, const Inputs& inputs, const DecodeTable& decoding,
-           const FormTable& forms)
-      : s_(state), inputs_(inputs), decoding_(decoding), forms_(forms) {}
+  // `bus` may be null (nothing attached); `claims` is needed when kChecked.
+  Executor(MachineState& state, Bus* bus, const DecodeTable& decoding, const FormTable& forms,
+           const DataClaims* claims = nullptr)
+      : s_(state), bus_(bus), claims_(claims), decoding_(decoding), forms_(forms) {}
 
   // One instruction at PC with every check: a pending interrupt, code loaded
   // there, the word area's fetch.
@@ -157,13 +161,17 @@ class Executor {
   // interrupt pending, and none becomes pending within: no instruction sets
   // a request bit of IB, they only clear them (IE, RTI) or mark a line in
   // service.
-  Burst RunInBytes(const std::bitset<kMemorySize>& watched, uint64_t budget) {
+  // A checked run also ends after `cycleBudget` cycles (the bus's next
+  // event) and after an instruction a watchpoint stopped on.
+  Burst RunInBytes(const std::bitset<kMemorySize>& watched, uint64_t budget,
+                   uint64_t cycleBudget = 0) {
     static_assert((kWritableBitsOfIb & kRequestBits) == 0);
     // PC stays in a register from one instruction to the next unless the
     // instruction may move it: the next address then hangs on the fetched
     // bytes and their length alone, not on the handler.
     uint16_t pc = s_.pc;
     uint64_t cycles = 0;
+    [[maybe_unused]] const uint64_t chargedBefore = cycles_;  // per-byte charges add to cycles_
     uint64_t left = budget;
     StepResult last{StopReason::None, pc};
     for (; left != 0; --left) {
@@ -192,6 +200,12 @@ class Executor {
       } else {
         pc = next;
       }
+      if constexpr (kChecked) {
+        if (hit_ || cycles + (cycles_ - chargedBefore) >= cycleBudget) {
+          --left;
+          break;
+        }
+      }
     }
     if (last.stop == StopReason::None) {
       last.address = pc;  // a watched address, or where the budget ran out
@@ -203,6 +217,10 @@ class Executor {
   // The cycles of every instruction this executor ran, interrupt entries
   // included.
   uint64_t Cycles() const { return cycles_; }
+
+  // The first watchpoint hit since the executor was made or ClearHit.
+  const std::optional<WatchHit>& Hit() const { return hit_; }
+  void ClearHit() { hit_.reset(); }
 
   Recorder<kRecord> recorder;
 
@@ -294,17 +312,67 @@ class Executor {
 
   uint8_t& R(unsigned n) { return s_.r[n & 31]; }
   uint16_t RW(unsigned n) { return static_cast<uint16_t>(R(n) | R(n + 1) << 8); }
-  uint8_t Read(uint16_t a) const { return s_.memory[a]; }
-  uint16_t ReadWord(uint16_t a) const {
+  uint8_t Read(uint16_t a) {
+    if constexpr (kChecked) {
+      if (claims_->reads[a]) {
+        return ClaimedRead(a);
+      }
+    }
+    return s_.memory[a];
+  }
+  uint16_t ReadWord(uint16_t a) {
     return static_cast<uint16_t>(Read(a) | Read(static_cast<uint16_t>(a + 1)) << 8);
   }
   // The word area is read-only to data writes.
   void Write(uint16_t a, uint8_t value) {
-    if (a >= kWordAreaEnd) {
+    if (a < kWordAreaEnd) {
+      return;
+    }
+    recorder.Memory(a);
+    if constexpr (kChecked) {
+      if (claims_->writes[a]) {
+        ClaimedWrite(a, value);
+        return;
+      }
+    }
+    s_.memory[a] = value;
+  }
+
+  bool DeviceClaims(uint16_t a) const { return claims_->device && (*claims_->device)[a]; }
+
+  uint8_t ClaimedRead(uint16_t a) {
+    const uint8_t value = DeviceClaims(a) ? bus_->ReadMemory(a) : s_.memory[a];
+    if (claims_->watch && !hit_) {
+      hit_ = claims_->watch->OnRead(a, value);
+    }
+    return value;
+  }
+
+  // A device's register may read back other than what was written, so a
+  // write there counts as a change.
+  void ClaimedWrite(uint16_t a, uint8_t value) {
+    const bool device = DeviceClaims(a);
+    const uint8_t before = device ? value : s_.memory[a];
+    if (device) {
+      bus_->WriteMemory(a, value);
+    } else {
       s_.memory[a] = value;
-      recorder.Memory(a);
+    }
+    if (claims_->watch && !hit_) {
+      hit_ = claims_->watch->OnWrite(a, before, value, device || before != value);
     }
   }
+
+  // A write to the outside world: to the bus, and to the record.
+  void Out(OutputKind kind, uint8_t value) {
+    recorder.Out(kind, value);
+    if (bus_ != nullptr) {
+      bus_->Output(kind, value);
+    }
+  }
+  uint8_t PortPins() { return bus_ != nullptr ? bus_->ReadPort() : 0xFF; }
+  uint8_t LcdData() { return bus_ != nullptr ? bus_->ReadLcd() : 0xFF; }
+  uint16_t KeyLines() { return bus_ != nullptr ? bus_->ReadKeys(s_.ky) : s_.ky; }
 
   void Push(uint16_t& pointer, uint8_t value) {
     --pointer;
@@ -445,9 +513,9 @@ class Executor {
         }
         return StopReason::None;
       case Operation::GetPort:
-        R(f.FirstRegister()) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+        R(f.FirstRegister()) = static_cast<uint8_t>(PortPins() & ~s_.pe);
         if (form.width == Width::Word) {
-          R(f.FirstRegister() + 1u) = static_cast<uint8_t>(inputs_.port & ~s_.pe);
+          R(f.FirstRegister() + 1u) = R(f.FirstRegister());
         }
         return StopReason::None;
       case Operation::LcdStore:
@@ -457,7 +525,7 @@ class Executor {
         LcdLoad(form, f);
         return StopReason::None;
       case Operation::PutLcdControl:
-        recorder.Out(OutputKind::LcdControl, SourceByte(form, f));
+        Out(OutputKind::LcdControl, SourceByte(form, f));
         return StopReason::None;
       case Operation::PushSystem:
         PushRegisters(form, f, s_.ss);
@@ -955,11 +1023,11 @@ class Executor {
     switch (IndexOfSpecial(f)) {
       case 0:
         s_.pe = value;
-        recorder.Out(OutputKind::Port, static_cast<uint8_t>(s_.pd & s_.pe));
+        Out(OutputKind::Port, static_cast<uint8_t>(s_.pd & s_.pe));
         break;
       case 1:
         s_.pd = value;
-        recorder.Out(OutputKind::Port, static_cast<uint8_t>(s_.pd & s_.pe));
+        Out(OutputKind::Port, static_cast<uint8_t>(s_.pd & s_.pe));
         break;
       case 2:
         if (((value ^ s_.ib) & kBankBitsOfIb) != 0) {
@@ -975,7 +1043,7 @@ class Executor {
         break;
       case 4:
         s_.ia = value;
-        recorder.Out(OutputKind::KeyStrobe, value);
+        Out(OutputKind::KeyStrobe, value);
         break;
       case 5: {
         s_.ie = value;
@@ -1017,7 +1085,7 @@ class Executor {
   }
 
   void GetWordRegister(Fetched f) {
-    uint16_t value = s_.ky;
+    uint16_t value = 0;
     switch (IndexOfSpecial(f)) {
       case 0:
         value = s_.ix;
@@ -1035,6 +1103,7 @@ class Executor {
         value = s_.ss;
         break;
       default:
+        value = KeyLines();
         break;
     }
     const unsigned r = f.FirstRegister();
@@ -1046,13 +1115,13 @@ class Executor {
 
   void LcdStore(const Form& form, Fetched f) {
     if (form.source == Place::Immediate) {
-      recorder.Out(OutputKind::LcdData, static_cast<uint8_t>(form.value.Read(f.operands())));
+      Out(OutputKind::LcdData, static_cast<uint8_t>(form.value.Read(f.operands())));
       return;
     }
     const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
-      recorder.Out(OutputKind::LcdData, R(r + i));
+      Out(OutputKind::LcdData, R(r + i));
     }
   }
 
@@ -1061,7 +1130,7 @@ class Executor {
     const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
-      R(form.width == Width::Word ? r + i : r) = inputs_.lcd;
+      R(form.width == Width::Word ? r + i : r) = LcdData();
     }
   }
 
@@ -1103,17 +1172,24 @@ class Executor {
     const uint16_t step = up ? 1 : 0xFFFF;
     // Locals, not the state's members, so that a byte written does not make
     // the compiler read them again.
-    uint8_t* const memory = s_.memory.data();
+    [[maybe_unused]] uint8_t* const memory = s_.memory.data();
     uint16_t x = s_.ix;
     uint16_t z = s_.iz;
     const uint16_t y = s_.iy;
     uint32_t further = 0;
     uint8_t t = 0;
     for (;;) {
-      t = memory[x];
-      if (transfer && z >= kWordAreaEnd) {
-        memory[z] = t;
-        recorder.Memory(z);
+      if constexpr (kChecked) {
+        t = Read(x);
+        if (transfer) {
+          Write(z, t);
+        }
+      } else {
+        t = memory[x];
+        if (transfer && z >= kWordAreaEnd) {
+          memory[z] = t;
+          recorder.Memory(z);
+        }
       }
       if (x == y || (keyed && t == key)) {
         break;
@@ -1134,7 +1210,9 @@ class Executor {
   }
 
   MachineState& s_;
-  const Inputs& inputs_;
+  Bus* const bus_;
+  const DataClaims* const claims_;
+  std::optional<WatchHit> hit_;
   const DecodeTable& decoding_;
   const FormTable& forms_;
   uint64_t cycles_ = 0;

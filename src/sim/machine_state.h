@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace hd61700::sim {
 
@@ -82,6 +83,19 @@ inline std::optional<uint16_t> FirstUnloaded(const MachineState& state, uint16_t
     }
   }
   return std::nullopt;
+}
+
+// Bytes into memory from `address` on, marked as loaded; false (and
+// nothing placed) when they would run past &HFFFF.
+inline bool LoadBytes(MachineState& state, uint16_t address, std::span<const uint8_t> bytes) {
+  if (address + bytes.size() > kMemorySize) {
+    return false;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    state.memory[address + i] = bytes[i];
+    state.loaded[address + i] = true;
+  }
+  return true;
 }
 
 }  // namespace hd61700::sim

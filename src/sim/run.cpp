@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <limits>
 #include <memory>
 
 #include "isa/encoder.h"
@@ -49,13 +50,36 @@ std::bitset<kMemorySize> WatchedAddresses(const MachineState& state, const RunLi
   return watched;
 }
 
-RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs) {
-  std::unique_ptr<std::bitset<kMemorySize>> own;
-  if (limits.watched == nullptr) {
-    own = std::make_unique<std::bitset<kMemorySize>>(WatchedAddresses(state, limits));
+namespace {
+
+bool Timed(const Bus* bus) {
+  return bus != nullptr && bus->CyclesUntilEvent() != std::numeric_limits<uint64_t>::max();
+}
+
+// Tells the bus the cycles run since it last heard.
+class Clock {
+ public:
+  explicit Clock(Bus* bus) : bus_(bus) {}
+  void Tell(MachineState& state, uint64_t cycles) {
+    if (bus_ != nullptr && cycles != told_) {
+      bus_->Advance(state, cycles - told_);
+      told_ = cycles;
+    }
   }
-  const std::bitset<kMemorySize>* const watched = own ? own.get() : limits.watched;
-  detail::Executor<false> executor(state, inputs, Decoding(), Forms());
+  uint64_t UntilEvent() const {
+    return bus_ != nullptr ? bus_->CyclesUntilEvent() : std::numeric_limits<uint64_t>::max();
+  }
+
+ private:
+  Bus* bus_;
+  uint64_t told_ = 0;
+};
+
+template <bool kChecked>
+RunResult RunWith(MachineState& state, const RunLimits& limits, Bus* bus,
+                  const std::bitset<kMemorySize>& watched, const DataClaims* claims) {
+  detail::Executor<false, kChecked> executor(state, bus, Decoding(), Forms(), claims);
+  Clock clock(bus);
   RunResult run;
   for (;;) {
     const uint16_t pc = state.pc;
@@ -63,33 +87,58 @@ RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs
       run.last = {StopReason::Steps, pc};
       break;
     }
-    if (!(*watched)[pc] && !executor.InterruptPending()) {
-      const auto burst = executor.RunInBytes(*watched, limits.maxSteps - run.steps);
+    if (!watched[pc] && !executor.InterruptPending()) {
+      const auto burst =
+          executor.RunInBytes(watched, limits.maxSteps - run.steps, clock.UntilEvent());
       run.steps += burst.steps;
+      clock.Tell(state, executor.Cycles());
       if (burst.last.stop != StopReason::None) {
         run.last = burst.last;
         break;
       }
-      continue;
-    }
-    if (limits.sentinel && pc == *limits.sentinel) {
+    } else if (limits.sentinel && pc == *limits.sentinel) {
       run.last = {StopReason::Returned, pc};
       break;
-    }
-    if (run.steps != 0 &&
-        std::find(limits.breaks.begin(), limits.breaks.end(), pc) != limits.breaks.end()) {
+    } else if (run.steps != 0 && std::find(limits.breaks.begin(), limits.breaks.end(), pc) !=
+                                     limits.breaks.end()) {
       run.last = {StopReason::Break, pc};
       break;
+    } else {
+      const StepResult step = executor.Step();
+      clock.Tell(state, executor.Cycles());
+      if (step.stop != StopReason::None) {
+        run.last = step;
+        break;
+      }
+      ++run.steps;
     }
-    const StepResult step = executor.Step();
-    if (step.stop != StopReason::None) {
-      run.last = step;
+    if (executor.Hit()) {
+      run.last = {StopReason::Watch, state.pc};
+      run.watch = executor.Hit();
       break;
     }
-    ++run.steps;
   }
   run.cycles = executor.Cycles();
   return run;
+}
+
+}  // namespace
+
+RunResult Run(MachineState& state, const RunLimits& limits, Bus* bus) {
+  std::unique_ptr<std::bitset<kMemorySize>> own;
+  if (limits.watched == nullptr) {
+    own = std::make_unique<std::bitset<kMemorySize>>(WatchedAddresses(state, limits));
+  }
+  const std::bitset<kMemorySize>& watched = own ? *own : *limits.watched;
+  const bool claimed = limits.claims != nullptr && limits.claims->Any();
+  if (!claimed && !Timed(bus)) {
+    return RunWith<false>(state, limits, bus, watched, nullptr);
+  }
+  if (limits.claims != nullptr) {
+    return RunWith<true>(state, limits, bus, watched, limits.claims);
+  }
+  const auto claims = std::make_unique<DataClaims>(bus, nullptr);
+  return RunWith<true>(state, limits, bus, watched, claims.get());
 }
 
 void PushSentinel(MachineState& state, uint16_t sentinel) {

@@ -25,6 +25,9 @@ struct RunLimits {
   // that runs the same machine many times keeps them, else each run makes
   // its own.
   const std::bitset<kMemorySize>* watched = nullptr;
+  // The data addresses to look at on each access, made for the bus and the
+  // watchpoints of this run; none when null.
+  const DataClaims* claims = nullptr;
 };
 
 // The addresses a run must look at before it fetches: every address
@@ -35,10 +38,14 @@ struct RunResult {
   StepResult last;      // the stop: its reason, address and entry
   uint64_t steps = 0;   // instructions run
   uint64_t cycles = 0;  // their cycles, interrupt entries included
+  std::optional<WatchHit> watch;  // what stopped a run with StopReason::Watch
 };
 
-// Steps until a stop; no allocation per instruction.
-RunResult Run(MachineState& state, const RunLimits& limits, const Inputs& inputs = {});
+// Steps until a stop; no allocation per instruction. `bus` may be null:
+// nothing attached. A bus with a timer (a finite CyclesUntilEvent) or with
+// claimed memory, and watchpoints, make the loop look at each access and
+// each instruction's cycles; plain RAM runs at full speed otherwise.
+RunResult Run(MachineState& state, const RunLimits& limits, Bus* bus = nullptr);
 
 // Prepares a call of a routine: pushes sentinel - 1 on the system stack, so
 // that the routine's final RTN continues at the sentinel.

@@ -7,14 +7,29 @@
 
 namespace hd61700::sim {
 
-StepResult Step(MachineState& state, const Inputs& inputs) {
-  return detail::Executor<false>(state, inputs, Decoding(), Forms()).Step();
+StepResult Step(MachineState& state, Bus* bus, const DataClaims* claims) {
+  if (claims != nullptr && claims->Any()) {
+    return detail::Executor<false, true>(state, bus, Decoding(), Forms(), claims).Step();
+  }
+  return detail::Executor<false>(state, bus, Decoding(), Forms()).Step();
 }
 
-RecordedStep StepRecorded(MachineState& state, const Inputs& inputs) {
-  detail::Executor<true> executor(state, inputs, Decoding(), Forms());
+namespace {
+
+template <bool kChecked>
+RecordedStep RecordOneStep(MachineState& state, Bus* bus, const DataClaims* claims) {
+  detail::Executor<true, kChecked> executor(state, bus, Decoding(), Forms(), claims);
   const StepResult result = executor.Step();
-  return {result, executor.recorder.changes};
+  return {result, executor.recorder.changes, executor.Hit()};
+}
+
+}  // namespace
+
+RecordedStep StepRecorded(MachineState& state, Bus* bus, const DataClaims* claims) {
+  if (claims != nullptr && claims->Any()) {
+    return RecordOneStep<true>(state, bus, claims);
+  }
+  return RecordOneStep<false>(state, bus, claims);
 }
 
 std::string DescribeStop(const StepResult& result, const MachineState& state) {
@@ -57,6 +72,9 @@ std::string DescribeStop(const StepResult& result, const MachineState& state) {
       break;
     case StopReason::Banking:
       std::snprintf(text, sizeof text, "memory bank switching at %04X", a);
+      break;
+    case StopReason::Watch:
+      std::snprintf(text, sizeof text, "watchpoint hit by the instruction at %04X", a);
       break;
     case StopReason::Incomplete: {
       const unsigned length = InstructionTable[result.entry].length;

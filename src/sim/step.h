@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
+#include "sim/bus.h"
+#include "sim/data_claims.h"
 #include "sim/machine_state.h"
+#include "sim/watch.h"
 
 namespace hd61700::sim {
 
@@ -21,23 +26,8 @@ enum class StopReason : uint8_t {
   NoCode,      // PC entered byte memory where nothing was loaded
   Banking,     // a write to UA, or to IB bits 7..6, would switch memory banks
   Incomplete,  // a later byte of the instruction lies where nothing was loaded
+  Watch,       // a watchpoint saw an access; unlike the others, the instruction ran
 };
-
-// What the test or the user supplies to the instructions that read the
-// outside world; KY is part of the machine state.
-struct Inputs {
-  uint8_t port = 0xFF;  // the 8-bit port's pins, read by GPO
-  uint8_t lcd = 0xFF;   // the display controller's data, read by LDL
-};
-
-// A write to the outside world, in order.
-enum class OutputKind : uint8_t {
-  LcdData,     // STL, STLW, STLM
-  LcdControl,  // PPO
-  Port,        // PST PE or PD: the pins now carry PD AND PE
-  KeyStrobe,   // PST IA; the last kind
-};
-constexpr size_t kOutputKindCount = static_cast<size_t>(OutputKind::KeyStrobe) + 1;
 
 struct Output {
   OutputKind kind = OutputKind::LcdData;
@@ -68,14 +58,19 @@ struct StepResult {
 struct RecordedStep {
   StepResult result;
   Changes changes;
+  std::optional<WatchHit> watch;  // the first access a watchpoint stopped on
 };
 
 // Runs one instruction at PC, after accepting a pending interrupt request
-// (IB bits 4..0 not in service), which goes to its vector first.
-StepResult Step(MachineState& state, const Inputs& inputs = {});
+// (IB bits 4..0 not in service), which goes to its vector first. `bus` may
+// be null: nothing attached. `claims`, made for the same bus, is needed when
+// the bus claims memory or watchpoints are set.
+StepResult Step(MachineState& state, Bus* bus = nullptr, const DataClaims* claims = nullptr);
 
-// The same, with the record of what the instruction wrote.
-RecordedStep StepRecorded(MachineState& state, const Inputs& inputs = {});
+// The same, with the record of what the instruction wrote and the first
+// access a watchpoint stopped on.
+RecordedStep StepRecorded(MachineState& state, Bus* bus = nullptr,
+                          const DataClaims* claims = nullptr);
 
 // The message for a stop, e.g. "undefined opcode 19 at 7000", naming the
 // mnemonic of an unmodelled instruction.

@@ -36,12 +36,8 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text) {
 
 std::optional<std::string> PlaceBytes(MachineState& state, uint16_t address,
                                       std::span<const uint8_t> bytes) {
-  if (address + bytes.size() > kMemorySize) {
+  if (!LoadBytes(state, address, bytes)) {
     return Format("%zu bytes at &H%04X run past &HFFFF", bytes.size(), address);
-  }
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    state.memory[address + i] = bytes[i];
-    state.loaded[address + i] = true;
   }
   return std::nullopt;
 }

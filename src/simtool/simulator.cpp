@@ -53,6 +53,7 @@ int ExitStatusOf(StopReason stop) {
     case StopReason::None:
     case StopReason::Returned:
     case StopReason::Break:
+    case StopReason::Watch:
       return ExitStatus::AsAsked;
     case StopReason::Steps:
       return ExitStatus::StepLimit;

@@ -73,7 +73,7 @@ class Simulator {
   std::vector<Stub> stubs_;
   std::vector<uint16_t> breaks_;
   std::vector<MemoryRange> shows_;
-  Inputs inputs_;
+  FixedInputs inputs_;
 };
 
 }  // namespace hd61700::sim

@@ -3,7 +3,7 @@
 #include "common/text_util.h"
 #include "simtool/json_reader.h"
 #include "simtool/memory_fill.h"
-#include "simtool/register_names.h"
+#include "sim/register_names.h"
 
 namespace hd61700::sim {
 

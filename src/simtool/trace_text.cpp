@@ -7,7 +7,7 @@
 #include "disasm/instruction_text.h"
 #include "isa/decoder.h"
 #include "simtool/memory_fill.h"
-#include "simtool/register_names.h"
+#include "sim/register_names.h"
 
 namespace hd61700::sim {
 

@@ -172,8 +172,9 @@ TEST(SpecialRegisters, OutputsAreRecorded) {
 TEST(SpecialRegisters, LcdLoadMultiplePutsEveryByteInTheNamedRegister) {
   auto m = ExampleMachine();
   Put(*m, 0x7000, {0xD3, 0x01, 0x40});  // LDLM $1,3
-  const Inputs inputs{0xFF, 0x6B};
-  EXPECT_EQ(Step(*m, inputs).cycles, 30u);
+  FixedInputs inputs;
+  inputs.lcd = 0x6B;
+  EXPECT_EQ(Step(*m, &inputs).cycles, 30u);
   EXPECT_EQ(m->r[1], 0x6B);
   EXPECT_EQ(m->r[2], 0x00);
 }

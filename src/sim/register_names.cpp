@@ -1,4 +1,4 @@
-#include "simtool/register_names.h"
+#include "sim/register_names.h"
 
 #include <array>
 #include <string>

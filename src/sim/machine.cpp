@@ -127,14 +127,16 @@ std::optional<MachineStop> Machine::RunObserved(const StepObserver& observer) {
     observer.before(state_);
   }
   const RecordedStep recorded = StepRecorded(state_, bus_, claims_.get());
-  if (recorded.result.stop != StopReason::None) {
-    return MachineStop{recorded.result.stop, recorded.result, std::nullopt};
-  }
+  // An interrupt's entry takes its cycles even when the instruction at the
+  // vector stops the run.
   cycles_ += recorded.result.cycles;
-  ++steps_;
   if (bus_ != nullptr) {
     bus_->Advance(state_, recorded.result.cycles);
   }
+  if (recorded.result.stop != StopReason::None) {
+    return MachineStop{recorded.result.stop, recorded.result, std::nullopt};
+  }
+  ++steps_;
   if (observer.after) {
     observer.after(state_, recorded);
   }

@@ -17,10 +17,10 @@
 #include "isa/relative_jump.h"
 #include "sim/bcd.h"
 #include "sim/bus.h"
+#include "sim/data_claims.h"
 #include "sim/form_table.h"
 #include "sim/machine_state.h"
 #include "sim/step.h"
-#include "sim/data_claims.h"
 #include "sim/watch.h"
 
 namespace hd61700::sim::detail {

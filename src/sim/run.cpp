@@ -99,8 +99,8 @@ RunResult RunWith(MachineState& state, const RunLimits& limits, Bus* bus,
     } else if (limits.sentinel && pc == *limits.sentinel) {
       run.last = {StopReason::Returned, pc};
       break;
-    } else if (run.steps != 0 && std::find(limits.breaks.begin(), limits.breaks.end(), pc) !=
-                                     limits.breaks.end()) {
+    } else if (run.steps != 0 &&
+               std::find(limits.breaks.begin(), limits.breaks.end(), pc) != limits.breaks.end()) {
       run.last = {StopReason::Break, pc};
       break;
     } else {

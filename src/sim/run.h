@@ -35,9 +35,9 @@ struct RunLimits {
 std::bitset<kMemorySize> WatchedAddresses(const MachineState& state, const RunLimits& limits);
 
 struct RunResult {
-  StepResult last;      // the stop: its reason, address and entry
-  uint64_t steps = 0;   // instructions run
-  uint64_t cycles = 0;  // their cycles, interrupt entries included
+  StepResult last;                // the stop: its reason, address and entry
+  uint64_t steps = 0;             // instructions run
+  uint64_t cycles = 0;            // their cycles, interrupt entries included
   std::optional<WatchHit> watch;  // what stopped a run with StopReason::Watch
 };
 

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-
 #include <optional>
+#include <string>
 
 #include "sim/bus.h"
 #include "sim/data_claims.h"

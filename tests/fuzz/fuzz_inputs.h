@@ -46,6 +46,16 @@ std::string RunTestFileFuzzInput(std::span<const uint8_t> input);
 // must read back the same once written again.
 std::string ReadSymbolFileFuzzInput(std::span<const uint8_t> input);
 
+// The program-image reader on the input after its first byte, which picks
+// the file's name and the placement: an image it accepts fits memory and
+// reads back the same from each loader format it is written in.
+std::string ReadProgramImageFuzzInput(std::span<const uint8_t> input);
+
+// The machine core on registers and code from the input, with a watchpoint
+// and a device on one address: its fast loop and its single steps end in the
+// same state, the same stop and the same accesses to the device.
+std::string RunMachineFuzzInput(std::span<const uint8_t> input);
+
 // Stops the fuzzer on a fault, so that it saves the input that showed it.
 int AbortOnFault(const std::string& fault);
 

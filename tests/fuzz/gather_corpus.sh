@@ -4,6 +4,8 @@
 # files of its whole-run cases and examples: OUT/state_file/, OUT/test_file/
 # and OUT/test_run/.
 # The symbol files the cases expect and the saved inputs: OUT/symbol_file/.
+# The loader files the cases expect, each behind a byte that picks its name:
+# OUT/program_image/. The saved inputs of the machine core: OUT/machine/.
 #
 #   tests/fuzz/gather_corpus.sh OUT
 #
@@ -18,7 +20,8 @@ out="${1:?usage: $0 OUT}"
 separator=$'\n@@SPLIT@@\n'
 option_sets=8
 
-mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file" "$out/test_run" "$out/symbol_file"
+mkdir -p "$out/whole_run" "$out/bitmap" "$out/state_file" "$out/test_file" "$out/test_run" \
+  "$out/symbol_file" "$out/program_image" "$out/machine"
 
 rename_includes() {
   sed -E -e 's/(#INCLUDE[[:space:]]*\()[^)]*\)/\1inc.asm)/I' \
@@ -65,6 +68,18 @@ for symbols in "$root"/tests/cases/*/expected/*.sym "$root"/tests/fuzz/regressio
   [[ -f "$symbols" ]] || continue
   cp "$symbols" "$out/symbol_file/$(basename "$(dirname "$(dirname "$symbols")")")_$(basename "$symbols")"
 done
+
+loaders=0
+# The name byte: 0 .bas, 1 .pbf, 2 .ql, 3 .pas (the order of the target's names).
+for loader in "$root"/tests/cases/*/expected/*.{bas,pbf,ql,pas}; do
+  [[ -f "$loader" ]] || continue
+  case "$loader" in
+    *.bas) pick='\x00' ;; *.pbf) pick='\x01' ;; *.ql) pick='\x02' ;; *.pas) pick='\x03' ;;
+  esac
+  loaders=$((loaders + 1))
+  { printf "$pick"; cat "$loader"; } >"$out/program_image/loader_$loaders"
+done
+cp "$root"/tests/fuzz/regressions/machine/* "$out/machine/"
 
 for example in "$root"/examples/*.asm; do
   add_whole_run_seed "example_$(basename "$example" .asm)" "$example"

@@ -21,9 +21,14 @@ struct Target {
 };
 
 constexpr Target kTargets[] = {
-    {"whole_run", AssembleFuzzInput},   {"bitmap", LoadBitmapFuzzInput},
-    {"state_file", ReadStateFuzzInput}, {"test_file", ReadTestFileFuzzInput},
-    {"test_run", RunTestFileFuzzInput}, {"symbol_file", ReadSymbolFileFuzzInput},
+    {"whole_run", AssembleFuzzInput},
+    {"bitmap", LoadBitmapFuzzInput},
+    {"state_file", ReadStateFuzzInput},
+    {"test_file", ReadTestFileFuzzInput},
+    {"test_run", RunTestFileFuzzInput},
+    {"symbol_file", ReadSymbolFileFuzzInput},
+    {"program_image", ReadProgramImageFuzzInput},
+    {"machine", RunMachineFuzzInput},
 };
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {

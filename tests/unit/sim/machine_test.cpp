@@ -45,17 +45,47 @@ TEST(MachineWatch, StopsAfterTheInstructionInBothLoops) {
     uint8_t hitBefore;
     uint8_t hitAfter;
   } cases[] = {
-      {"a write that changes the value", {kData, 1, WatchKind::Write}, 0x00, StopReason::Watch,
-       0x7002, true, 0x00, 0x5A},
-      {"a write of the same value", {kData, 1, WatchKind::Write}, 0x5A, StopReason::Returned,
-       0, false, 0, 0},
+      {"a write that changes the value",
+       {kData, 1, WatchKind::Write},
+       0x00,
+       StopReason::Watch,
+       0x7002,
+       true,
+       0x00,
+       0x5A},
+      {"a write of the same value",
+       {kData, 1, WatchKind::Write},
+       0x5A,
+       StopReason::Returned,
+       0,
+       false,
+       0,
+       0},
       {"a read", {kData, 1, WatchKind::Read}, 0x00, StopReason::Watch, 0x7004, false, 0x5A, 0x5A},
-      {"any access, the write first", {kData, 1, WatchKind::Access}, 0x5A, StopReason::Watch,
-       0x7002, true, 0x5A, 0x5A},
-      {"a range that ends before", {kData - 4, 4, WatchKind::Access}, 0x00,
-       StopReason::Returned, 0, false, 0, 0},
-      {"a range that wraps onto it", {0xFFFF, 0x8002, WatchKind::Write}, 0x00, StopReason::Watch,
-       0x7002, true, 0x00, 0x5A},
+      {"any access, the write first",
+       {kData, 1, WatchKind::Access},
+       0x5A,
+       StopReason::Watch,
+       0x7002,
+       true,
+       0x5A,
+       0x5A},
+      {"a range that ends before",
+       {kData - 4, 4, WatchKind::Access},
+       0x00,
+       StopReason::Returned,
+       0,
+       false,
+       0,
+       0},
+      {"a range that wraps onto it",
+       {0xFFFF, 0x8002, WatchKind::Write},
+       0x00,
+       StopReason::Watch,
+       0x7002,
+       true,
+       0x00,
+       0x5A},
   };
   for (const auto& c : cases) {
     for (const bool observed : {false, true}) {
@@ -156,8 +186,8 @@ TEST(MachineBus, TimerInterruptIsTakenOnTimeInBothLoops) {
     SCOPED_TRACE(observed ? "observed" : "fast loop");
     auto state = ExampleMachine();
     Put(*state, 0x7000, {0xB7, 0x81, kNop, kNop, kNop});  // JR to itself: 6 cycles
-    PutWords(*state, 0x0042, {0xF8, 0x00});  // NOP at the TIMER vector
-    state->ie = 0x10;                        // the TIMER line enabled
+    PutWords(*state, 0x0042, {0xF8, 0x00});               // NOP at the TIMER vector
+    state->ie = 0x10;                                     // the TIMER line enabled
     Machine machine(*state);
     Timer timer(1000);
     machine.Attach(&timer);

@@ -58,6 +58,7 @@ struct alignas(32) Form {
   uint8_t cyclesPerByte = 0;                 // times the count of a Multiple form
   bool movesPc = false;                      // its control flow may set PC
 };
+static_assert(sizeof(Form) == 32);
 
 // The form of every entry of the instruction table.
 class FormTable {

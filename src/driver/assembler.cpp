@@ -457,14 +457,13 @@ void Assembler::ReportError(const StatementResult& result) {
   line += '\n';
   console_ << line;
   listing_.Write(line);
-  DiagnoseLine(result.line, Diagnostic{{},
-                                       0,
-                                       result.column,
-                                       Severity::Error,
-                                       std::string(detail.empty() ? ErrorMessage(code) : detail),
-                                       code,
-                                       result.endColumn,
-                                       RelatedNotes(result)});
+  Diagnostic error;
+  error.column = result.column;
+  error.endColumn = EndColumnOf(processor_.CurrentStatement(), result.error.at);
+  error.message = detail.empty() ? ErrorMessage(code) : detail;
+  error.code = code;
+  error.notes = RelatedNotes(result);
+  DiagnoseLine(result.line, std::move(error));
 }
 
 // Every output is written in full before any of them replaces an earlier

@@ -50,7 +50,6 @@ StatementResult StatementProcessor::ProcessStatement() {
   if (result.error.Failed()) {
     firstPassDefinedEveryEqu_ = false;
     result.column = ColumnOf(statement_, result.error.at);
-    result.endColumn = EndColumnOf(statement_, result.error.at);
   }
   result.listing = TakeListingNeed();
   return result;

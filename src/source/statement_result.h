@@ -90,8 +90,6 @@ struct StatementResult {
   // The column (from 1) of the line where the error's part begins; 0 when
   // not known.
   uint32_t column = 0;
-  // The column just after the error's part; 0 when not known.
-  uint32_t endColumn = 0;
   // A warning about the line for standard error; empty when none.
   std::string warning;
   bool endOfSource = false;  // the end of the main source, listed as a line

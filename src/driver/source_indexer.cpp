@@ -19,6 +19,16 @@ uint32_t LabelColumn(const Statement& statement) {
   return at == std::string_view::npos ? 0 : static_cast<uint32_t>(at + 1);
 }
 
+// Whether `name` is the full name of the label written `label` in `scope`:
+// a local label's is the scope's name followed by the label.
+bool NamesLabel(std::string_view name, std::string_view label, std::string_view scope) {
+  if (!IsLocalName(label)) {
+    return name == label;
+  }
+  return name.size() == scope.size() + label.size() && name.starts_with(scope) &&
+         name.ends_with(label);
+}
+
 // A local label's scope: its full name up to the dot.
 std::string ScopeOf(std::string_view name) {
   const size_t dot = name.find(kLocalMark);
@@ -32,16 +42,12 @@ void SourceIndexer::NoteDefinitions(const StatementResult& result) {
     return;
   }
   const Statement& statement = processor_.CurrentStatement();
-  FullName label;
-  if (statement.label) {
-    label = ResolveFullName(*statement.label, processor_.Scope());
-  }
   const Definition defined{
       EqualsUpper(statement.Field(0), "EQU") ? SymbolOrigin::Equ : SymbolOrigin::Label,
       {FileOf(result.line), result.line.number, LabelColumn(statement)}};
   for (size_t number = definitions_.size(); number < symbols_.count(); ++number) {
-    const bool named = statement.label && label.error == ErrorCode::Ok &&
-                       symbols_.NameOf(symbols_.Symbols()[number]) == label.name;
+    const bool named = statement.label && NamesLabel(symbols_.NameOf(symbols_.Symbols()[number]),
+                                                     *statement.label, processor_.Scope());
     definitions_.push_back(named ? defined : Definition{});
   }
 }

@@ -58,7 +58,7 @@ void Assembler::Diagnose(const DiagnosticPlace& place, Severity severity, std::s
                       severity,
                       std::string(message),
                       code,
-                      place.column,
+                      0,
                       {}});
 }
 
@@ -125,11 +125,12 @@ std::vector<DiagnosticNote> Assembler::RelatedNotes(const StatementResult& resul
       notes.push_back(std::move(*note));
     }
   }
-  const Macro* macro = processor_.FindMacro(*statement.label);
-  if (result.error.code == ErrorCode::IllegalMacroName && macro != nullptr &&
+  if (result.error.code == ErrorCode::IllegalMacroName &&
       EqualsUpper(statement.Field(0), kMacroWord)) {
-    notes.push_back({std::string(FileName(macro->definedAt)), macro->definedAt.number, 0,
-                     "first definition of macro " + macro->name});
+    if (const Macro* macro = processor_.FindMacro(*statement.label)) {
+      notes.push_back({std::string(FileName(macro->definedAt)), macro->definedAt.number, 0,
+                       "first definition of macro " + macro->name});
+    }
   }
   return notes;
 }
@@ -137,8 +138,11 @@ std::vector<DiagnosticNote> Assembler::RelatedNotes(const StatementResult& resul
 // Known to a run that indexes its source, which notes where each symbol
 // was defined.
 std::optional<DiagnosticNote> Assembler::FirstDefinitionNote(std::string_view label) const {
+  if (!indexer_) {
+    return std::nullopt;
+  }
   const FullName name = ResolveFullName(label, processor_.Scope());
-  if (!indexer_ || name.error != ErrorCode::Ok) {
+  if (name.error != ErrorCode::Ok) {
     return std::nullopt;
   }
   const std::optional<SourcePlace> place = indexer_->DefinitionOf(name.name);

@@ -10,6 +10,7 @@
 #include "driver/diagnostics.h"
 #include "driver/error_table.h"
 #include "expr/literal.h"
+#include "expr/local_names.h"
 #include "loader/loader_formats.h"
 #include "loader/symbol_file.h"
 #include "output/dependency_rules.h"
@@ -37,7 +38,11 @@ Assembler::Assembler(Options options, std::ostream& console, const SourceFiles& 
       console_(console),
       diagnostics_(nullptr),
       processor_(symbols_, SettingsOf(options_, files)),
-      listing_(options_.SourceName, options_.TabListing, console) {}
+      listing_(options_.SourceName, options_.TabListing, console) {
+  if (options_.IndexSource) {
+    indexer_.emplace(processor_, symbols_);
+  }
+}
 
 void Assembler::ReportProgress(std::string_view text) {
   if (!options_.Quiet) {
@@ -47,8 +52,20 @@ void Assembler::ReportProgress(std::string_view text) {
 
 void Assembler::Diagnose(const DiagnosticPlace& place, Severity severity, std::string_view message,
                          ErrorCode code) {
-  Diagnostic diagnostic{std::string(place.path), place.line, place.column, severity,
-                        std::string(message),    code};
+  Diagnose(Diagnostic{std::string(place.path),
+                      place.line,
+                      place.column,
+                      severity,
+                      std::string(message),
+                      code,
+                      0,
+                      {}});
+}
+
+void Assembler::Diagnose(Diagnostic diagnostic) {
+  if (diagnostic.endColumn == 0) {
+    diagnostic.endColumn = diagnostic.column;
+  }
   if (diagnostics_ != nullptr) {
     *diagnostics_ << FormatDiagnostic(diagnostic);
   }
@@ -68,16 +85,72 @@ std::string_view Assembler::FileName(const SourceLine& line) const {
 }
 
 // A line of an include file or an expansion also says where that was
-// opened.
-void Assembler::DiagnoseLine(const SourceLine& line, uint32_t column, Severity severity,
-                             std::string_view message, ErrorCode code) {
-  if (severity == Severity::Warning && options_.NoWarnings) {
+// opened: in its text, and as notes naming each opening line.
+void Assembler::DiagnoseLine(const SourceLine& line, Diagnostic diagnostic) {
+  if (diagnostic.severity == Severity::Warning && options_.NoWarnings) {
     return;
   }
   const std::string trail = processor_.Includes().OriginTrail(line);
-  const std::string text =
-      trail.empty() ? std::string(message) : std::string(message) + " (" + trail + ")";
-  Diagnose({FileName(line), line.number, column}, severity, text, code);
+  if (!trail.empty()) {
+    diagnostic.message += " (" + trail + ")";
+  }
+  diagnostic.path = FileName(line);
+  diagnostic.line = line.number;
+  for (const SourceOpening& opening : processor_.Includes().Openings(line)) {
+    diagnostic.notes.push_back({std::string(FileName(opening.at)), opening.at.number, 0,
+                                opening.kind == SourceKind::Expansion
+                                    ? "macro " + std::string(opening.name) + " called here"
+                                    : std::string(opening.name) + " included here"});
+  }
+  Diagnose(std::move(diagnostic));
+}
+
+void Assembler::WarnOfLine(const SourceLine& line, std::string message) {
+  Diagnostic warning;
+  warning.severity = Severity::Warning;
+  warning.message = std::move(message);
+  DiagnoseLine(line, std::move(warning));
+}
+
+// The places an error names besides its line, where the run knows them: the
+// first definition of a label or macro defined again.
+std::vector<DiagnosticNote> Assembler::RelatedNotes(const StatementResult& result) const {
+  std::vector<DiagnosticNote> notes;
+  const Statement& statement = processor_.CurrentStatement();
+  if (!statement.label) {
+    return notes;
+  }
+  if (result.error.code == ErrorCode::LabelAlreadyDefined) {
+    if (std::optional<DiagnosticNote> note = FirstDefinitionNote(*statement.label)) {
+      notes.push_back(std::move(*note));
+    }
+  }
+  if (result.error.code == ErrorCode::IllegalMacroName &&
+      EqualsUpper(statement.Field(0), kMacroWord)) {
+    if (const Macro* macro = processor_.FindMacro(*statement.label)) {
+      notes.push_back({std::string(FileName(macro->definedAt)), macro->definedAt.number, 0,
+                       "first definition of macro " + macro->name});
+    }
+  }
+  return notes;
+}
+
+// Known to a run that indexes its source, which notes where each symbol
+// was defined.
+std::optional<DiagnosticNote> Assembler::FirstDefinitionNote(std::string_view label) const {
+  if (!indexer_) {
+    return std::nullopt;
+  }
+  const FullName name = ResolveFullName(label, processor_.Scope());
+  if (name.error != ErrorCode::Ok) {
+    return std::nullopt;
+  }
+  const std::optional<SourcePlace> place = indexer_->DefinitionOf(name.name);
+  if (!place) {
+    return std::nullopt;
+  }
+  return DiagnosticNote{processor_.Dependencies()[place->file], place->line, place->column,
+                        "first definition of " + name.name};
 }
 
 int Assembler::RunAssembly() {
@@ -204,15 +277,21 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
 
 bool Assembler::StartPass(Pass pass) {
   listing_.ResetControls();
+  if (indexer_) {
+    indexer_->StartPass();
+  }
   return processor_.StartPass(pass);
 }
 
 ErrorCode Assembler::RunPass() {
   return processor_.RunPass([this](const StatementResult& result) {
     lastLine_ = result.line;
+    if (indexer_) {
+      indexer_->NoteDefinitions(result);
+    }
     listing_.ApplyControl(result.kind);
     if (!result.warning.empty()) {
-      DiagnoseLine(result.line, 0, Severity::Warning, result.warning);
+      WarnOfLine(result.line, result.warning);
     }
     if (result.error.Failed()) {
       ReportFailedLine(result);
@@ -288,12 +367,11 @@ void Assembler::WarnUnusedNames() {
   for (const LabelDefinition& local : processor_.LocalLabels()) {
     const Symbol* symbol = symbols_.Find(local.name);
     if (symbol != nullptr && !symbol->used) {
-      DiagnoseLine(local.line, 0, Severity::Warning,
-                   "local label " + local.name + " is never used");
+      WarnOfLine(local.line, "local label " + local.name + " is never used");
     }
   }
   for (const Macro* macro : processor_.UnusedMacros()) {
-    DiagnoseLine(macro->definedAt, 0, Severity::Warning, "macro " + macro->name + " is never used");
+    WarnOfLine(macro->definedAt, "macro " + macro->name + " is never used");
   }
 }
 
@@ -336,6 +414,9 @@ ErrorCode Assembler::PlaceStatement(const StatementResult& result) {
   }
   CopyStatementBytes(result);
   imageOffset_ += result.length;
+  if (indexer_) {
+    indexer_->NotePlaced(result);
+  }
   return ErrorCode::Ok;
 }
 
@@ -359,7 +440,7 @@ void Assembler::ListWithKcFormWarning(const StatementResult& result) {
   const std::string warning =
       Format("'%s' was interpreted to '%s' of the KC form.", written.c_str(), kcForm.c_str());
   console_ << "WARNING: " << warning << "\n";
-  DiagnoseLine(result.line, 0, Severity::Warning, warning);
+  WarnOfLine(result.line, warning);
 }
 
 // The console and the listing show the code's message (an #ERROR line's
@@ -380,8 +461,13 @@ void Assembler::ReportError(const StatementResult& result) {
   line += '\n';
   console_ << line;
   listing_.Write(line);
-  DiagnoseLine(result.line, result.column, Severity::Error,
-               detail.empty() ? ErrorMessage(code) : detail, code);
+  Diagnostic error;
+  error.column = result.column;
+  error.endColumn = EndColumnOf(processor_.CurrentStatement(), result.error.at);
+  error.message = detail.empty() ? ErrorMessage(code) : detail;
+  error.code = code;
+  error.notes = RelatedNotes(result);
+  DiagnoseLine(result.line, std::move(error));
 }
 
 // Every output is written in full before any of them replaces an earlier

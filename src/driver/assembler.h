@@ -17,6 +17,7 @@
 #include "driver/final_files.h"
 #include "driver/listing.h"
 #include "driver/options.h"
+#include "driver/source_indexer.h"
 #include "expr/symbol_table.h"
 #include "output/relocation_list.h"
 #include "source/statement_processor.h"
@@ -60,6 +61,9 @@ class Assembler {
   // complete run would have written after pass 2 (none after a failure).
   const std::string& ListingText() const { return listing_.Text(); }
   const std::vector<FinalOutput>& Outputs() const { return outputs_; }
+  // A run that indexes its source (Options::IndexSource): the line map and
+  // the definitions; empty for any other.
+  SourceIndex Index() const { return indexer_ ? indexer_->Index() : SourceIndex{}; }
 
  private:
   int AssembleSource();
@@ -71,6 +75,7 @@ class Assembler {
   void ReportFileError(const std::string& path, std::string_view message);
   void Diagnose(const DiagnosticPlace& place, Severity severity, std::string_view message,
                 ErrorCode code = ErrorCode::Ok);
+  void Diagnose(Diagnostic diagnostic);
   ErrorCode DefinePredefinedSymbols();
   bool StartPass(Pass pass);
   // Every line of the source once; Ok at its end, else the first error
@@ -98,8 +103,11 @@ class Assembler {
   int ReportCreateFailure(const std::string& fileName);
   int ReportWriteFailure(const std::string& fileName);
   std::string_view FileName(const SourceLine& line) const;
-  void DiagnoseLine(const SourceLine& line, uint32_t column, Severity severity,
-                    std::string_view message, ErrorCode code = ErrorCode::Ok);
+  // `diagnostic` of `line`: its path, line and notes are filled in here.
+  void DiagnoseLine(const SourceLine& line, Diagnostic diagnostic);
+  void WarnOfLine(const SourceLine& line, std::string message);
+  std::vector<DiagnosticNote> RelatedNotes(const StatementResult& result) const;
+  std::optional<DiagnosticNote> FirstDefinitionNote(std::string_view label) const;
 
   Options options_;
   std::ostream& console_;
@@ -118,7 +126,8 @@ class Assembler {
   std::set<std::pair<size_t, uint32_t>> reportedLines_;
   RunFiles files_;  // the source and the outputs, each once
   std::vector<Diagnostic> diagnosticValues_;
-  std::vector<FinalOutput> outputs_;  // a run kept in memory
+  std::vector<FinalOutput> outputs_;      // a run kept in memory
+  std::optional<SourceIndexer> indexer_;  // a run that indexes its source
 };
 
 }  // namespace hd61700

@@ -23,6 +23,7 @@ AssemblyResult Assemble(Options options, const SourceFiles& files) {
   result.wordMode = program.wordMode;
   result.symbols = assembler.Symbols();
   result.filesRead = assembler.FilesRead();
+  result.index = assembler.Index();
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "driver/diagnostics.h"
 #include "driver/final_files.h"
 #include "driver/options.h"
+#include "driver/source_index.h"
 #include "expr/symbol_table.h"
 
 namespace hd61700 {
@@ -29,8 +30,12 @@ struct AssemblyResult {
   std::optional<uint16_t> execute;
   bool wordMode = false;
   SymbolList symbols;
-  // The source, then every include and binary file it read.
+  // The source, then every include and binary file it read; a SourcePlace
+  // numbers its file here.
   std::vector<std::string> filesRead;
+  // Gathered when Options::IndexSource is set: the line map and where each
+  // symbol and macro was defined.
+  SourceIndex index;
 };
 
 // Assembles as the command line with `options` would, but writes no file:

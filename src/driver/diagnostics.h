@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error_code.h"
 
@@ -21,6 +22,17 @@ struct DiagnosticPlace {
   uint32_t column = 0;
 };
 
+// A place a diagnostic relates to besides its own: the first definition of
+// a label defined twice, the line that included a file or called a macro.
+struct DiagnosticNote {
+  std::string path;
+  uint32_t line = 0;
+  uint32_t column = 0;  // 0: not known
+  std::string message;
+
+  friend bool operator==(const DiagnosticNote&, const DiagnosticNote&) = default;
+};
+
 // A diagnostic as a value, for a host that assembles in-process.
 struct Diagnostic {
   std::string path;
@@ -29,6 +41,10 @@ struct Diagnostic {
   Severity severity = Severity::Error;
   std::string message;
   ErrorCode code = ErrorCode::Ok;
+  // The column just after the offending text; `column` when its end is not
+  // known.
+  uint32_t endColumn = 0;
+  std::vector<DiagnosticNote> notes;  // innermost first
 };
 
 // One line for editors and build tools:

@@ -43,6 +43,9 @@ struct Options {
   // listing and the files written after pass 2 are kept in memory, and no
   // file is written.
   bool InMemory = false;
+  // Set by a host that asks where things are (an editor, a debugger): the
+  // run also gathers its SourceIndex, which the command line never needs.
+  bool IndexSource = false;
 };
 
 // Whether `argument` is one of the classic "/x" options ("/w", "/SET", ...).

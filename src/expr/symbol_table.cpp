@@ -161,8 +161,13 @@ SymbolLookup SymbolList::LookupSymbol(std::string_view name, bool orgOperand) {
 }
 
 const Symbol* SymbolList::Find(std::string_view name) const {
+  const std::optional<size_t> number = NumberOf(name);
+  return number ? &symbols_[*number] : nullptr;
+}
+
+std::optional<size_t> SymbolList::NumberOf(std::string_view name) const {
   if (index_.empty() || name.size() > kMaxFullName) {
-    return nullptr;
+    return std::nullopt;
   }
   const NameKey key = KeyOf(name);
   const uint32_t hash = HashOf(key);
@@ -170,11 +175,11 @@ const Symbol* SymbolList::Find(std::string_view name) const {
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot slot = index_[at];
     if (slot == 0) {
-      return nullptr;
+      return std::nullopt;
     }
-    const Symbol& symbol = symbols_[(slot & kNumberMask) - 1];
-    if (TagOf(slot) == TagOf(hash) && Names(symbol, key)) {
-      return &symbol;
+    const size_t number = (slot & kNumberMask) - 1;
+    if (TagOf(slot) == TagOf(hash) && Names(symbols_[number], key)) {
+      return number;
     }
   }
 }

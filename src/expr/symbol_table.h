@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,6 +81,8 @@ class SymbolList {
   SymbolLookup LookupSymbol(std::string_view name, bool orgOperand = false);
   // The symbol named `name`, or none, without counting a use.
   const Symbol* Find(std::string_view name) const;
+  // Its number in definition order (its place in Symbols()), or none.
+  std::optional<size_t> NumberOf(std::string_view name) const;
   const std::deque<Symbol>& Symbols() const { return symbols_; }
   std::string_view NameOf(const Symbol& symbol) const;
   size_t count() const { return symbols_.size(); }

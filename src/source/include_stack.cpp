@@ -77,26 +77,33 @@ std::string_view IncludeStack::FileOf(const SourceLine& line) const {
   return source < sources_.size() ? std::string_view(sources_[source].name) : std::string_view();
 }
 
-std::string IncludeStack::OriginTrail(const SourceLine& line) const {
-  std::string trail;
+std::vector<SourceOpening> IncludeStack::Openings(const SourceLine& line) const {
+  std::vector<SourceOpening> openings;
   size_t source = line.source;
   while (source < sources_.size() && sources_[source].openedAt.number != 0) {
     const SourceOrigin& origin = sources_[source];
-    const SourceLine at = origin.openedAt;
+    openings.push_back({origin.kind, origin.name, origin.openedAt});
+    source = origin.openedAt.source;
+  }
+  return openings;
+}
+
+std::string IncludeStack::OriginTrail(const SourceLine& line) const {
+  std::string trail;
+  for (const SourceOpening& opening : Openings(line)) {
     if (!trail.empty()) {
       trail += "; ";
     }
-    if (origin.kind == SourceKind::Expansion) {
+    if (opening.kind == SourceKind::Expansion) {
       trail += "in expansion of macro ";
-      trail += origin.name;
+      trail += opening.name;
       trail += ", called from ";
     } else {
       trail += "in file included from ";
     }
-    trail += FileOf(at);
+    trail += FileOf(opening.at);
     trail += ':';
-    AppendDecimal(trail, at.number);
-    source = at.source;
+    AppendDecimal(trail, opening.at.number);
   }
   return trail;
 }

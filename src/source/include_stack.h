@@ -30,6 +30,15 @@ struct SourceOrigin {
   SourceLine definedAt;
 };
 
+// One step of where a line's source was opened from: an include file by
+// the line `at` that included it, an expansion of macro `name` by the line
+// `at` that called it.
+struct SourceOpening {
+  SourceKind kind = SourceKind::File;
+  std::string_view name;  // the file's path, or the macro's name
+  SourceLine at;
+};
+
 // The one owner of every open source of lines: the main source at the
 // bottom, the open include files and expansions above it, innermost last.
 // It counts the lines of each source as they are read.
@@ -77,7 +86,10 @@ class IncludeStack {
   // The path of `line`'s source, or, for a line of an expansion, of the
   // file that defines the macro.
   std::string_view FileOf(const SourceLine& line) const;
-  // Where `line`'s source was opened from, innermost first, separated by
+  // Where `line`'s source was opened from, innermost first; none for a line
+  // of the main source.
+  std::vector<SourceOpening> Openings(const SourceLine& line) const;
+  // The same, as text, separated by
   // "; ": "in expansion of macro X, called from FILE:LINE" for an
   // expansion, "in file included from FILE:LINE" for an include file (FILE
   // is the opening source's name: a path, or the expansion's name). Empty

@@ -69,14 +69,18 @@ void MacroTable::Define(Macro macro) {
   macros_.emplace(std::move(key), std::move(macro));
 }
 
-std::vector<const Macro*> MacroTable::Unused() const {
-  std::vector<const Macro*> unused;
+std::vector<const Macro*> MacroTable::InOrder() const {
+  std::vector<const Macro*> macros;
+  macros.reserve(definitionOrder_.size());
   for (const std::string& key : definitionOrder_) {
-    const Macro& macro = macros_.at(key);
-    if (!macro.used) {
-      unused.push_back(&macro);
-    }
+    macros.push_back(&macros_.at(key));
   }
+  return macros;
+}
+
+std::vector<const Macro*> MacroTable::Unused() const {
+  std::vector<const Macro*> unused = InOrder();
+  std::erase_if(unused, [](const Macro* macro) { return macro->used; });
   return unused;
 }
 

@@ -43,6 +43,8 @@ class MacroTable {
   const Macro* Call(std::string_view name);
   // Adds `macro`; its name must not be in the table yet.
   void Define(Macro macro);
+  // Every macro, in the order of definition.
+  std::vector<const Macro*> InOrder() const;
   // The macros no line of this pass called, in the order of definition.
   std::vector<const Macro*> Unused() const;
 

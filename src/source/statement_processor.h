@@ -115,6 +115,11 @@ class StatementProcessor {
   const std::vector<LabelDefinition>& LocalLabels() const { return localLabels_; }
   // The macros the last pass defined and never called, in order.
   std::vector<const Macro*> UnusedMacros() const { return macros_.Unused(); }
+  // The macros the pass has defined so far, in order of definition.
+  std::vector<const Macro*> Macros() const { return macros_.InOrder(); }
+  const Macro* FindMacro(std::string_view name) const { return macros_.Find(name); }
+  // The scope of the local labels of the line last processed.
+  const std::string& Scope() const { return scope_; }
 
  private:
   // The outcome of reading a line: its error, and its text (valid until the

@@ -330,4 +330,12 @@ uint32_t ColumnOf(const Statement& statement, std::string_view part) {
   return 0;
 }
 
+uint32_t EndColumnOf(const Statement& statement, std::string_view part) {
+  if (part.empty()) {
+    return 0;
+  }
+  const uint32_t last = ColumnOf(statement, part.substr(part.size() - 1));
+  return last == 0 ? 0 : last + 1;
+}
+
 }  // namespace hd61700

@@ -54,5 +54,8 @@ ErrorCode SplitStatement(std::string_view line, Statement& statement);
 // view of one of the statement's fields; 0 otherwise. The blanks the split
 // dropped from a field are counted back in.
 uint32_t ColumnOf(const Statement& statement, std::string_view part);
+// The column just after `part`'s last character, found the same way; 0
+// when `part` is empty or no view of a field.
+uint32_t EndColumnOf(const Statement& statement, std::string_view part);
 
 }  // namespace hd61700

@@ -104,5 +104,111 @@ TEST(AssemblyFromMemory, AMissingIncludeNamesThePlacesLookedIn) {
             "main.asm:1:18: error: cannot open include file gone.asm; looked for gone.asm [024]");
 }
 
+AssemblyResult AssembleFromMemory(const MemoryFiles& files, bool indexSource = false) {
+  Options options;
+  options.SourceName = "main.asm";
+  options.IndexSource = indexSource;
+  return Assemble(options, files);
+}
+
+// The offending text "NOWHERE" takes columns 15 to 21.
+TEST(AssemblyFromMemory, ADiagnosticSpansTheOffendingText) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "        ORG &H7000\n"
+            "        LD $1,NOWHERE\n");
+  const AssemblyResult result = AssembleFromMemory(files);
+  ASSERT_FALSE(result.diagnostics.empty());
+  EXPECT_EQ(result.diagnostics.front().column, 15u);
+  EXPECT_EQ(result.diagnostics.front().endColumn, 22u);
+  EXPECT_TRUE(result.diagnostics.front().notes.empty());
+}
+
+// The error's line is the macro's body line; the notes lead from the call
+// in the include file out to the main source's #INCLUDE.
+TEST(AssemblyFromMemory, ADiagnosticNotesWhereItsLineWasCalledAndIncluded) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "        ORG &H7000\n"
+            "USE:    MACRO\n"
+            "        LD $1,NOWHERE\n"
+            "        ENDM\n"
+            "        #INCLUDE (inc.asm)\n");
+  files.Put("inc.asm",
+            "; calls it\n"
+            "        USE\n");
+  const AssemblyResult result = AssembleFromMemory(files);
+  ASSERT_FALSE(result.diagnostics.empty());
+  const Diagnostic& error = result.diagnostics.front();
+  EXPECT_EQ(error.path, "main.asm");
+  EXPECT_EQ(error.line, 3u);
+  EXPECT_EQ(error.message,
+            "undefined symbol NOWHERE (in expansion of macro USE, called from inc.asm:2; in file "
+            "included from main.asm:5)");
+  const std::vector<DiagnosticNote> notes = {{"inc.asm", 2, 0, "macro USE called here"},
+                                             {"main.asm", 5, 0, "inc.asm included here"}};
+  EXPECT_EQ(error.notes, notes);
+}
+
+// A name defined again: the note names the first definition, which for a
+// label only a run that indexes its source has noted.
+TEST(AssemblyFromMemory, ADefinitionMadeTwiceNotesTheFirst) {
+  struct Case {
+    const char* name;
+    const char* source;
+    bool indexSource;
+    ErrorCode code;
+    uint32_t line;
+    std::vector<DiagnosticNote> notes;
+  };
+  const Case cases[] = {
+      {"label",
+       "        ORG &H7000\n"
+       "  HERE: RTN\n"
+       "HERE:   RTN\n",
+       true,
+       ErrorCode::LabelAlreadyDefined,
+       3,
+       {{"main.asm", 2, 3, "first definition of HERE"}}},
+      {"local label",
+       "        ORG &H7000\n"
+       "MAIN:   RTN\n"
+       ".x:     RTN\n"
+       ".x:     RTN\n",
+       true,
+       ErrorCode::LabelAlreadyDefined,
+       4,
+       {{"main.asm", 3, 1, "first definition of MAIN.x"}}},
+      {"label of a run that does not index",
+       "        ORG &H7000\n"
+       "HERE:   RTN\n"
+       "HERE:   RTN\n",
+       false,
+       ErrorCode::LabelAlreadyDefined,
+       3,
+       {}},
+      {"macro",
+       "M:      MACRO\n"
+       "        RTN\n"
+       "        ENDM\n"
+       "M:      MACRO\n"
+       "        ENDM\n",
+       false,
+       ErrorCode::IllegalMacroName,
+       4,
+       {{"main.asm", 1, 0, "first definition of macro M"}}},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    const AssemblyResult result = AssembleFromMemory(files, c.indexSource);
+    ASSERT_FALSE(result.diagnostics.empty()) << c.name;
+    const Diagnostic& error = result.diagnostics.front();
+    EXPECT_EQ(error.code, c.code) << c.name;
+    EXPECT_EQ(error.line, c.line) << c.name;
+    EXPECT_EQ(error.notes, c.notes) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -204,5 +204,29 @@ TEST(Tokenizer, OverlongFieldIsKeptUpToTheLimit) {
   }
 }
 
+// "DB 1, FOO + BAR ,2": the field ",FOO+BAR" begins at the comma, column
+// 5; FOO takes columns 7 to 9 and BAR 13 to 15 of the line.
+TEST(Tokenizer, ColumnsOfAPartCountTheDroppedBlanksBackIn) {
+  Statement statement;
+  ASSERT_EQ(Code(SplitStatement("DB 1, FOO + BAR ,2", statement)), Code(ErrorCode::Ok));
+  ASSERT_EQ(statement.fields.size(), 4u);
+  const std::string_view field = statement.fields[2];
+  ASSERT_EQ(field, ",FOO+BAR");
+  const struct {
+    size_t offset;
+    size_t size;
+    uint32_t column;
+    uint32_t endColumn;
+  } cases[] = {{0, 1, 5, 6}, {1, 3, 7, 10}, {1, 7, 7, 16}, {5, 3, 13, 16}};
+  for (const auto& c : cases) {
+    const std::string_view part = field.substr(c.offset, c.size);
+    EXPECT_EQ(ColumnOf(statement, part), c.column) << part;
+    EXPECT_EQ(EndColumnOf(statement, part), c.endColumn) << part;
+  }
+  const std::string elsewhere = "FOO";
+  EXPECT_EQ(EndColumnOf(statement, elsewhere), 0u);
+  EXPECT_EQ(EndColumnOf(statement, field.substr(1, 0)), 0u);
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -5,7 +5,7 @@
 namespace hd61700 {
 
 // Every error: its name, its number and its message, in one list from which
-// the `ErrorCode` values and the error table (src/driver/error_table.cpp)
+// the `ErrorCode` values and the error table (src/asm/error_table.cpp)
 // are both made. The numbers are part of the console and listing output
 // ("ERROR CODE:%03d") and the messages are the classic text, byte for byte
 // (misspellings included), so neither may change.

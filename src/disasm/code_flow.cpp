@@ -3,9 +3,9 @@
 #include <set>
 
 #include "common/text_util.h"
-#include "isa/control_flow.h"
-#include "isa/instruction_table.h"
-#include "isa/operand_kind.h"
+#include "mc/control_flow.h"
+#include "mc/instruction_table.h"
+#include "mc/operand_kind.h"
 
 namespace hd61700 {
 

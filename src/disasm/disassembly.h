@@ -8,7 +8,7 @@
 
 #include "common/addressing.h"
 #include "disasm/instruction_text.h"
-#include "isa/decoder.h"
+#include "mc/decoder.h"
 #include "loader/program_image.h"
 
 namespace hd61700 {

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "common/text_util.h"
-#include "isa/encoding_class.h"
-#include "isa/instruction_table.h"
-#include "isa/operand_kind.h"
-#include "isa/operand_names.h"
+#include "mc/encoding_class.h"
+#include "mc/instruction_table.h"
+#include "mc/operand_kind.h"
+#include "mc/operand_names.h"
 
 namespace hd61700 {
 

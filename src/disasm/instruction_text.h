@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "isa/decoder.h"
+#include "mc/decoder.h"
 
 namespace hd61700 {
 

@@ -6,7 +6,7 @@
 
 #include "common/text_util.h"
 #include "expr/evaluator.h"
-#include "isa/line_assembly.h"
+#include "asmparser/line_assembly.h"
 #include "source/data_operands.h"
 #include "source/tokenizer.h"
 

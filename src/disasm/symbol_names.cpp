@@ -6,7 +6,7 @@
 
 #include "common/text_util.h"
 #include "expr/symbol_table.h"
-#include "isa/operand_names.h"
+#include "mc/operand_names.h"
 
 namespace hd61700 {
 

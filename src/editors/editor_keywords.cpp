@@ -6,10 +6,10 @@
 #include <set>
 #include <string_view>
 
-#include "isa/dialects.h"
-#include "isa/instruction_table.h"
-#include "isa/operand_kind.h"
-#include "isa/operand_names.h"
+#include "asmparser/dialects.h"
+#include "mc/instruction_table.h"
+#include "mc/operand_kind.h"
+#include "mc/operand_names.h"
 #include "source/conditionals.h"
 #include "source/macros.h"
 #include "source/statement_processor.h"

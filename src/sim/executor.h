@@ -12,9 +12,9 @@
 #include <cstring>
 #include <utility>
 
-#include "isa/decoder.h"
-#include "isa/operation_facts.h"
-#include "isa/relative_jump.h"
+#include "mc/decoder.h"
+#include "mc/operation_facts.h"
+#include "mc/relative_jump.h"
 #include "sim/bcd.h"
 #include "sim/bus.h"
 #include "sim/data_claims.h"

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "isa/control_flow.h"
-#include "isa/cycles.h"
-#include "isa/operand_kind.h"
+#include "mc/control_flow.h"
+#include "mc/cycles.h"
+#include "mc/operand_kind.h"
 #include "sim/machine_state.h"
 
 namespace hd61700::sim {

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "isa/decoder.h"
-#include "isa/encoding_class.h"
-#include "isa/instruction_table.h"
-#include "isa/operation.h"
+#include "mc/decoder.h"
+#include "mc/encoding_class.h"
+#include "mc/instruction_table.h"
+#include "mc/operation.h"
 
 namespace hd61700::sim {
 

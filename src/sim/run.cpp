@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "isa/encoder.h"
+#include "mc/encoder.h"
 #include "sim/executor.h"
 
 namespace hd61700::sim {

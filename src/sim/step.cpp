@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "isa/instruction_table.h"
+#include "mc/instruction_table.h"
 #include "sim/executor.h"
 
 namespace hd61700::sim {

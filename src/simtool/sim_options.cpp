@@ -1,6 +1,6 @@
 #include "simtool/sim_options.h"
 
-#include "driver/options.h"
+#include "asm/options.h"
 #include "simtool/test_file.h"
 
 namespace hd61700::sim {

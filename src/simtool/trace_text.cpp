@@ -5,7 +5,7 @@
 
 #include "common/text_util.h"
 #include "disasm/instruction_text.h"
-#include "isa/decoder.h"
+#include "mc/decoder.h"
 #include "simtool/memory_fill.h"
 #include "sim/register_names.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "isa/control_flow.h"
+#include "mc/control_flow.h"
 #include "sim/machine_state.h"
 #include "sim/step.h"
 #include "simtool/program_source.h"

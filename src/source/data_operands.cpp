@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/text_util.h"
-#include "isa/operand_recognition.h"
+#include "asmparser/operand_recognition.h"
 
 namespace hd61700 {
 

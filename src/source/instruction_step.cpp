@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "isa/line_assembly.h"
+#include "asmparser/line_assembly.h"
 #include "source/statement_processor.h"
 
 namespace hd61700 {

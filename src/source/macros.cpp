@@ -5,7 +5,7 @@
 #include "common/text_util.h"
 #include "expr/local_names.h"
 #include "expr/symbol_table.h"
-#include "isa/dialects.h"
+#include "asmparser/dialects.h"
 #include "source/conditionals.h"
 #include "source/statement_processor.h"
 

@@ -14,7 +14,7 @@
 #include "common/source_files.h"
 #include "expr/evaluator.h"
 #include "expr/symbol_table.h"
-#include "isa/dialects.h"
+#include "asmparser/dialects.h"
 #include "source/conditionals.h"
 #include "source/include_stack.h"
 #include "source/location_counter.h"

@@ -14,7 +14,7 @@
 
 #include "common/address_space.h"
 #include "common/text_util.h"
-#include "driver/assembler.h"
+#include "asm/assembler.h"
 #include "incbin/bitmap.h"
 #include "loader/loader_formats.h"
 #include "loader/symbol_file.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "disasm/source_text.h"
-#include "driver/assembler.h"
+#include "asm/assembler.h"
 #include "loader/loader_reader.h"
 
 namespace hd61700 {

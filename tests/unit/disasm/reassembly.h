@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "disasm/disassembly.h"
-#include "isa/dialects.h"
+#include "asmparser/dialects.h"
 #include "test_support.h"
 
 namespace hd61700 {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "disasm/source_text.h"
-#include "isa/decoder.h"
-#include "isa/encoder.h"
-#include "isa/instruction_table.h"
-#include "isa/operand_kind.h"
+#include "mc/decoder.h"
+#include "mc/encoder.h"
+#include "mc/instruction_table.h"
+#include "mc/operand_kind.h"
 #include "reassembly.h"
 
 namespace hd61700 {

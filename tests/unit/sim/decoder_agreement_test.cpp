@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "isa/control_flow.h"
-#include "isa/decoder.h"
-#include "isa/encoding_class.h"
-#include "isa/operand_kind.h"
+#include "mc/control_flow.h"
+#include "mc/decoder.h"
+#include "mc/encoding_class.h"
+#include "mc/operand_kind.h"
 #include "sim/form_table.h"
 #include "sim/step.h"
 #include "sim_fixture.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "isa/control_flow.h"
-#include "isa/decoder.h"
-#include "isa/encoding_class.h"
-#include "isa/instruction_table.h"
+#include "mc/control_flow.h"
+#include "mc/decoder.h"
+#include "mc/encoding_class.h"
+#include "mc/instruction_table.h"
 #include "sim/form_table.h"
 #include "sim/run.h"
 #include "sim/step.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "driver/assembly.h"
+#include "asm/assembly.h"
 #include "sim/machine.h"
 
 namespace hd61700 {

@@ -1,0 +1,56 @@
+# No source includes a header of a layer its library does not link: every
+# `#include "LAYER/..."` in src/NAME/ names NAME itself or a library that
+# NAME reaches through the hd61700_subsystem links of CMakeLists.txt. The
+# tools' main files (src/tools/) may include any layer.
+#
+#   cmake -DSOURCE_DIR=... -P layers.cmake
+cmake_minimum_required(VERSION 3.20)
+file(STRINGS "${SOURCE_DIR}/CMakeLists.txt" declarations REGEX "^hd61700_subsystem\\(")
+set(layers)
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE "^hd61700_subsystem\\(([^)]*)\\).*" "\\1" words "${declaration}")
+  string(REPLACE "hd61700_" "" words "${words}")
+  separate_arguments(words)
+  list(POP_FRONT words layer)
+  list(APPEND layers ${layer})
+  set(links_${layer} ${words})
+endforeach()
+
+# What each layer reaches, its own links and theirs, found by widening
+# until nothing is added.
+foreach(layer IN LISTS layers)
+  set(reach_${layer} ${links_${layer}})
+  set(grown TRUE)
+  while(grown)
+    set(grown FALSE)
+    foreach(reached IN LISTS reach_${layer})
+      foreach(further IN LISTS links_${reached})
+        if(NOT further IN_LIST reach_${layer})
+          list(APPEND reach_${layer} ${further})
+          set(grown TRUE)
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+endforeach()
+
+set(faults 0)
+foreach(layer IN LISTS layers)
+  file(GLOB sources "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"[a-z_]+/")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" target "${include}")
+      if(NOT target STREQUAL layer AND NOT target IN_LIST reach_${layer})
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        message("${shown}: ${include}: ${layer} does not link ${target}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} includes cross the layers")
+endif()
+list(LENGTH layers count)
+message("${count} layers, no include crosses them")

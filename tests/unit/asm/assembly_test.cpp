@@ -1,0 +1,214 @@
+// An assembly in-process keeps every result in memory and writes no file.
+
+#include "asm/assembly.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace hd61700 {
+namespace {
+
+class AssemblyTest : public ScratchDirectory {
+ protected:
+  Options OptionsFor(const std::string& source) const {
+    Options options;
+    options.SourceName = WriteFile("prog.asm", source);
+    return options;
+  }
+
+  std::vector<std::string> FilesInDirectory() const {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PathOf("")))) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+
+TEST_F(AssemblyTest, KeepsTheProgramListingSymbolsAndOutputsInMemory) {
+  Options options = OptionsFor(
+      "        ORG &H7000\n"
+      "        START MAIN\n"
+      "MAIN:   LD $1,&H41\n"
+      "        RTN\n");
+  options.WriteRawImage = true;
+  options.SymbolFile = PathOf("prog.sym");
+  const AssemblyResult result = Assemble(options);
+  ASSERT_EQ(result.status, 0) << result.console;
+  EXPECT_EQ(result.start, 0x7000);
+  EXPECT_EQ(result.bytes, (std::vector<uint8_t>{0x42, 0x01, 0x41, 0xF7}));
+  EXPECT_EQ(result.execute, 0x7000);
+  ASSERT_NE(result.symbols.Find("MAIN"), nullptr);
+  EXPECT_EQ(result.symbols.Find("MAIN")->value, 0x7000);
+  EXPECT_NE(result.listing.find("\n00003:7000  420141    MAIN:"), std::string::npos);
+  EXPECT_NE(result.listing.find("ASSEMBLY COMPLETE, NO ERRORS FOUND"), std::string::npos);
+  ASSERT_EQ(result.outputs.size(), 3u);
+  EXPECT_EQ(result.outputs[0].path, PathOf("prog.bas"));
+  EXPECT_EQ(result.outputs[1].content, std::string("\x42\x01\x41\xF7"));
+  EXPECT_EQ(result.outputs[2].path, PathOf("prog.sym"));
+  EXPECT_TRUE(result.diagnostics.empty());
+  EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{"prog.asm"});
+}
+
+TEST_F(AssemblyTest, DiagnosticsAreValuesNamingTheLineAndColumn) {
+  const AssemblyResult result =
+      Assemble(OptionsFor("        ORG &H7000\n"
+                          "        LD $1,NOWHERE\n"));
+  EXPECT_NE(result.status, 0);
+  ASSERT_FALSE(result.diagnostics.empty());
+  const Diagnostic& first = result.diagnostics.front();
+  EXPECT_EQ(first.path, PathOf("prog.asm"));
+  EXPECT_EQ(first.line, 2u);
+  EXPECT_EQ(first.column, 15u);
+  EXPECT_EQ(first.severity, Severity::Error);
+  EXPECT_TRUE(FirstError(result).starts_with(PathOf("prog.asm") + ":2:15: error: "));
+  EXPECT_TRUE(result.outputs.empty());
+  EXPECT_EQ(FilesInDirectory(), std::vector<std::string>{"prog.asm"});
+}
+
+// A host gives the source and the files it includes from memory: nothing of
+// these names exists on disk.
+TEST(AssemblyFromMemory, ReadsTheSourceAndItsIncludesFromTheHost) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "        ORG &H7000\n"
+            "        #INCLUDE (inc.asm)\n"
+            "        #INCLUDE (empty.asm)\n"
+            "        #INCBIN (data.bin)\n");
+  files.Put("inc.asm", "        RTN\n");
+  files.Put("empty.asm", "");
+  files.Put("data.bin", std::string("\x01\x00\x02", 3));
+  Options options;
+  options.SourceName = "main.asm";
+  const AssemblyResult result = Assemble(options, files);
+  ASSERT_EQ(result.status, 0) << result.console;
+  EXPECT_EQ(result.bytes, (std::vector<uint8_t>{0xF7, 0x01, 0x00, 0x02}));
+  EXPECT_EQ(result.filesRead,
+            (std::vector<std::string>{"main.asm", "inc.asm", "empty.asm", "data.bin"}));
+}
+
+TEST(AssemblyFromMemory, AMissingIncludeNamesThePlacesLookedIn) {
+  MemoryFiles files;
+  files.Put("main.asm", "        #INCLUDE (gone.asm)\n");
+  Options options;
+  options.SourceName = "main.asm";
+  const AssemblyResult result = Assemble(options, files);
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(FirstError(result),
+            "main.asm:1:18: error: cannot open include file gone.asm; looked for gone.asm [024]");
+}
+
+AssemblyResult AssembleFromMemory(const MemoryFiles& files, bool indexSource = false) {
+  Options options;
+  options.SourceName = "main.asm";
+  options.IndexSource = indexSource;
+  return Assemble(options, files);
+}
+
+// The offending text "NOWHERE" takes columns 15 to 21.
+TEST(AssemblyFromMemory, ADiagnosticSpansTheOffendingText) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "        ORG &H7000\n"
+            "        LD $1,NOWHERE\n");
+  const AssemblyResult result = AssembleFromMemory(files);
+  ASSERT_FALSE(result.diagnostics.empty());
+  EXPECT_EQ(result.diagnostics.front().column, 15u);
+  EXPECT_EQ(result.diagnostics.front().endColumn, 22u);
+  EXPECT_TRUE(result.diagnostics.front().notes.empty());
+}
+
+// The error's line is the macro's body line; the notes lead from the call
+// in the include file out to the main source's #INCLUDE.
+TEST(AssemblyFromMemory, ADiagnosticNotesWhereItsLineWasCalledAndIncluded) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "        ORG &H7000\n"
+            "USE:    MACRO\n"
+            "        LD $1,NOWHERE\n"
+            "        ENDM\n"
+            "        #INCLUDE (inc.asm)\n");
+  files.Put("inc.asm",
+            "; calls it\n"
+            "        USE\n");
+  const AssemblyResult result = AssembleFromMemory(files);
+  ASSERT_FALSE(result.diagnostics.empty());
+  const Diagnostic& error = result.diagnostics.front();
+  EXPECT_EQ(error.path, "main.asm");
+  EXPECT_EQ(error.line, 3u);
+  EXPECT_EQ(error.message,
+            "undefined symbol NOWHERE (in expansion of macro USE, called from inc.asm:2; in file "
+            "included from main.asm:5)");
+  const std::vector<DiagnosticNote> notes = {{"inc.asm", 2, 0, "macro USE called here"},
+                                             {"main.asm", 5, 0, "inc.asm included here"}};
+  EXPECT_EQ(error.notes, notes);
+}
+
+// A name defined again: the note names the first definition, which for a
+// label only a run that indexes its source has noted.
+TEST(AssemblyFromMemory, ADefinitionMadeTwiceNotesTheFirst) {
+  struct Case {
+    const char* name;
+    const char* source;
+    bool indexSource;
+    ErrorCode code;
+    uint32_t line;
+    std::vector<DiagnosticNote> notes;
+  };
+  const Case cases[] = {
+      {"label",
+       "        ORG &H7000\n"
+       "  HERE: RTN\n"
+       "HERE:   RTN\n",
+       true,
+       ErrorCode::LabelAlreadyDefined,
+       3,
+       {{"main.asm", 2, 3, "first definition of HERE"}}},
+      {"local label",
+       "        ORG &H7000\n"
+       "MAIN:   RTN\n"
+       ".x:     RTN\n"
+       ".x:     RTN\n",
+       true,
+       ErrorCode::LabelAlreadyDefined,
+       4,
+       {{"main.asm", 3, 1, "first definition of MAIN.x"}}},
+      {"label of a run that does not index",
+       "        ORG &H7000\n"
+       "HERE:   RTN\n"
+       "HERE:   RTN\n",
+       false,
+       ErrorCode::LabelAlreadyDefined,
+       3,
+       {}},
+      {"macro",
+       "M:      MACRO\n"
+       "        RTN\n"
+       "        ENDM\n"
+       "M:      MACRO\n"
+       "        ENDM\n",
+       false,
+       ErrorCode::IllegalMacroName,
+       4,
+       {{"main.asm", 1, 0, "first definition of macro M"}}},
+  };
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    const AssemblyResult result = AssembleFromMemory(files, c.indexSource);
+    ASSERT_FALSE(result.diagnostics.empty()) << c.name;
+    const Diagnostic& error = result.diagnostics.front();
+    EXPECT_EQ(error.code, c.code) << c.name;
+    EXPECT_EQ(error.line, c.line) << c.name;
+    EXPECT_EQ(error.notes, c.notes) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace hd61700

@@ -5,15 +5,15 @@
 #include <sstream>
 #include <system_error>
 
-#include "common/address_space.h"
-#include "common/text_util.h"
+#include "asm/dependency_rules.h"
 #include "asm/diagnostics.h"
 #include "asm/error_table.h"
+#include "common/address_space.h"
+#include "common/text_util.h"
 #include "expr/literal.h"
 #include "expr/local_names.h"
 #include "loader/loader_formats.h"
 #include "loader/symbol_file.h"
-#include "asm/dependency_rules.h"
 
 namespace hd61700 {
 

@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "common/error_code.h"
-#include "common/source_files.h"
 #include "asm/diagnostics.h"
 #include "asm/file_names.h"
 #include "asm/final_files.h"
 #include "asm/listing.h"
 #include "asm/options.h"
-#include "asm/source_indexer.h"
-#include "expr/symbol_table.h"
 #include "asm/relocation_list.h"
+#include "asm/source_indexer.h"
+#include "common/error_code.h"
+#include "common/source_files.h"
+#include "expr/symbol_table.h"
 #include "source/statement_processor.h"
 
 namespace hd61700 {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "common/source_files.h"
 #include "asm/diagnostics.h"
 #include "asm/final_files.h"
 #include "asm/options.h"
 #include "asm/source_index.h"
+#include "common/source_files.h"
 #include "expr/symbol_table.h"
 
 namespace hd61700 {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "asm/banner.h"
 #include "common/listing_line.h"
 #include "common/text_util.h"
-#include "asm/banner.h"
 
 namespace hd61700 {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/symbol_table.h"
 #include "asmparser/dialects.h"
+#include "expr/symbol_table.h"
 #include "loader/loader_formats.h"
 
 namespace hd61700 {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "common/text_util.h"
 #include "asmparser/matcher.h"
 #include "asmparser/mnemonic_index.h"
+#include "common/text_util.h"
 #include "mc/operand_kind.h"
 #include "mc/operand_names.h"
 

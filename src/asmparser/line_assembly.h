@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "asmparser/matcher.h"
 #include "common/address_reference.h"
 #include "common/addressing.h"
 #include "common/error_code.h"
 #include "mc/encoder.h"
 #include "mc/instruction.h"
-#include "asmparser/matcher.h"
 
 namespace hd61700 {
 

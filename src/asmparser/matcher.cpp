@@ -3,9 +3,9 @@
 #include <bit>
 #include <string>
 
+#include "asmparser/mnemonic_index.h"
 #include "common/addressing.h"
 #include "mc/instruction_table.h"
-#include "asmparser/mnemonic_index.h"
 
 namespace hd61700 {
 

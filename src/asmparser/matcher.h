@@ -5,11 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "asmparser/dialects.h"
+#include "asmparser/operand_recognition.h"
 #include "common/error_code.h"
 #include "common/fault.h"
 #include "expr/evaluator.h"
-#include "asmparser/dialects.h"
-#include "asmparser/operand_recognition.h"
 
 namespace hd61700 {
 

@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "asmparser/dialects.h"
 #include "common/error_code.h"
 #include "common/fault.h"
 #include "expr/evaluator.h"
-#include "asmparser/dialects.h"
 #include "mc/instruction.h"
 #include "mc/operand_kind.h"
 

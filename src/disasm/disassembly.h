@@ -8,8 +8,8 @@
 
 #include "common/addressing.h"
 #include "disasm/instruction_text.h"
-#include "mc/decoder.h"
 #include "loader/program_image.h"
+#include "mc/decoder.h"
 
 namespace hd61700 {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "asmparser/line_assembly.h"
 #include "common/text_util.h"
 #include "expr/evaluator.h"
-#include "asmparser/line_assembly.h"
 #include "source/data_operands.h"
 #include "source/tokenizer.h"
 

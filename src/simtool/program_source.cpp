@@ -3,11 +3,11 @@
 #include <sstream>
 #include <vector>
 
+#include "asm/assembly.h"
+#include "asm/options.h"
 #include "common/input_file.h"
 #include "common/text_util.h"
 #include "disasm/disassembler_options.h"
-#include "asm/assembly.h"
-#include "asm/options.h"
 #include "loader/loader_formats.h"
 #include "loader/loader_reader.h"
 #include "simtool/input_file.h"

@@ -1,9 +1,9 @@
 #include "simtool/state_file.h"
 
 #include "common/text_util.h"
+#include "sim/register_names.h"
 #include "simtool/json_reader.h"
 #include "simtool/memory_fill.h"
-#include "sim/register_names.h"
 
 namespace hd61700::sim {
 

@@ -6,8 +6,8 @@
 #include "common/text_util.h"
 #include "disasm/instruction_text.h"
 #include "mc/decoder.h"
-#include "simtool/memory_fill.h"
 #include "sim/register_names.h"
+#include "simtool/memory_fill.h"
 
 namespace hd61700::sim {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/text_util.h"
 #include "asmparser/operand_recognition.h"
+#include "common/text_util.h"
 
 namespace hd61700 {
 

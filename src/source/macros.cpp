@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "asmparser/dialects.h"
 #include "common/text_util.h"
 #include "expr/local_names.h"
 #include "expr/symbol_table.h"
-#include "asmparser/dialects.h"
 #include "source/conditionals.h"
 #include "source/statement_processor.h"
 

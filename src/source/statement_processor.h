@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "asmparser/dialects.h"
 #include "common/addressing.h"
 #include "common/error_code.h"
 #include "common/named_code.h"
@@ -14,7 +15,6 @@
 #include "common/source_files.h"
 #include "expr/evaluator.h"
 #include "expr/symbol_table.h"
-#include "asmparser/dialects.h"
 #include "source/conditionals.h"
 #include "source/include_stack.h"
 #include "source/location_counter.h"

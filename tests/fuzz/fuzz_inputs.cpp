@@ -12,9 +12,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "asm/assembler.h"
 #include "common/address_space.h"
 #include "common/text_util.h"
-#include "asm/assembler.h"
 #include "incbin/bitmap.h"
 #include "loader/loader_formats.h"
 #include "loader/symbol_file.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "expr/symbol_table.h"
-#include "mc/operand_kind.h"
 #include "line_assembler.h"
+#include "mc/operand_kind.h"
 
 namespace hd61700 {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "asmparser/matcher.h"
 #include "expr/symbol_table.h"
+#include "line_assembler.h"
 #include "mc/encoder.h"
 #include "mc/encoding_class.h"
 #include "mc/instruction_table.h"
-#include "asmparser/matcher.h"
-#include "line_assembler.h"
 
 namespace hd61700 {
 namespace {

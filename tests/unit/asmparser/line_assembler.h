@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "asmparser/dialects.h"
 #include "common/error_code.h"
 #include "common/pass.h"
 #include "expr/symbol_table.h"
-#include "asmparser/dialects.h"
 #include "test_support.h"
 
 namespace hd61700 {

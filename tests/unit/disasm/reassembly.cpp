@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "disasm/source_text.h"
 #include "asm/assembler.h"
+#include "disasm/source_text.h"
 #include "loader/loader_reader.h"
 
 namespace hd61700 {

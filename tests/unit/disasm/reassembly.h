@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "disasm/disassembly.h"
 #include "asmparser/dialects.h"
+#include "disasm/disassembly.h"
 #include "test_support.h"
 
 namespace hd61700 {

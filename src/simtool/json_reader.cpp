@@ -108,22 +108,29 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   bool start_array(std::size_t /*elements*/) override { return Open(JsonValue::Array); }
   bool end_array() override { return Close(); }
 
-  // nlohmann's message says what it found and what it expected; its position
-  // counts the characters taken, so the error stands on the line the last
-  // of them (or the end of the text) is on.
+  // nlohmann's message says what it found and what it expected; its
+  // position counts the characters read, the offending one last (the end
+  // of the text counts as one), so the error stands on that one's line.
   bool parse_error(std::size_t position, const std::string& /*lastToken*/,
                    const nlohmann::detail::exception& error) override {
-    const std::string_view read = text_.substr(0, std::min(position, text_.size()));
+    const std::string_view read = text_.substr(0, position > 0 ? position - 1 : 0);
     return Fail(1 + static_cast<size_t>(std::count(read.begin(), read.end(), '\n')),
                 WithoutPlace(error.what()));
   }
 
  private:
-  // "[json.exception.parse_error.101] parse error at line 1, column 8: TEXT":
-  // the line comes with the message already.
+  // nlohmann's message without its exception's name, and without the place
+  // the reader gives as its own: "[json.exception.parse_error.101] parse
+  // error at line 1, column 8: TEXT", "[json.exception.out_of_range.406]
+  // TEXT".
   static std::string WithoutPlace(std::string_view message) {
-    const size_t colon = message.find(": ");
-    return std::string(colon == std::string_view::npos ? message : message.substr(colon + 2));
+    if (message.starts_with('[')) {
+      message.remove_prefix(std::min(message.size(), message.find("] ") + 2));
+    }
+    if (message.starts_with("parse error")) {
+      message.remove_prefix(std::min(message.size(), message.find(": ") + 2));
+    }
+    return std::string(message);
   }
 
   // The line of the last character taken; the line feeds before it are

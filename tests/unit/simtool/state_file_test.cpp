@@ -111,6 +111,9 @@ TEST(StateFile, SyntaxErrorsNameTheirLine) {
       {"{\n\"pc\": 01}", 2, "unexpected number literal; expected '}'"},
       {"{\"pc\": 1,\n}", 2, "unexpected '}'; expected string literal"},
       {"{\"a\u0001\": 1}", 1, "control character U+0001"},
+      // A string left open is refused at the line feed that ends its line.
+      {"{\n\"pc: 1,\n\"ix\": 2}", 2, "control character U+000A"},
+      {"{\"pc\": 1E400}", 1, "number overflow"},
       {"{\"pc\"\n\n 1}", 3, "unexpected number literal; expected ':'"},
       // The end of a text whose last line is ended is on the line after it.
       {"{\n\"pc\": 1,\n", 3, "unexpected end of input"},

@@ -41,20 +41,28 @@ std::optional<uint16_t> ParseHexBound(std::string_view text) {
   return ParseNumber(AfterHexPrefix(text).value_or(text), 16);
 }
 
-std::optional<std::string> AddRange(std::string_view value, std::vector<AddressRange>& ranges,
-                                    std::string_view refusal) {
+// The message for an option whose value is missing or bad: "--org needs
+// WHAT".
+std::string Needs(const cli::OptionEntry& entry, std::string_view what) {
+  return std::string(cli::NameOf(entry)) + " needs " + std::string(what);
+}
+
+// Takes the range `value` names into `ranges`; the message when it names
+// none.
+std::optional<std::string> AddRange(const cli::OptionEntry& entry, std::string_view value,
+                                    std::vector<AddressRange>& ranges, std::string_view example) {
   const std::optional<AddressRange> range = ParseAddressRange(value);
   if (!range) {
-    return std::string(refusal);
+    return Needs(entry, "a range of hexadecimal addresses such as " + std::string(example));
   }
   ranges.push_back(*range);
   return std::nullopt;
 }
 
 // Applies one option to `options`; the message when its value is bad.
-std::optional<std::string> ApplyOption(DisassemblerOption option, const std::string& value,
+std::optional<std::string> ApplyOption(const cli::OptionEntry& entry, const std::string& value,
                                        DisassemblerOptions& options) {
-  switch (option) {
+  switch (entry.IdAs<DisassemblerOption>()) {
     case DisassemblerOption::Input:  // an operand, read as a plain argument
       break;
     case DisassemblerOption::Help:
@@ -84,40 +92,38 @@ std::optional<std::string> ApplyOption(DisassemblerOption option, const std::str
     case DisassemblerOption::Org:
       options.org = ParseAddress(value);
       if (!options.org) {
-        return "--org needs an address from 0 to 65535 (decimal, 0x or &H)";
+        return Needs(entry, "an address from 0 to 65535 (decimal, 0x or &H)");
       }
       break;
     case DisassemblerOption::Data:
-      return AddRange(value, options.dataRanges,
-                      "--data needs a range of hexadecimal addresses such as 7100-71FF");
+      return AddRange(entry, value, options.dataRanges, "7100-71FF");
     case DisassemblerOption::Words:
-      return AddRange(value, options.wordTables,
-                      "--words needs a range of hexadecimal addresses such as 7100-711F");
+      return AddRange(entry, value, options.wordTables, "7100-711F");
     case DisassemblerOption::Entry: {
       const std::optional<uint16_t> address = ParseHexAddress(value);
       if (!address) {
-        return "--entry needs a hexadecimal address such as 7000";
+        return Needs(entry, "a hexadecimal address such as 7000");
       }
       options.entries.push_back(*address);
       break;
     }
     case DisassemblerOption::Symbols:
       if (value.empty()) {
-        return "--symbols needs a file name";
+        return Needs(entry, "a file name");
       }
       options.symbolsName = value;
       break;
-    case DisassemblerOption::Program:
-      if (value.empty()) {
-        return "--program needs a program's number (from 1) or name";
-      }
-      options.program = value;
-      break;
     case DisassemblerOption::Output:
       if (value.empty()) {
-        return "-o needs a file name";
+        return Needs(entry, "a file name");
       }
       options.outputName = value;
+      break;
+    case DisassemblerOption::Program:
+      if (value.empty()) {
+        return Needs(entry, "a program's number (from 1) or name");
+      }
+      options.program = value;
       break;
   }
   return std::nullopt;
@@ -128,8 +134,7 @@ std::optional<std::string> ApplyArgument(const cli::Argument& argument,
                                          DisassemblerOptions& options) {
   switch (argument.kind) {
     case cli::Argument::Option:
-      return ApplyOption(argument.option->IdAs<DisassemblerOption>(),
-                         argument.value.value_or(std::string()), options);
+      return ApplyOption(*argument.option, argument.value.value_or(std::string()), options);
     case cli::Argument::Unknown:
       return "unknown option " + argument.text;
     case cli::Argument::Plain:
@@ -185,6 +190,8 @@ ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arg
 }
 
 std::string DisassemblerUsage() {
+  // The synopsis a row each: how the input is read, what is code and data,
+  // what is written and how.
   using enum DisassemblerOption;
   return cli::FormatSynopsis<DisassemblerOption>("usage: hd61700dis", kDisassemblerOptions,
                                                  {{Org, Word, Raw, Program},

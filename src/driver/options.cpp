@@ -14,23 +14,6 @@ namespace {
 constexpr size_t kMaxArguments = 15;
 constexpr size_t kMaxDefinitionText = 16;
 
-// --help: this, the conventional options from kAssemblerOptions, their
-// texts from this column on, then the classic options.
-constexpr std::string_view kUsageStart =
-    "Usage: hd61700asm SOURCE [options] [NAME=VALUE ...]\n"
-    "The options below may stand anywhere; the first other argument is the source.\n";
-constexpr size_t kHelpColumn = 20;
-constexpr std::string_view kClassicUsage =
-    "Classic options, after the source, all lower or all upper case:\n"
-    "  /ai /kc /eu       mnemonic dialect at the start of each pass (AI by default)\n"
-    "  /w                word addressing\n"
-    "  /r                also write the relocation list NAME.roc (not with /w)\n"
-    "  /tab              lay the listing out with tab characters\n"
-    "  /n                start with LEVEL 0\n"
-    "  /p /q /s          loader file .pbf, .ql or .pas instead of .bas\n"
-    "  /o NAME           program name announced in the loader file\n"
-    "  /set NAME=VALUE   define a symbol; NAME=VALUE alone does the same\n";
-
 enum class Flag { Ai, Kc, Eu, Word, Relocation, Tab, LevelZero, Format, ProgramName, Set };
 
 struct OptionForm {
@@ -70,6 +53,23 @@ constexpr auto OptionTable = [] {
   }
   return table;
 }();
+
+// --help: this, the conventional options from kAssemblerOptions, their
+// texts from this column on, then the classic options.
+constexpr std::string_view kUsageStart =
+    "Usage: hd61700asm SOURCE [options] [NAME=VALUE ...]\n"
+    "The options below may stand anywhere; the first other argument is the source.\n";
+constexpr size_t kHelpColumn = 20;
+constexpr std::string_view kClassicUsage =
+    "Classic options, after the source, all lower or all upper case:\n"
+    "  /ai /kc /eu       mnemonic dialect at the start of each pass (AI by default)\n"
+    "  /w                word addressing\n"
+    "  /r                also write the relocation list NAME.roc (not with /w)\n"
+    "  /tab              lay the listing out with tab characters\n"
+    "  /n                start with LEVEL 0\n"
+    "  /p /q /s          loader file .pbf, .ql or .pas instead of .bas\n"
+    "  /o NAME           program name announced in the loader file\n"
+    "  /set NAME=VALUE   define a symbol; NAME=VALUE alone does the same\n";
 
 const OptionForm* FindOption(std::string_view argument) {
   for (const OptionForm& option : OptionTable) {

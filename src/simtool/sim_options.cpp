@@ -73,49 +73,54 @@ class SimArgumentReader {
     }
     const cli::OptionEntry& entry = *argument.option;
     if (cli::NeedsValue(entry) && argument.value->empty()) {
-      return Fail(std::string(cli::NameOf(entry)) + " needs a value");
+      return Needs(entry, "a value");
     }
-    return ApplyOption(entry.IdAs<SimulatorOption>(), argument.value);
+    return ApplyOption(entry, argument.value);
+  }
+
+  // Fails for an option whose value is missing or bad: "--steps needs WHAT".
+  bool Needs(const cli::OptionEntry& entry, std::string_view what) {
+    return Fail(std::string(cli::NameOf(entry)) + " needs " + std::string(what));
   }
 
   // --test takes the plain arguments after it, up to the next option of
   // either tool.
-  bool ReadTestFiles() {
+  bool ReadTestFiles(const cli::OptionEntry& entry) {
     while (next_ < arguments_.size() && arguments_[next_].kind == cli::Argument::Plain &&
            !IsAnyOption(arguments_[next_].text)) {
       options_.testFiles.push_back(arguments_[next_++].text);
     }
-    return !options_.testFiles.empty() || Fail("--test needs at least one file");
+    return !options_.testFiles.empty() || Needs(entry, "at least one file");
   }
 
   // --trace alone traces to standard output.
-  bool ReadTrace(const std::optional<std::string>& file) {
+  bool ReadTrace(const cli::OptionEntry& entry, const std::optional<std::string>& file) {
     options_.trace = true;
     options_.traceFile = file.value_or(std::string());
-    return !file || !file->empty() || Fail("--trace= needs a file name");
+    return !file || !file->empty() || Fail(std::string(cli::NameOf(entry)) + "= needs a file name");
   }
 
-  bool ReadLoad(const std::string& text) {
+  bool ReadLoad(const cli::OptionEntry& entry, const std::string& text) {
     const size_t at = text.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 == text.size()) {
-      return Fail("--load needs FILE@ADDR");
+      return Needs(entry, "FILE@ADDR");
     }
     options_.loads.push_back({text.substr(0, at), text.substr(at + 1)});
     return true;
   }
 
-  bool ReadSteps(const std::string& text) {
+  bool ReadSteps(const cli::OptionEntry& entry, const std::string& text) {
     const std::optional<uint64_t> steps = ParseCount(text);
     if (!steps || *steps == 0) {
-      return Fail("--steps needs a count of instructions from 1 on, in decimal");
+      return Needs(entry, "a count of instructions from 1 on, in decimal");
     }
     options_.steps = *steps;
     return true;
   }
 
   // `value` is there, not empty, for an option that takes one.
-  bool ApplyOption(SimulatorOption option, const std::optional<std::string>& value) {
-    switch (option) {
+  bool ApplyOption(const cli::OptionEntry& entry, const std::optional<std::string>& value) {
+    switch (entry.IdAs<SimulatorOption>()) {
       case SimulatorOption::Help:
         options_.help = true;
         return true;
@@ -132,13 +137,13 @@ class SimArgumentReader {
         options_.wordMode = true;
         return true;
       case SimulatorOption::Test:
-        return ReadTestFiles();
+        return ReadTestFiles(entry);
       case SimulatorOption::Trace:
-        return ReadTrace(value);
+        return ReadTrace(entry, value);
       case SimulatorOption::Load:
-        return ReadLoad(*value);
+        return ReadLoad(entry, *value);
       case SimulatorOption::Steps:
-        return ReadSteps(*value);
+        return ReadSteps(entry, *value);
       case SimulatorOption::Org:
         options_.org = *value;
         return true;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "test_support.h"
+
 namespace hd61700::cli {
 namespace {
 
@@ -27,16 +29,6 @@ static_assert(IsWellFormedTable(kTried));
 // "/o" owns the argument after it, as the assembler's classic option does.
 bool OwnsNext(std::string_view argument) {
   return argument == "/o";
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  while (!line.empty()) {
-    const size_t blank = line.find(' ');
-    words.push_back(line.substr(0, blank));
-    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
-  }
-  return words;
 }
 
 // The arguments read, one word each: "NAME" for an option without a value,

@@ -135,8 +135,8 @@ struct Argument {
   enum Kind : uint8_t { Option, Plain, Unknown };
   Kind kind = Plain;
   const OptionEntry* option = nullptr;  // of an Option
-  // Of an Option: its value, empty when the command line ends before it;
-  // none for a switch and for --trace without "=FILE".
+  // Of an Option: its value, empty when it is written empty or the command
+  // line ends before it; none for a switch and for --trace without "=FILE".
   std::optional<std::string> value;
   std::string text;  // of a Plain or Unknown argument: as written
 };
@@ -166,20 +166,15 @@ std::string OptionLabel(const OptionEntry& entry);
 // reaches that far), each further line of it indented to `column`.
 std::string FormatOptionList(std::span<const OptionEntry> table, size_t column);
 
-// A synopsis: `start` ("usage: hd61700dis"), then one row after another of
-// the options named by `rows`, each in brackets ("[--org ADDR]", an Each
-// option's followed by "..."), an operand bare; each row after the first
-// starts under the first option.
-template <typename Id>
-std::string FormatSynopsis(std::string_view start, std::span<const OptionEntry> table,
-                           std::initializer_list<std::initializer_list<Id>> rows);
-
 // The entry with `id`, or none.
 const OptionEntry* FindEntry(std::span<const OptionEntry> table, uint8_t id);
 
 // "[--org ADDR]", "[--entry ADDR]...", "INPUT": one option of a synopsis.
 std::string SynopsisItem(const OptionEntry& entry);
 
+// A synopsis: `start` ("usage: hd61700dis"), then one row after another of
+// the options named by `rows`, each as SynopsisItem shows it; each row
+// after the first starts under the first option.
 template <typename Id>
 std::string FormatSynopsis(std::string_view start, std::span<const OptionEntry> table,
                            std::initializer_list<std::initializer_list<Id>> rows) {

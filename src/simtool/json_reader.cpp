@@ -124,11 +124,13 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   // error at line 1, column 8: TEXT", "[json.exception.out_of_range.406]
   // TEXT".
   static std::string WithoutPlace(std::string_view message) {
-    if (message.starts_with('[')) {
-      message.remove_prefix(std::min(message.size(), message.find("] ") + 2));
+    const size_t name = message.find("] ");
+    if (message.starts_with('[') && name != std::string_view::npos) {
+      message.remove_prefix(name + 2);
     }
-    if (message.starts_with("parse error")) {
-      message.remove_prefix(std::min(message.size(), message.find(": ") + 2));
+    const size_t place = message.find(": ");
+    if (message.starts_with("parse error") && place != std::string_view::npos) {
+      message.remove_prefix(place + 2);
     }
     return std::string(message);
   }

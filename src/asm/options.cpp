@@ -4,6 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "cli/option_table.h"
+#include "asm/assembler_option_table.h"
+
 namespace hd61700 {
 
 namespace {
@@ -51,6 +54,23 @@ constexpr auto OptionTable = [] {
   return table;
 }();
 
+// --help: this, the conventional options from kAssemblerOptions, their
+// texts from this column on, then the classic options.
+constexpr std::string_view kUsageStart =
+    "Usage: hd61700asm SOURCE [options] [NAME=VALUE ...]\n"
+    "The options below may stand anywhere; the first other argument is the source.\n";
+constexpr size_t kHelpColumn = 20;
+constexpr std::string_view kClassicUsage =
+    "Classic options, after the source, all lower or all upper case:\n"
+    "  /ai /kc /eu       mnemonic dialect at the start of each pass (AI by default)\n"
+    "  /w                word addressing\n"
+    "  /r                also write the relocation list NAME.roc (not with /w)\n"
+    "  /tab              lay the listing out with tab characters\n"
+    "  /n                start with LEVEL 0\n"
+    "  /p /q /s          loader file .pbf, .ql or .pas instead of .bas\n"
+    "  /o NAME           program name announced in the loader file\n"
+    "  /set NAME=VALUE   define a symbol; NAME=VALUE alone does the same\n";
+
 const OptionForm* FindOption(std::string_view argument) {
   for (const OptionForm& option : OptionTable) {
     if (argument == option.lower || argument == option.upper) {
@@ -85,70 +105,6 @@ bool AddDefinition(std::string_view text, Options& options, std::ostream& consol
   return true;
 }
 
-// The options of today's build tools, beside the classic "/x" forms. A
-// single-letter option takes its value attached ("-Iinc") or as the next
-// argument; a long one as "--out-dir=DIR" or the next argument.
-enum class Conventional : uint8_t {
-  Help,
-  Version,
-  Quiet,
-  RawImage,
-  IncludeDirectory,
-  Define,
-  DependencyFile,
-  OutputDirectory,
-  SymbolFile,
-  KeepGoing,
-  NoWarnings,
-};
-
-struct ConventionalForm {
-  std::string_view name;
-  bool takesValue;
-  Conventional option;
-};
-
-constexpr std::array<ConventionalForm, 14> ConventionalTable{{
-    {"-h", false, Conventional::Help},
-    {"--help", false, Conventional::Help},
-    {"--version", false, Conventional::Version},
-    {"-q", false, Conventional::Quiet},
-    {"--quiet", false, Conventional::Quiet},
-    {"--bin", false, Conventional::RawImage},
-    {"-I", true, Conventional::IncludeDirectory},
-    {"-D", true, Conventional::Define},
-    {"-M", true, Conventional::DependencyFile},
-    {"--out-dir", true, Conventional::OutputDirectory},
-    {"--symbols", true, Conventional::SymbolFile},
-    {"-k", false, Conventional::KeepGoing},
-    {"--keep-going", false, Conventional::KeepGoing},
-    {"-w", false, Conventional::NoWarnings},
-}};
-
-struct ConventionalMatch {
-  const ConventionalForm* form = nullptr;
-  std::optional<std::string_view> attachedValue;
-};
-
-ConventionalMatch FindConventional(std::string_view argument) {
-  for (const ConventionalForm& form : ConventionalTable) {
-    if (argument == form.name) {
-      return {&form, std::nullopt};
-    }
-    if (!form.takesValue || !argument.starts_with(form.name)) {
-      continue;
-    }
-    const std::string_view rest = argument.substr(form.name.size());
-    if (!form.name.starts_with("--")) {
-      return {&form, rest};
-    }
-    if (rest.starts_with('=')) {
-      return {&form, rest.substr(1)};
-    }
-  }
-  return {};
-}
-
 // "/o" and "/set" own the next argument, whatever it looks like.
 bool TakesClassicValue(std::string_view argument) {
   const OptionForm* option = FindOption(argument);
@@ -164,40 +120,40 @@ std::string DefinitionText(std::string_view value) {
   return text;
 }
 
-void ApplyConventional(Conventional option, std::string_view value, Options& options,
+void ApplyConventional(AssemblerOption option, std::string_view value, Options& options,
                        std::vector<std::string>& definitions) {
   switch (option) {
-    case Conventional::Help:
+    case AssemblerOption::Help:
       options.Action = Request::ShowUsage;
       break;
-    case Conventional::Version:
+    case AssemblerOption::Version:
       options.Action = Request::ShowVersion;
       break;
-    case Conventional::Quiet:
+    case AssemblerOption::Quiet:
       options.Quiet = true;
       break;
-    case Conventional::RawImage:
+    case AssemblerOption::RawImage:
       options.WriteRawImage = true;
       break;
-    case Conventional::IncludeDirectory:
+    case AssemblerOption::IncludeDirectory:
       options.IncludeDirectories.emplace_back(value);
       break;
-    case Conventional::Define:
+    case AssemblerOption::Define:
       definitions.push_back(DefinitionText(value));
       break;
-    case Conventional::DependencyFile:
+    case AssemblerOption::DependencyFile:
       options.DependencyFile = std::string(value);
       break;
-    case Conventional::OutputDirectory:
+    case AssemblerOption::OutputDirectory:
       options.OutputDirectory = std::string(value);
       break;
-    case Conventional::SymbolFile:
+    case AssemblerOption::SymbolFile:
       options.SymbolFile = std::string(value);
       break;
-    case Conventional::KeepGoing:
+    case AssemblerOption::KeepGoing:
       options.KeepGoing = true;
       break;
-    case Conventional::NoWarnings:
+    case AssemblerOption::NoWarnings:
       options.NoWarnings = true;
       break;
   }
@@ -289,65 +245,33 @@ bool IsClassicOption(std::string_view argument) {
   return FindOption(argument) != nullptr;
 }
 
-std::string_view UsageText() {
-  return "Usage: hd61700asm SOURCE [options] [NAME=VALUE ...]\n"
-         "The options below may stand anywhere; the first other argument is the source.\n"
-         "  -I DIR            look for #INCLUDE and #INCBIN files in DIR (repeatable)\n"
-         "  -D NAME[=VALUE]   define a symbol (NAME alone is NAME=1)\n"
-         "  --bin             also write the raw image NAME.bin\n"
-         "  --out-dir DIR     write every output file into DIR\n"
-         "  -M FILE           write a make dependency file\n"
-         "  --symbols FILE    write every symbol with its value and kind\n"
-         "  -k, --keep-going  go on after a failing line and report every one;\n"
-         "                    the run still fails and writes no loader file\n"
-         "  -w                no warnings on standard error\n"
-         "  -q, --quiet       no banner and no progress lines\n"
-         "  -h, --help        show this text\n"
-         "  --version         show the name and revision\n"
-         "Classic options, after the source, all lower or all upper case:\n"
-         "  /ai /kc /eu       mnemonic dialect at the start of each pass (AI by default)\n"
-         "  /w                word addressing\n"
-         "  /r                also write the relocation list NAME.roc (not with /w)\n"
-         "  /tab              lay the listing out with tab characters\n"
-         "  /n                start with LEVEL 0\n"
-         "  /p /q /s          loader file .pbf, .ql or .pas instead of .bas\n"
-         "  /o NAME           program name announced in the loader file\n"
-         "  /set NAME=VALUE   define a symbol; NAME=VALUE alone does the same\n";
+std::string UsageText() {
+  return std::string(kUsageStart) + cli::FormatOptionList(kAssemblerOptions, kHelpColumn) +
+         std::string(kClassicUsage);
 }
 
 std::optional<Options> ParseCommandLine(std::span<const std::string_view> arguments,
                                         std::ostream& console) {
+  const cli::ArgumentReading reading =
+      cli::ReadArguments(kAssemblerOptions, arguments, TakesClassicValue);
+  if (!reading.error.empty()) {
+    console << "Invalid Parameters. " << reading.error << "\n";
+    return std::nullopt;
+  }
   Options options;
   std::vector<std::string_view> classic;
   std::vector<std::string> definitions;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const bool hasNext = i + 1 < arguments.size();
-    if (TakesClassicValue(argument)) {
-      classic.push_back(argument);
-      if (hasNext) {
-        classic.push_back(arguments[++i]);
-      }
+  for (const cli::Argument& argument : reading.arguments) {
+    if (argument.kind != cli::Argument::Option) {
+      classic.push_back(argument.text);
       continue;
     }
-    const ConventionalMatch match = FindConventional(argument);
-    if (match.form == nullptr) {
-      classic.push_back(argument);
-      continue;
+    const std::string_view value = argument.value ? *argument.value : std::string_view();
+    if (cli::NeedsValue(*argument.option) && value.empty()) {
+      console << "Invalid Parameters. " << cli::NameOf(*argument.option) << " needs a value.\n";
+      return std::nullopt;
     }
-    std::string_view value;
-    if (match.form->takesValue) {
-      if (match.attachedValue) {
-        value = *match.attachedValue;
-      } else if (hasNext) {
-        value = arguments[++i];
-      }
-      if (value.empty()) {
-        console << "Invalid Parameters. " << match.form->name << " needs a value.\n";
-        return std::nullopt;
-      }
-    }
-    ApplyConventional(match.form->option, value, options, definitions);
+    ApplyConventional(argument.option->IdAs<AssemblerOption>(), value, options, definitions);
     if (options.Action != Request::Assemble) {
       return options;
     }

@@ -52,13 +52,14 @@ struct Options {
 bool IsClassicOption(std::string_view argument);
 
 // The text --help prints.
-std::string_view UsageText();
+std::string UsageText();
 
-// Reads the arguments after the program name. The conventional options
-// ("-I DIR", "--bin", ...) are taken out first, wherever they stand; the
-// rest is the classic command line: the source, then "/x" options and
-// definitions. On a bad command line prints its message and returns
-// nothing (the process then exits with status 1).
+// Reads the arguments after the program name. The conventional options of
+// kAssemblerOptions ("-I DIR", "--bin", ...) are taken out first, wherever
+// they stand; the rest is the classic command line: the source, then "/x"
+// options and definitions ("/o" and "/set" own the argument after them,
+// whatever it looks like). On a bad command line prints its message and
+// returns nothing (the process then exits with status 1).
 std::optional<Options> ParseCommandLine(std::span<const std::string_view> arguments,
                                         std::ostream& console);
 

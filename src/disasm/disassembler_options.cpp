@@ -2,13 +2,18 @@
 
 #include <charconv>
 
+#include "cli/option_table.h"
 #include "common/text_util.h"
+#include "disasm/disassembler_option_table.h"
 
 namespace hd61700 {
 
 namespace {
 
 constexpr uint32_t kMaxAddress = 0xFFFF;
+
+// --help writes the options' texts from this column on.
+constexpr size_t kHelpColumn = 21;
 
 std::optional<uint16_t> ParseNumber(std::string_view text, int base) {
   if (text.empty()) {
@@ -36,149 +41,114 @@ std::optional<uint16_t> ParseHexBound(std::string_view text) {
   return ParseNumber(AfterHexPrefix(text).value_or(text), 16);
 }
 
-// The value of an option written "--name VALUE" or "--name=VALUE".
-struct OptionValue {
-  bool matched = false;
-  std::optional<std::string_view> value;
-};
+// The message for an option whose value is missing or bad: "--org needs
+// WHAT".
+std::string Needs(const cli::OptionEntry& entry, std::string_view what) {
+  return std::string(cli::NameOf(entry)) + " needs " + std::string(what);
+}
 
-class ArgumentReader {
- public:
-  explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
-
-  ParsedArguments Read() {
-    DisassemblerOptions options;
-    while (next_ < arguments_.size()) {
-      const std::string_view argument = arguments_[next_++];
-      if (!ReadOne(argument, options)) {
-        return {std::nullopt, error_};
-      }
-    }
-    if (options.inputName.empty() && !options.help && !options.version) {
-      return {std::nullopt, "no input file given"};
-    }
-    return {options, {}};
+// Takes the range `value` names into `ranges`; the message when it names
+// none.
+std::optional<std::string> AddRange(const cli::OptionEntry& entry, std::string_view value,
+                                    std::vector<AddressRange>& ranges, std::string_view example) {
+  const std::optional<AddressRange> range = ParseAddressRange(value);
+  if (!range) {
+    return Needs(entry, "a range of hexadecimal addresses such as " + std::string(example));
   }
+  ranges.push_back(*range);
+  return std::nullopt;
+}
 
- private:
-  bool Fail(std::string message) {
-    error_ = std::move(message);
-    return false;
-  }
-
-  OptionValue ValueOf(std::string_view argument, std::string_view name) {
-    if (argument == name) {
-      if (next_ >= arguments_.size()) {
-        return {true, std::nullopt};
-      }
-      return {true, arguments_[next_++]};
-    }
-    if (name.starts_with("--") && argument.starts_with(name) && argument.size() > name.size() &&
-        argument[name.size()] == '=') {
-      return {true, argument.substr(name.size() + 1)};
-    }
-    return {};
-  }
-
-  bool ReadOne(std::string_view argument, DisassemblerOptions& options) {
-    if (argument == "--help" || argument == "-h") {
+// Applies one option to `options`; the message when its value is bad.
+std::optional<std::string> ApplyOption(const cli::OptionEntry& entry, const std::string& value,
+                                       DisassemblerOptions& options) {
+  switch (entry.IdAs<DisassemblerOption>()) {
+    case DisassemblerOption::Input:  // an operand, read as a plain argument
+      break;
+    case DisassemblerOption::Help:
       options.help = true;
-      return true;
-    }
-    if (argument == "--version") {
+      break;
+    case DisassemblerOption::Version:
       options.version = true;
-      return true;
-    }
-    if (argument == "--listing") {
+      break;
+    case DisassemblerOption::Listing:
       options.listing = true;
-      return true;
-    }
-    if (argument == "--word") {
+      break;
+    case DisassemblerOption::Word:
       options.wordMode = true;
-      return true;
-    }
-    if (argument == "--raw") {
+      break;
+    case DisassemblerOption::Raw:
       options.raw = true;
-      return true;
-    }
-    if (argument == "--linear") {
+      break;
+    case DisassemblerOption::Linear:
       options.linear = true;
-      return true;
-    }
-    if (argument == "--no-data-labels") {
+      break;
+    case DisassemblerOption::NoDataLabels:
       options.dataLabels = false;
-      return true;
-    }
-    if (argument == "-v" || argument == "--verbose") {
+      break;
+    case DisassemblerOption::Verbose:
       options.verbose = true;
-      return true;
-    }
-    if (const OptionValue org = ValueOf(argument, "--org"); org.matched) {
-      options.org = org.value ? ParseAddress(*org.value) : std::nullopt;
-      return options.org || Fail("--org needs an address from 0 to 65535 (decimal, 0x or &H)");
-    }
-    if (const OptionValue data = ValueOf(argument, "--data"); data.matched) {
-      const std::optional<AddressRange> range =
-          data.value ? ParseAddressRange(*data.value) : std::nullopt;
-      if (!range) {
-        return Fail("--data needs a range of hexadecimal addresses such as 7100-71FF");
+      break;
+    case DisassemblerOption::Org:
+      options.org = ParseAddress(value);
+      if (!options.org) {
+        return Needs(entry, "an address from 0 to 65535 (decimal, 0x or &H)");
       }
-      options.dataRanges.push_back(*range);
-      return true;
-    }
-    if (const OptionValue words = ValueOf(argument, "--words"); words.matched) {
-      const std::optional<AddressRange> range =
-          words.value ? ParseAddressRange(*words.value) : std::nullopt;
-      if (!range) {
-        return Fail("--words needs a range of hexadecimal addresses such as 7100-711F");
-      }
-      options.wordTables.push_back(*range);
-      return true;
-    }
-    if (const OptionValue entry = ValueOf(argument, "--entry"); entry.matched) {
-      const std::optional<uint16_t> address =
-          entry.value ? ParseHexAddress(*entry.value) : std::nullopt;
+      break;
+    case DisassemblerOption::Data:
+      return AddRange(entry, value, options.dataRanges, "7100-71FF");
+    case DisassemblerOption::Words:
+      return AddRange(entry, value, options.wordTables, "7100-711F");
+    case DisassemblerOption::Entry: {
+      const std::optional<uint16_t> address = ParseHexAddress(value);
       if (!address) {
-        return Fail("--entry needs a hexadecimal address such as 7000");
+        return Needs(entry, "a hexadecimal address such as 7000");
       }
       options.entries.push_back(*address);
-      return true;
+      break;
     }
-    if (const OptionValue symbols = ValueOf(argument, "--symbols"); symbols.matched) {
-      if (!symbols.value || symbols.value->empty()) {
-        return Fail("--symbols needs a file name");
+    case DisassemblerOption::Symbols:
+      if (value.empty()) {
+        return Needs(entry, "a file name");
       }
-      options.symbolsName = std::string(*symbols.value);
-      return true;
-    }
-    if (const OptionValue program = ValueOf(argument, "--program"); program.matched) {
-      if (!program.value || program.value->empty()) {
-        return Fail("--program needs a program's number (from 1) or name");
+      options.symbolsName = value;
+      break;
+    case DisassemblerOption::Output:
+      if (value.empty()) {
+        return Needs(entry, "a file name");
       }
-      options.program = std::string(*program.value);
-      return true;
-    }
-    if (const OptionValue output = ValueOf(argument, "-o"); output.matched) {
-      if (!output.value || output.value->empty()) {
-        return Fail("-o needs a file name");
+      options.outputName = value;
+      break;
+    case DisassemblerOption::Program:
+      if (value.empty()) {
+        return Needs(entry, "a program's number (from 1) or name");
       }
-      options.outputName = std::string(*output.value);
-      return true;
-    }
-    if (argument.size() > 1 && argument.starts_with('-')) {
-      return Fail("unknown option " + std::string(argument));
-    }
-    if (!options.inputName.empty()) {
-      return Fail("more than one input file given");
-    }
-    options.inputName = std::string(argument);
-    return !options.inputName.empty() || Fail("the input file name is empty");
+      options.program = value;
+      break;
   }
+  return std::nullopt;
+}
 
-  std::span<const std::string_view> arguments_;
-  size_t next_ = 0;
-  std::string error_;
-};
+// The message when `argument` cannot be taken.
+std::optional<std::string> ApplyArgument(const cli::Argument& argument,
+                                         DisassemblerOptions& options) {
+  switch (argument.kind) {
+    case cli::Argument::Option:
+      return ApplyOption(*argument.option, argument.value.value_or(std::string()), options);
+    case cli::Argument::Unknown:
+      return "unknown option " + argument.text;
+    case cli::Argument::Plain:
+      if (!options.inputName.empty()) {
+        return "more than one input file given";
+      }
+      if (argument.text.empty()) {
+        return "the input file name is empty";
+      }
+      options.inputName = argument.text;
+      break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -203,36 +173,32 @@ std::optional<AddressRange> ParseAddressRange(std::string_view text) {
 }
 
 ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arguments) {
-  return ArgumentReader(arguments).Read();
+  const cli::ArgumentReading reading = cli::ReadArguments(kDisassemblerOptions, arguments);
+  if (!reading.error.empty()) {
+    return {std::nullopt, reading.error};
+  }
+  DisassemblerOptions options;
+  for (const cli::Argument& argument : reading.arguments) {
+    if (std::optional<std::string> error = ApplyArgument(argument, options)) {
+      return {std::nullopt, std::move(*error)};
+    }
+  }
+  if (options.inputName.empty() && !options.help && !options.version) {
+    return {std::nullopt, "no input file given"};
+  }
+  return {std::move(options), {}};
 }
 
-std::string_view DisassemblerUsage() {
-  return "usage: hd61700dis [--org ADDR] [--word] [--raw] [--program N|NAME]\n"
-         "                  [--entry ADDR]... [--data FIRST-LAST]... [--words FIRST-LAST]...\n"
-         "                  [--linear] [--no-data-labels] [-o FILE] [--symbols FILE]\n"
-         "                  [--listing] [-v] INPUT\n"
-         "  INPUT              a loader file (.bas, .pbf, .ql, .pas) or a raw binary\n"
-         "  --org ADDR         load address of a raw binary or a .pas block (default 0);\n"
-         "                     decimal, or hexadecimal after 0x or &H\n"
-         "  --raw              read INPUT as a raw binary, whatever its name and content\n"
-         "  --program N|NAME   the program to disassemble from a loader file holding\n"
-         "                     several, by number (from 1) or name (default: the first)\n"
-         "  --word             addresses, --org's too, count 16-bit words (programs\n"
-         "                     assembled with /w); a loader header that counts words\n"
-         "                     is read so without it\n"
-         "  --entry ADDR       a hexadecimal address where code starts (repeatable)\n"
-         "  --data FIRST-LAST  hexadecimal addresses to write as DB (repeatable)\n"
-         "  --words FIRST-LAST a table of 16-bit addresses, written as DW with labels;\n"
-         "                     the addresses it holds are code unless --data names them\n"
-         "  --linear           decode every byte in turn instead of following the code\n"
-         "  --no-data-labels   keep the addresses that LDW, PRE and the like load as numbers\n"
-         "  --symbols FILE     names, code and data ranges and entry points from a\n"
-         "                     symbol file (as hd61700asm --symbols writes it)\n"
-         "  -o FILE            write the source to FILE instead of standard output\n"
-         "  --listing          show the assembler's listing columns instead of comments\n"
-         "  -v, --verbose      say on standard error what was found as code and as data\n"
-         "  -h, --help         show this text\n"
-         "  --version          show the name and revision\n";
+std::string DisassemblerUsage() {
+  // The synopsis a row each: how the input is read, what is code and data,
+  // what is written and how.
+  using enum DisassemblerOption;
+  return cli::FormatSynopsis<DisassemblerOption>("usage: hd61700dis", kDisassemblerOptions,
+                                                 {{Org, Word, Raw, Program},
+                                                  {Entry, Data, Words},
+                                                  {Linear, NoDataLabels, Output, Symbols},
+                                                  {Listing, Verbose, Input}}) +
+         cli::FormatOptionList(kDisassemblerOptions, kHelpColumn);
 }
 
 }  // namespace hd61700

@@ -36,7 +36,8 @@ struct ParsedArguments {
   std::string error;  // when there are no options
 };
 
-// Reads the arguments after the program name.
+// Reads the arguments after the program name: the options of
+// kDisassemblerOptions, anywhere, and the input.
 ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arguments);
 
 // An address in decimal, or hexadecimal after "0x" or "&H" (either case),
@@ -52,6 +53,6 @@ std::optional<uint16_t> ParseHexAddress(std::string_view text);
 std::optional<AddressRange> ParseAddressRange(std::string_view text);
 
 // The usage text printed with --help and after a command-line error.
-std::string_view DisassemblerUsage();
+std::string DisassemblerUsage();
 
 }  // namespace hd61700

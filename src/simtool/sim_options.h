@@ -47,13 +47,14 @@ struct ParsedSimOptions {
   std::string error;  // when there are none
 };
 
-// Reads the arguments after the program name: options may stand anywhere;
-// the first other argument is PROGRAM, the rest are the assembler's
-// classic options. --test takes every following argument up to the next
-// option of either tool (a word starting with "-", a classic "/x" option or
-// NAME=VALUE).
+// Reads the arguments after the program name: the options of
+// kSimulatorOptions may stand anywhere; the first other argument is
+// PROGRAM, the rest are the assembler's classic options. --test takes
+// every following argument up to the next option of either tool (a word
+// starting with "-", a classic "/x" option or NAME=VALUE).
 ParsedSimOptions ParseSimOptions(std::span<const std::string_view> arguments);
 
-std::string_view SimUsage();
+// The usage text printed with --help and after a command-line error.
+std::string SimUsage();
 
 }  // namespace hd61700::sim

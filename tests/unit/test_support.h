@@ -22,6 +22,17 @@ inline void PrintTo(ErrorCode code, std::ostream* out) {
   *out << static_cast<int>(code);
 }
 
+// The arguments of a command line written with one blank between them.
+inline std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    const size_t blank = line.find(' ');
+    words.push_back(line.substr(0, blank));
+    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  }
+  return words;
+}
+
 // Gives each test a fresh directory of its own for the files it reads and
 // writes, removed afterwards.
 class ScratchDirectory : public ::testing::Test {

@@ -8,18 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "test_support.h"
+
 namespace hd61700 {
 namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  while (!line.empty()) {
-    const size_t blank = line.find(' ');
-    words.push_back(line.substr(0, blank));
-    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
-  }
-  return words;
-}
 
 // A command line that is refused, and the message it gets.
 struct RefusedCase {

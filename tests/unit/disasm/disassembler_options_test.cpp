@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
+#include "disasm/disassembler_option_table.h"
+
 namespace hd61700 {
 namespace {
 
@@ -111,6 +114,18 @@ TEST(DisassemblerOptions, BadCommandLinesSayWhatIsWrong) {
     const ParsedArguments parsed = Parse(c.arguments);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+// The synopsis at the top of the usage shows every option but -h and
+// --version, as the option list below it does.
+TEST(DisassemblerOptions, UsageSynopsisShowsEveryOption) {
+  const std::string usage = DisassemblerUsage();
+  for (const cli::OptionEntry& entry : kDisassemblerOptions) {
+    const DisassemblerOption option = entry.IdAs<DisassemblerOption>();
+    if (option != DisassemblerOption::Help && option != DisassemblerOption::Version) {
+      EXPECT_NE(usage.find(cli::SynopsisItem(entry)), std::string::npos) << entry.help;
+    }
   }
 }
 

@@ -1,199 +1,290 @@
 #include "simtool/json_reader.h"
 
-#include <algorithm>
-#include <iterator>
-#include <nlohmann/json.hpp>
-
 namespace hd61700::sim {
 
 namespace {
 
-constexpr size_t kMaxDepth = 64;
+constexpr int kMaxDepth = 64;
 
-// Where nlohmann's lexer has read to.
-struct ReadPlace {
-  const char* lastTaken = nullptr;
-};
-
-// The text's characters as nlohmann's lexer takes them, one at a time,
-// each noted as the last one taken. A value is reported as soon as its last
-// character is taken (a number's one past it, which is at most the line
-// feed ending the number's line), so that character's line is the value's.
-class NotingIterator {
+class JsonParser {
  public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
+  explicit JsonParser(std::string_view text) : text_(text) {}
 
-  NotingIterator(const char* at, ReadPlace& place) : at_(at), place_(&place) {}
-
-  reference operator*() const { return *at_; }
-  NotingIterator& operator++() {
-    place_->lastTaken = at_++;
-    return *this;
-  }
-  NotingIterator operator++(int) {
-    NotingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  bool operator==(const NotingIterator& other) const { return at_ == other.at_; }
-
- private:
-  const char* at_;
-  ReadPlace* place_;
-};
-
-// Builds the tree of JsonValue from nlohmann's SAX events, each value with
-// the line it stands on.
-class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
- public:
-  TreeBuilder(std::string_view text, const ReadPlace& place)
-      : text_(text), place_(place), counted_(text.data()) {}
-
-  JsonRead Result() && {
-    if (!error_.empty()) {
-      return {std::nullopt, errorLine_, std::move(error_)};
+  JsonRead ReadDocument() {
+    std::optional<JsonValue> value = ReadValue(0);
+    if (value) {
+      SkipBlanks();
+      if (position_ != text_.size()) {
+        Fail("text after the JSON value");
+        value.reset();
+      }
     }
-    return {std::move(root_), 0, {}};
-  }
-
-  bool null() override { return Add(Scalar(JsonValue::Null)); }
-
-  bool boolean(bool value) override {
-    JsonValue scalar = Scalar(JsonValue::Boolean);
-    scalar.boolean = value;
-    return Add(std::move(scalar));
-  }
-
-  bool number_integer(number_integer_t value) override {
-    JsonValue scalar = Scalar(JsonValue::Number);
-    scalar.negative = value < 0;
-    scalar.number =
-        scalar.negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return Add(std::move(scalar));
-  }
-
-  bool number_unsigned(number_unsigned_t value) override {
-    JsonValue scalar = Scalar(JsonValue::Number);
-    scalar.number = value;
-    return Add(std::move(scalar));
-  }
-
-  // A fraction, an exponent or a whole number beyond 64 bits.
-  bool number_float(number_float_t value, const string_t& /*text*/) override {
-    JsonValue scalar = Scalar(JsonValue::Number);
-    scalar.negative = value < 0;
-    scalar.whole = false;
-    return Add(std::move(scalar));
-  }
-
-  bool string(string_t& value) override {
-    JsonValue scalar = Scalar(JsonValue::String);
-    scalar.text = std::move(value);
-    return Add(std::move(scalar));
-  }
-
-  // Only the binary formats (CBOR, MessagePack, ...) report these.
-  bool binary(binary_t& /*value*/) override { return false; }
-
-  bool start_object(std::size_t /*elements*/) override { return Open(JsonValue::Object); }
-  bool key(string_t& name) override {
-    key_ = std::move(name);
-    return true;
-  }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t /*elements*/) override { return Open(JsonValue::Array); }
-  bool end_array() override { return Close(); }
-
-  // nlohmann's message says what it found and what it expected; its
-  // position counts the characters read, the offending one last (the end
-  // of the text counts as one), so the error stands on that one's line.
-  bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                   const nlohmann::detail::exception& error) override {
-    const std::string_view read = text_.substr(0, position > 0 ? position - 1 : 0);
-    return Fail(1 + static_cast<size_t>(std::count(read.begin(), read.end(), '\n')),
-                WithoutPlace(error.what()));
+    if (!value) {
+      return {std::nullopt, errorLine_, error_};
+    }
+    return {std::move(value), 0, {}};
   }
 
  private:
-  // nlohmann's message without its exception's name, and without the place
-  // the reader gives as its own: "[json.exception.parse_error.101] parse
-  // error at line 1, column 8: TEXT", "[json.exception.out_of_range.406]
-  // TEXT".
-  static std::string WithoutPlace(std::string_view message) {
-    const size_t name = message.find("] ");
-    if (message.starts_with('[') && name != std::string_view::npos) {
-      message.remove_prefix(name + 2);
+  std::optional<JsonValue> Fail(std::string message) {
+    if (error_.empty()) {
+      error_ = std::move(message);
+      errorLine_ = line_;
     }
-    const size_t place = message.find(": ");
-    if (message.starts_with("parse error") && place != std::string_view::npos) {
-      message.remove_prefix(place + 2);
-    }
-    return std::string(message);
+    return std::nullopt;
   }
 
-  // The line of the last character taken; the line feeds before it are
-  // counted from where the last call stopped.
-  size_t Line() {
-    if (place_.lastTaken != nullptr && place_.lastTaken > counted_) {
-      lines_ += static_cast<size_t>(std::count(counted_, place_.lastTaken, '\n'));
-      counted_ = place_.lastTaken;
+  void SkipBlanks() {
+    while (position_ < text_.size()) {
+      const char c = text_[position_];
+      if (c == '\n') {
+        ++line_;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        return;
+      }
+      ++position_;
     }
-    return 1 + lines_;
   }
 
-  JsonValue Scalar(JsonValue::Kind kind) {
-    JsonValue value;
-    value.kind = kind;
-    value.line = Line();
-    return value;
-  }
-
-  bool Fail(size_t line, std::string message) {
-    errorLine_ = line;
-    error_ = std::move(message);
+  bool Take(char expected) {
+    SkipBlanks();
+    if (position_ < text_.size() && text_[position_] == expected) {
+      ++position_;
+      return true;
+    }
     return false;
   }
 
-  bool Open(JsonValue::Kind kind) {
-    if (open_.size() == kMaxDepth) {
-      return Fail(Line(), "values nested more than 64 deep");
+  bool TakeWord(std::string_view word) {
+    if (text_.substr(position_, word.size()) == word) {
+      position_ += word.size();
+      return true;
     }
-    open_.push_back(Scalar(kind));
-    keys_.push_back(std::move(key_));
-    return true;
+    return false;
   }
 
-  bool Close() {
-    JsonValue value = std::move(open_.back());
-    open_.pop_back();
-    key_ = std::move(keys_.back());
-    keys_.pop_back();
-    return Add(std::move(value));
+  std::optional<JsonValue> ReadValue(int depth) {
+    if (depth > kMaxDepth) {
+      return Fail("values nested more than 64 deep");
+    }
+    SkipBlanks();
+    JsonValue value;
+    value.line = line_;
+    if (position_ >= text_.size()) {
+      return Fail("the JSON text ends where a value is expected");
+    }
+    const char c = text_[position_];
+    if (c == '{') {
+      return ReadObject(std::move(value), depth);
+    }
+    if (c == '[') {
+      return ReadArray(std::move(value), depth);
+    }
+    if (c == '"') {
+      value.kind = JsonValue::String;
+      if (!ReadString(value.text)) {
+        return std::nullopt;
+      }
+      return value;
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      return ReadNumber(std::move(value));
+    }
+    if (TakeWord("true") || TakeWord("false")) {
+      value.kind = JsonValue::Boolean;
+      value.boolean = c == 't';
+      return value;
+    }
+    if (TakeWord("null")) {
+      return value;
+    }
+    return Fail("no JSON value starts here");
   }
 
-  bool Add(JsonValue value) {
-    if (open_.empty()) {
-      root_ = std::move(value);
-    } else if (open_.back().kind == JsonValue::Object) {
-      open_.back().members.push_back({std::move(key_), std::move(value)});
+  std::optional<JsonValue> ReadObject(JsonValue value, int depth) {
+    value.kind = JsonValue::Object;
+    ++position_;
+    if (Take('}')) {
+      return value;
+    }
+    do {
+      SkipBlanks();
+      std::string name;
+      if (position_ >= text_.size() || text_[position_] != '"') {
+        return Fail("a member name in double quotes expected");
+      }
+      if (!ReadString(name)) {
+        return std::nullopt;
+      }
+      if (!Take(':')) {
+        return Fail("':' expected after the member name");
+      }
+      std::optional<JsonValue> member = ReadValue(depth + 1);
+      if (!member) {
+        return std::nullopt;
+      }
+      value.members.push_back({std::move(name), std::move(*member)});
+    } while (Take(','));
+    if (!Take('}')) {
+      return Fail("',' or '}' expected in an object");
+    }
+    return value;
+  }
+
+  std::optional<JsonValue> ReadArray(JsonValue value, int depth) {
+    value.kind = JsonValue::Array;
+    ++position_;
+    if (Take(']')) {
+      return value;
+    }
+    do {
+      std::optional<JsonValue> item = ReadValue(depth + 1);
+      if (!item) {
+        return std::nullopt;
+      }
+      value.items.push_back(std::move(*item));
+    } while (Take(','));
+    if (!Take(']')) {
+      return Fail("',' or ']' expected in an array");
+    }
+    return value;
+  }
+
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    return -1;
+  }
+
+  // A \u escape is kept as UTF-8; the state file's strings are plain ASCII.
+  bool ReadEscape(std::string& text) {
+    if (position_ >= text_.size()) {
+      return false;
+    }
+    const char c = text_[position_++];
+    switch (c) {
+      case '"':
+      case '\\':
+      case '/':
+        text += c;
+        return true;
+      case 'b':
+        text += '\b';
+        return true;
+      case 'f':
+        text += '\f';
+        return true;
+      case 'n':
+        text += '\n';
+        return true;
+      case 'r':
+        text += '\r';
+        return true;
+      case 't':
+        text += '\t';
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = position_ < text_.size() ? HexDigit(text_[position_++]) : -1;
+      if (digit < 0) {
+        return false;
+      }
+      code = code << 4 | static_cast<uint32_t>(digit);
+    }
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | code >> 6);
+      text += static_cast<char>(0x80 | (code & 0x3F));
     } else {
-      open_.back().items.push_back(std::move(value));
+      text += static_cast<char>(0xE0 | code >> 12);
+      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
     }
     return true;
+  }
+
+  bool ReadString(std::string& text) {
+    ++position_;
+    while (position_ < text_.size()) {
+      const char c = text_[position_++];
+      if (c == '"') {
+        return true;
+      }
+      if (static_cast<unsigned char>(c) < 0x20) {
+        Fail("a control character inside a string");
+        return false;
+      }
+      if (c == '\\' && !ReadEscape(text)) {
+        Fail("a bad escape inside a string");
+        return false;
+      }
+      if (c != '\\') {
+        text += c;
+      }
+    }
+    Fail("a string without its closing quote");
+    return false;
+  }
+
+  bool Digit() const {
+    return position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9';
+  }
+
+  std::optional<JsonValue> ReadNumber(JsonValue value) {
+    value.kind = JsonValue::Number;
+    value.negative = text_[position_] == '-';
+    position_ += value.negative ? 1 : 0;
+    if (!Digit()) {
+      return Fail("a digit expected in a number");
+    }
+    const bool leadingZero = text_[position_] == '0';
+    size_t digits = 0;
+    while (Digit()) {
+      if (value.number <= (uint64_t{1} << 53)) {
+        value.number = value.number * 10 + static_cast<uint64_t>(text_[position_] - '0');
+      }
+      ++position_;
+      ++digits;
+    }
+    if (leadingZero && digits > 1) {
+      return Fail("a number with a leading zero");
+    }
+    if (Take('.')) {
+      value.whole = false;
+      if (!Digit()) {
+        return Fail("a digit expected after the decimal point");
+      }
+      while (Digit())
+        ++position_;
+    }
+    if (position_ < text_.size() && (text_[position_] == 'e' || text_[position_] == 'E')) {
+      value.whole = false;
+      ++position_;
+      if (position_ < text_.size() && (text_[position_] == '+' || text_[position_] == '-')) {
+        ++position_;
+      }
+      if (!Digit()) {
+        return Fail("a digit expected in the exponent");
+      }
+      while (Digit())
+        ++position_;
+    }
+    return value;
   }
 
   std::string_view text_;
-  const ReadPlace& place_;
-  const char* counted_;  // the line feeds before it are in lines_
-  size_t lines_ = 0;
-  std::vector<JsonValue> open_;    // the objects and arrays not yet closed
-  std::vector<std::string> keys_;  // the member name each of them is the value of
-  std::string key_;                // the name of the member being read
-  JsonValue root_;
+  size_t position_ = 0;
+  size_t line_ = 1;
   size_t errorLine_ = 0;
   std::string error_;
 };
@@ -201,11 +292,25 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 JsonRead ReadJson(std::string_view text) {
-  ReadPlace place;
-  TreeBuilder builder(text, place);
-  nlohmann::json::sax_parse(NotingIterator(text.data(), place),
-                            NotingIterator(text.data() + text.size(), place), &builder);
-  return std::move(builder).Result();
+  return JsonParser(text).ReadDocument();
+}
+
+std::string_view JsonKindName(JsonValue::Kind kind) {
+  switch (kind) {
+    case JsonValue::Null:
+      return "null";
+    case JsonValue::Boolean:
+      return "a truth value";
+    case JsonValue::Number:
+      return "a number";
+    case JsonValue::String:
+      return "a string";
+    case JsonValue::Array:
+      return "an array";
+    case JsonValue::Object:
+      return "an object";
+  }
+  return "";
 }
 
 }  // namespace hd61700::sim

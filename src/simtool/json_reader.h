@@ -9,9 +9,9 @@
 
 namespace hd61700::sim {
 
-// A JSON value as the state file needs it, with the line it stands on for
-// the messages: whole numbers are kept exactly (up to 2^64 - 1), everything
-// else of JSON is read and kept too.
+// A JSON value as the state file needs it: numbers are whole and kept
+// exactly (up to 2^53), everything else of JSON is read and kept too so
+// that a message can say what stands where a number was expected.
 struct JsonMember;
 
 struct JsonValue {
@@ -20,7 +20,7 @@ struct JsonValue {
   bool boolean = false;
   uint64_t number = 0;
   bool negative = false;
-  bool whole = true;  // no fraction or exponent, and within 64 bits
+  bool whole = true;  // no fraction or exponent
   std::string text;
   std::vector<JsonValue> items;
   std::vector<JsonMember> members;  // in file order
@@ -39,8 +39,9 @@ struct JsonRead {
   std::string error;  // when there is no value
 };
 
-// One JSON text (RFC 8259), nested at most 64 deep, with nothing after it,
-// read by nlohmann json; a syntax error gets nlohmann's description.
+// One JSON text (RFC 8259), nested at most 64 deep, with nothing after it.
 JsonRead ReadJson(std::string_view text);
+
+std::string_view JsonKindName(JsonValue::Kind kind);
 
 }  // namespace hd61700::sim

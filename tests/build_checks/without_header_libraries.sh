@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A machine without CLI11 or without nlohmann json, the package hidden from
-# CMake: configuring stops with one line saying what to install.
+# A machine without CLI11, the package hidden from CMake: configuring stops
+# with one line saying what to install.
 # Arguments: source dir, cmake, generator, C++ compiler.
 set -euo pipefail
 source_dir=$1 cmake=$2 generator=$3 compiler=$4
@@ -21,6 +21,5 @@ while read -r package message; do
   fi
 done << 'LIST'
 CLI11 CLI11 is missing: install the package libcli11-dev (Debian, Ubuntu)
-nlohmann_json nlohmann json is missing: install nlohmann-json3-dev (Debian, Ubuntu)
 LIST
 exit $failed

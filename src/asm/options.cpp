@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "cli/option_table.h"
 #include "asm/assembler_option_table.h"
+#include "cli/option_table.h"
 
 namespace hd61700 {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/option_table.h"
-#include "disasm/disassembler_option_table.h"
 #include "asm/assembler_option_table.h"
 #include "asm/options.h"
+#include "cli/option_table.h"
+#include "disasm/disassembler_option_table.h"
 #include "simtool/simulator_option_table.h"
 
 namespace hd61700::cli {

@@ -218,9 +218,8 @@ class Executor {
   // included.
   uint64_t Cycles() const { return cycles_; }
 
-  // The first watchpoint hit since the executor was made or ClearHit.
+  // The first access a watchpoint stopped on since the executor was made.
   const std::optional<WatchHit>& Hit() const { return hit_; }
-  void ClearHit() { hit_.reset(); }
 
   Recorder<kRecord> recorder;
 

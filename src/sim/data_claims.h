@@ -24,14 +24,19 @@ struct DataClaims {
       reads |= watch->ReadAddresses();
       writes |= watch->WriteAddresses();
     }
+    any_ = reads.any() || writes.any();
   }
 
-  bool Any() const { return reads.any() || writes.any(); }
+  // Kept, not counted: a traced run asks before every step.
+  bool Any() const { return any_; }
 
   std::bitset<kMemorySize> reads;
   std::bitset<kMemorySize> writes;
   const std::bitset<kMemorySize>* device = nullptr;  // the bus's own claims
   const MemoryWatch* watch = nullptr;
+
+ private:
+  bool any_ = false;
 };
 
 }  // namespace hd61700::sim

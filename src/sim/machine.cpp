@@ -58,11 +58,6 @@ void Machine::AddStub(Stub stub) {
   UpdateAttention(address);
 }
 
-bool Machine::Load(uint16_t address, std::span<const uint8_t> bytes) {
-  watched_.reset();
-  return LoadBytes(state_, address, bytes);
-}
-
 uint16_t Machine::Pop16() {
   const uint16_t low = state_.memory[state_.ss++];
   const uint16_t high = state_.memory[state_.ss++];

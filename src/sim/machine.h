@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "sim/bus.h"
@@ -73,17 +72,14 @@ class Machine {
   const std::vector<Watchpoint>& Watches() const { return watch_.Watches(); }
   void AddStub(Stub stub);
 
-  // Bytes into memory from `address` on, marked as loaded; false (and
-  // nothing placed) when they would run past &HFFFF.
-  [[nodiscard]] bool Load(uint16_t address, std::span<const uint8_t> bytes);
-  // To be called after changing State().loaded other than through Load.
-  void ForgetCode() { watched_.reset(); }
+  // To be called after changing State().loaded (placing code or data),
+  // which decides where the core's loop must look before it fetches.
+  void LoadedChanged() { watched_.reset(); }
   // Pushes the return address of a call that ends the run when it is
   // reached: the highest address that holds no content, no stub and no
   // break (the word area's only when the byte area has none); PC goes to
   // `address`. False when every address holds something.
   [[nodiscard]] bool PrepareCall(uint16_t address);
-  std::optional<uint16_t> ReturnAddress() const { return sentinel_; }
 
   // Runs until a stop; `limit` counts the instructions of the whole life
   // of the machine. A break at the first instruction does not stop it, so

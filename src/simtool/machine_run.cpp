@@ -39,7 +39,7 @@ MachineRun::MachineRun(MachineState state, const Labels& labels)
 }
 
 std::optional<std::string> MachineRun::Poke(uint16_t address, std::span<const uint8_t> bytes) {
-  machine_.ForgetCode();
+  machine_.LoadedChanged();
   return PlaceBytes(machine_.State(), address, bytes);
 }
 

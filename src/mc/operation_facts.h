@@ -43,6 +43,33 @@ enum class Arithmetic : uint8_t {
   Logic,    // bit by bit, a fixed carry
 };
 
+// The flags an operation changes. Whatever sets flags from a result sets
+// Z, C, LZ and UZ together; SW, APO and bits 1..0 are left alone.
+enum class FlagChange : uint8_t {
+  None,
+  FromResult,   // Z, C, LZ and UZ from the result
+  FromOperand,  // Z, C, LZ and UZ from bits 7..4 of the operand (F's bits 7..4)
+  PowerOff,     // APO, from SW
+};
+
+// Which registers a pair or run covers: the named one and those above it,
+// or the named one and those below it (the "down" forms, pushes). An
+// indexed transfer walks memory the same way, and so do block transfers
+// and searches.
+enum class RunDirection : uint8_t { Up, Down };
+
+// What an indexed transfer leaves in its index register (IX or IZ).
+enum class IndexUpdate : uint8_t {
+  None,      // unchanged
+  PastLast,  // one past the last byte accessed (the run went up)
+  AtLast,    // at the last byte accessed (the run went down)
+};
+
+// The stack an operation moves and which way: a push lowers its pointer by
+// the bytes pushed, a pop raises it. A call pushes its return address (two
+// bytes), a return pops it.
+enum class StackUse : uint8_t { None, PushSystem, PopSystem, PushUser, PopUser };
+
 // How the Z flag is judged from a result.
 enum class ZeroRule : uint8_t {
   None,             // Z is left alone
@@ -125,16 +152,48 @@ struct OperationFacts {
   Timings timings;
   ZeroRules zero;
   uint8_t takenCharge = 0;  // added when a call is taken
+  FlagChange flags = FlagChange::None;
+  RunDirection run = RunDirection::Up;
+  IndexUpdate index = IndexUpdate::None;
+  StackUse stack = StackUse::None;
+
+  constexpr OperationFacts Changing(FlagChange change) const {
+    OperationFacts changed = *this;
+    changed.flags = change;
+    return changed;
+  }
+  constexpr OperationFacts Running(RunDirection direction) const {
+    OperationFacts changed = *this;
+    changed.run = direction;
+    return changed;
+  }
+  constexpr OperationFacts Updating(IndexUpdate update) const {
+    OperationFacts changed = *this;
+    changed.index = update;
+    return changed;
+  }
+  constexpr OperationFacts Using(StackUse use) const {
+    OperationFacts changed = *this;
+    changed.stack = use;
+    return changed;
+  }
 };
 
 namespace facts_detail {
 constexpr OperationFacts Compute(Operation operation, Arithmetic arithmetic, bool writes,
                                  Timings timings, ZeroRules zero) {
-  return {operation, OperationGroup::Arithmetic, Branch::None, arithmetic, writes, timings, zero};
+  return OperationFacts{
+      operation, OperationGroup::Arithmetic, Branch::None, arithmetic, writes, timings, zero}
+      .Changing(FlagChange::FromResult);
 }
-constexpr OperationFacts Plain(Operation operation, OperationGroup group, Timings timings,
-                               ZeroRules zero = {}) {
-  return {operation, group, Branch::None, Arithmetic::None, true, timings, zero};
+constexpr OperationFacts Plain(Operation operation, OperationGroup group, Timings timings) {
+  return {operation, group, Branch::None, Arithmetic::None, true, timings, {}};
+}
+// An operation that sets the flags from its result, Z judged by `zero`.
+constexpr OperationFacts Flagged(Operation operation, OperationGroup group, Timings timings,
+                                 ZeroRules zero) {
+  return OperationFacts{operation, group, Branch::None, Arithmetic::None, true, timings, zero}
+      .Changing(FlagChange::FromResult);
 }
 constexpr OperationFacts Control(Operation operation, Branch branch, Timings timings,
                                  uint8_t takenCharge = 0) {
@@ -200,54 +259,60 @@ inline constexpr std::array<OperationFacts, kOperationCount> kOperationFacts = [
       Compute(Xor, Arithmetic::Logic, true, kLogic, kAllZero),
       Compute(XorCompare, Arithmetic::Logic, false, kLogic, kAllZero),
       Plain(Load, Group::Transfer, kLoad),
-      Plain(LoadIncrement, Group::Transfer, kTransferUp),
-      Plain(LoadDecrement, Group::Transfer, kTransferDown),
+      Plain(LoadIncrement, Group::Transfer, kTransferUp).Updating(IndexUpdate::PastLast),
+      Plain(LoadDecrement, Group::Transfer, kTransferDown)
+          .Running(RunDirection::Down)
+          .Updating(IndexUpdate::AtLast),
       Plain(Store, Group::Transfer, kStore),
-      Plain(StoreIncrement, Group::Transfer, kTransferUp),
-      Plain(StoreDecrement, Group::Transfer, kTransferDown),
-      Plain(RotateDown, Group::OneRegister, kShift, kAllZero),
-      Plain(RotateUp, Group::OneRegister, kShift, kAllZero),
-      Plain(ShiftDown, Group::OneRegister, kShift, kAllZero),
-      Plain(ShiftUp, Group::OneRegister, kShift, kAllZero),
-      Plain(DigitShiftDown, Group::OneRegister, kShift, kDigitZero),
-      Plain(DigitShiftUp, Group::OneRegister, kShift, kDigitZero),
-      Plain(ByteShiftDown, Group::OneRegister, kShift, kAllZero),
-      Plain(ByteShiftUp, Group::OneRegister, kShift, kAllZero),
-      Plain(Negate, Group::OneRegister, kComplement, kAllZero),
-      Plain(Invert, Group::OneRegister, kComplement, kAllZero),
+      Plain(StoreIncrement, Group::Transfer, kTransferUp).Updating(IndexUpdate::PastLast),
+      Plain(StoreDecrement, Group::Transfer, kTransferDown)
+          .Running(RunDirection::Down)
+          .Updating(IndexUpdate::AtLast),
+      Flagged(RotateDown, Group::OneRegister, kShift, kAllZero).Running(RunDirection::Down),
+      Flagged(RotateUp, Group::OneRegister, kShift, kAllZero),
+      Flagged(ShiftDown, Group::OneRegister, kShift, kAllZero).Running(RunDirection::Down),
+      Flagged(ShiftUp, Group::OneRegister, kShift, kAllZero),
+      Flagged(DigitShiftDown, Group::OneRegister, kShift, kDigitZero).Running(RunDirection::Down),
+      Flagged(DigitShiftUp, Group::OneRegister, kShift, kDigitZero),
+      Flagged(ByteShiftDown, Group::OneRegister, kShift, kAllZero).Running(RunDirection::Down),
+      Flagged(ByteShiftUp, Group::OneRegister, kShift, kAllZero),
+      Flagged(Negate, Group::OneRegister, kComplement, kAllZero),
+      Flagged(Invert, Group::OneRegister, kComplement, kAllZero),
       Plain(PutSpecificIndex, Group::SpecificIndex, Fixed(6)),
       Plain(GetSpecificIndex, Group::SpecificIndex, Fixed(6)),
       Plain(PutByteRegister, Group::SpecialRegister, Fixed(6)),
       Plain(GetByteRegister, Group::SpecialRegister, Fixed(6)),
       Plain(PutWordRegister, Group::SpecialRegister, Fixed(11)),
       Plain(GetWordRegister, Group::SpecialRegister, Fixed(11)),
-      Plain(PutFlags, Group::Flags, Fixed(6)),
+      Plain(PutFlags, Group::Flags, Fixed(6)).Changing(FlagChange::FromOperand),
       Plain(GetFlags, Group::Flags, kRegisterRead),
       Plain(GetPort, Group::Port, kRegisterRead),
       Plain(LcdStore, Group::Display, kDisplay.With(DataPlace::Immediate, {15, 15, 15, 0})),
       Plain(LcdLoad, Group::Display, kDisplay),
       Plain(PutLcdControl, Group::Display, Fixed(6)),
-      Plain(PushSystem, Group::Stack, kPush),
-      Plain(PushUser, Group::Stack, kPush),
-      Plain(PopSystem, Group::Stack, kPop),
-      Plain(PopUser, Group::Stack, kPop),
+      Plain(PushSystem, Group::Stack, kPush)
+          .Running(RunDirection::Down)
+          .Using(StackUse::PushSystem),
+      Plain(PushUser, Group::Stack, kPush).Running(RunDirection::Down).Using(StackUse::PushUser),
+      Plain(PopSystem, Group::Stack, kPop).Using(StackUse::PopSystem),
+      Plain(PopUser, Group::Stack, kPop).Using(StackUse::PopUser),
       Control(Jump, Branch::Jump, kJump),
-      Control(Call, Branch::Call, Fixed(6), 6),
-      Control(Return, Branch::Return, Fixed(6)),
-      Control(ReturnFromInterrupt, Branch::Return, Fixed(11)),
-      Control(Trap, Branch::Call, Fixed(12)),
+      Control(Call, Branch::Call, Fixed(6), 6).Using(StackUse::PushSystem),
+      Control(Return, Branch::Return, Fixed(6)).Using(StackUse::PopSystem),
+      Control(ReturnFromInterrupt, Branch::Return, Fixed(11)).Using(StackUse::PopSystem),
+      Control(Trap, Branch::Call, Fixed(12)).Using(StackUse::PushSystem),
       Plain(BlockTransferUp, Group::Block, kBlock),
-      Plain(BlockTransferDown, Group::Block, kBlock),
-      Plain(BlockTransferUpStop, Group::Block, kBlock, kAllZero),
-      Plain(BlockTransferDownStop, Group::Block, kBlock, kAllZero),
-      Plain(SearchUp, Group::Block, kBlock, kAllZero),
-      Plain(SearchDown, Group::Block, kBlock, kAllZero),
+      Plain(BlockTransferDown, Group::Block, kBlock).Running(RunDirection::Down),
+      Flagged(BlockTransferUpStop, Group::Block, kBlock, kAllZero),
+      Flagged(BlockTransferDownStop, Group::Block, kBlock, kAllZero).Running(RunDirection::Down),
+      Flagged(SearchUp, Group::Block, kBlock, kAllZero),
+      Flagged(SearchDown, Group::Block, kBlock, kAllZero).Running(RunDirection::Down),
       Plain(NoOperation, Group::ProcessorControl, Fixed(6)),
       Plain(ClearTimer, Group::ProcessorControl, Fixed(6)),
       Plain(FastClock, Group::ProcessorControl, Fixed(6)),
       Plain(SlowClock, Group::ProcessorControl, Fixed(6)),
       Plain(CancelInterrupt, Group::ProcessorControl, Fixed(6)),
-      Plain(PowerOff, Group::ProcessorControl, Fixed(6)),
+      Plain(PowerOff, Group::ProcessorControl, Fixed(6)).Changing(FlagChange::PowerOff),
       // An Unknown entry never runs: the simulator stops before it.
       {Unknown, Group::Unknown, Branch::None, Arithmetic::None, false, Fixed(0), {}},
   }};
@@ -270,6 +335,22 @@ constexpr bool JudgesZeroNowhere(const ZeroRules& zero) {
   return zero.byte == ZeroRule::None && zero.word == ZeroRule::None &&
          zero.multiple == ZeroRule::None && zero.wordInMemory == ZeroRule::None;
 }
+// Flags come from a result exactly where Z is judged; an index register
+// moves only in a transfer, past the last byte of a run that went up, at
+// the last byte of one that went down; a stack moves for the stack
+// operations, the calls (a push) and the returns (a pop) alone.
+constexpr bool EffectsAgree(const OperationFacts& facts) {
+  const bool stackMoves = facts.group == OperationGroup::Stack || facts.branch == Branch::Call ||
+                          facts.branch == Branch::Return;
+  const bool indexAgrees =
+      facts.index == IndexUpdate::None ||
+      (facts.group == OperationGroup::Transfer &&
+       (facts.index == IndexUpdate::AtLast) == (facts.run == RunDirection::Down));
+  return (facts.flags == FlagChange::FromResult) == !JudgesZeroNowhere(facts.zero) && indexAgrees &&
+         stackMoves == (facts.stack != StackUse::None) &&
+         (facts.branch != Branch::Call || facts.stack == StackUse::PushSystem) &&
+         (facts.branch != Branch::Return || facts.stack == StackUse::PopSystem);
+}
 constexpr bool Consistent() {
   for (size_t i = 0; i < kOperationFacts.size(); ++i) {
     const OperationFacts& facts = kOperationFacts[i];
@@ -280,7 +361,8 @@ constexpr bool Consistent() {
         arithmetic != (facts.arithmetic != Arithmetic::None) ||
         control != (facts.branch != Branch::None) ||
         (judgesZero && !JudgesZeroAtEveryWidth(facts.zero)) ||
-        (!judgesZero && facts.group != OperationGroup::Block && !JudgesZeroNowhere(facts.zero))) {
+        (!judgesZero && facts.group != OperationGroup::Block && !JudgesZeroNowhere(facts.zero)) ||
+        !EffectsAgree(facts)) {
       return false;
     }
   }
@@ -290,6 +372,7 @@ constexpr bool Consistent() {
 
 static_assert(
     facts_detail::Consistent(),
-    "one record per operation, in order, its arithmetic, branch and Z rule matching its group");
+    "one record per operation, in order, its arithmetic, branch and Z rule matching its group, "
+    "its flags, index and stack effects agreeing with them");
 
 }  // namespace hd61700

@@ -527,16 +527,10 @@ class Executor {
         Out(OutputKind::LcdControl, SourceByte(form, f));
         return StopReason::None;
       case Operation::PushSystem:
-        PushRegisters(form, f, s_.ss);
-        return StopReason::None;
       case Operation::PushUser:
-        PushRegisters(form, f, s_.us);
-        return StopReason::None;
       case Operation::PopSystem:
-        PopRegisters(form, f, s_.ss);
-        return StopReason::None;
       case Operation::PopUser:
-        PopRegisters(form, f, s_.us);
+        StackRegisters<kOp>(form, f);
         return StopReason::None;
       case Operation::Jump:
         if (ConditionHolds(form)) {
@@ -793,7 +787,7 @@ class Executor {
     const uint16_t a = IndexedAddress(form, f);
     const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
-    const bool down = kOp == Operation::LoadDecrement || kOp == Operation::StoreDecrement;
+    constexpr bool down = FactsOf(kOp).run == RunDirection::Down;
     for (unsigned i = 0; i < bytes; ++i) {
       const uint16_t ai = static_cast<uint16_t>(down ? a - i : a + i);
       const unsigned ri = down ? r - i : r + i;
@@ -804,9 +798,9 @@ class Executor {
       }
     }
     uint16_t& x = IndexRegister(form);
-    if (down) {
+    if constexpr (FactsOf(kOp).index == IndexUpdate::AtLast) {
       x = static_cast<uint16_t>(a - bytes + 1);
-    } else if (kOp == Operation::LoadIncrement || kOp == Operation::StoreIncrement) {
+    } else if constexpr (FactsOf(kOp).index == IndexUpdate::PastLast) {
       x = static_cast<uint16_t>(a + bytes);
     }
   }
@@ -878,9 +872,7 @@ class Executor {
   // the one processed last (low for down, high for up).
   template <Operation operation>
   void OneWord(unsigned r) {
-    const bool down = operation == Operation::RotateDown || operation == Operation::ShiftDown ||
-                      operation == Operation::DigitShiftDown ||
-                      operation == Operation::ByteShiftDown;
+    constexpr bool down = FactsOf(operation).run == RunDirection::Down;
     const unsigned low = down ? r - 1 : r;
     const unsigned carryIn = Carry() ? 1 : 0;
     const unsigned w = RW(low);
@@ -934,8 +926,7 @@ class Executor {
 
   template <Operation operation>
   void OneRun(unsigned r, unsigned n) {
-    const bool down =
-        operation == Operation::DigitShiftDown || operation == Operation::ByteShiftDown;
+    constexpr bool down = FactsOf(operation).run == RunDirection::Down;
     uint8_t previous = 0;
     uint8_t all = 0;
     uint8_t last = 0;
@@ -1135,21 +1126,23 @@ class Executor {
 
   // --- stacks ------------------------------------------------------------------
 
-  // Pushes name the highest register and go down.
-  void PushRegisters(const Form& form, Fetched f, uint16_t& pointer) {
+  // Pushes name the highest register and go down, pops the lowest and go
+  // up, as the operation's run says.
+  template <Operation kOp>
+  void StackRegisters(const Form& form, Fetched f) {
+    constexpr StackUse use = FactsOf(kOp).stack;
+    constexpr bool push = use == StackUse::PushSystem || use == StackUse::PushUser;
+    constexpr bool down = FactsOf(kOp).run == RunDirection::Down;
+    uint16_t& pointer = use == StackUse::PushUser || use == StackUse::PopUser ? s_.us : s_.ss;
     const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {
-      Push(pointer, R(r - i));
-    }
-  }
-
-  // Pops name the lowest register and go up.
-  void PopRegisters(const Form& form, Fetched f, uint16_t& pointer) {
-    const unsigned r = f.FirstRegister();
-    const unsigned bytes = BytesOf(form, f);
-    for (unsigned i = 0; i < bytes; ++i) {
-      R(r + i) = Pop(pointer);
+      const unsigned ri = down ? r - i : r + i;
+      if constexpr (push) {
+        Push(pointer, R(ri));
+      } else {
+        R(ri) = Pop(pointer);
+      }
     }
   }
 
@@ -1161,8 +1154,7 @@ class Executor {
     const bool transfer = op == Operation::BlockTransferUp || op == Operation::BlockTransferDown ||
                           op == Operation::BlockTransferUpStop ||
                           op == Operation::BlockTransferDownStop;
-    const bool up = op == Operation::BlockTransferUp || op == Operation::BlockTransferUpStop ||
-                    op == Operation::SearchUp;
+    constexpr bool up = FactsOf(op).run == RunDirection::Up;
     const bool keyed = form.source != Place::None;
     const uint8_t key = !keyed ? 0
                         : form.source == Place::Immediate

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -65,5 +66,27 @@ inline constexpr NamedRegister kNamedRegisters[] = {
     {RegisterName::Ib, "IB", "ib"}, {RegisterName::Ua, "UA", "ua"}, {RegisterName::Ia, "IA", "ia"},
     {RegisterName::Ie, "IE", "ie"}, {RegisterName::Tm, "TM", "tm"}, {RegisterName::F, "F", "f"},
 };
+
+// The flags of F by name, in the order of its bits. Z, LZ and UZ are stored
+// inverted (the bit is 1 when the result, or its low or high four bits, was
+// not zero) and are named in their positive sense.
+struct NamedFlag {
+  std::string_view name;
+  uint8_t bit = 0;
+  bool inverted = false;
+};
+inline constexpr std::array<NamedFlag, 6> kNamedFlags{{
+    {"Z", FlagBit::NotZero, true},
+    {"C", FlagBit::Carry, false},
+    {"LZ", FlagBit::LowNotZero, true},
+    {"UZ", FlagBit::HighNotZero, true},
+    {"SW", FlagBit::Switch, false},
+    {"APO", FlagBit::AutoPowerOff, false},
+}};
+
+// The flag's value in `f`, in its positive sense.
+constexpr bool FlagValue(uint8_t f, const NamedFlag& flag) {
+  return ((f & flag.bit) != 0) != flag.inverted;
+}
 
 }  // namespace hd61700::sim

@@ -1,16 +1,9 @@
 #include "simtool/state_report.h"
 
 #include "common/text_util.h"
+#include "sim/register_names.h"
 
 namespace hd61700::sim {
-
-namespace {
-
-bool FlagBitSet(const MachineState& state, uint8_t mask) {
-  return (state.f & mask) != 0;
-}
-
-}  // namespace
 
 std::string FormatRegisters(const MachineState& state) {
   std::string text =
@@ -20,11 +13,13 @@ std::string FormatRegisters(const MachineState& state) {
                  state.us, state.ss, state.ky);
   text += Format("PE=%02X PD=%02X IB=%02X UA=%02X IA=%02X IE=%02X TM=%02X\n", state.pe, state.pd,
                  state.ib, state.ua, state.ia, state.ie, state.tm);
-  // Z, LZ and UZ are stored inverted; they are shown in their positive sense.
-  text += Format("F=%02X  Z=%d C=%d LZ=%d UZ=%d SW=%d APO=%d\n", state.f,
-                 !FlagBitSet(state, FlagBit::NotZero), FlagBitSet(state, FlagBit::Carry),
-                 !FlagBitSet(state, FlagBit::LowNotZero), !FlagBitSet(state, FlagBit::HighNotZero),
-                 FlagBitSet(state, FlagBit::Switch), FlagBitSet(state, FlagBit::AutoPowerOff));
+  text += Format("F=%02X ", state.f);
+  for (const NamedFlag& flag : kNamedFlags) {
+    text += ' ';
+    text += flag.name;
+    text += FlagValue(state.f, flag) ? "=1" : "=0";
+  }
+  text += '\n';
   for (int row = 0; row < 4; ++row) {
     std::string label = Format("$%d-$%d", row * 8, row * 8 + 7);
     AppendPadded(text, label, 8);

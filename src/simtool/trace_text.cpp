@@ -1,7 +1,9 @@
 #include "simtool/trace_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "common/text_util.h"
 #include "disasm/instruction_text.h"
@@ -43,6 +45,45 @@ void AppendMemoryChanges(std::string& text, const MachineState& before, const Ma
       ++address;
     }
   }
+}
+
+// "Z:0→1" for each flag that changed, in the order of F's bits.
+void AppendFlagChanges(std::string& text, uint8_t before, uint8_t after) {
+  for (const NamedFlag& flag : kNamedFlags) {
+    const bool was = FlagValue(before, flag);
+    const bool is = FlagValue(after, flag);
+    if (was != is) {
+      text += ' ';
+      text += flag.name;
+      text += was ? ":1\u2192" : ":0\u2192";
+      text += is ? '1' : '0';
+    }
+  }
+}
+
+// Each short register ($SX, $SY, $SZ) of an instruction's text followed by
+// the register it named when the instruction ran: "$SZ(=$0)".
+std::string WithShortRegisters(std::string_view text, const MachineState& state) {
+  static constexpr std::array<std::pair<std::string_view, size_t>, 3> kShort{{
+      {"$SX", SpecificIndex::X},
+      {"$SY", SpecificIndex::Y},
+      {"$SZ", SpecificIndex::Z},
+  }};
+  std::string shown;
+  size_t at = 0;
+  while (at < text.size()) {
+    const auto found = std::find_if(kShort.begin(), kShort.end(), [&](const auto& name) {
+      return text.substr(at).starts_with(name.first);
+    });
+    if (found == kShort.end()) {
+      shown += text[at++];
+      continue;
+    }
+    shown += found->first;
+    shown += "(=$" + std::to_string(state.sir[found->second]) + ")";
+    at += found->first.size();
+  }
+  return shown;
 }
 
 std::string_view OutputName(OutputKind kind) {
@@ -103,6 +144,9 @@ std::string DescribeChanges(const MachineState& before, const MachineState& afte
     const uint16_t value = ReadRegister(after, name);
     if (named.kind != RegisterName::Pc && ReadRegister(before, name) != value) {
       AppendItem(text, named.upper, value, RegisterLimit(name) > 0xFF ? 4 : 2);
+      if (named.kind == RegisterName::F) {
+        AppendFlagChanges(text, before.f, after.f);
+      }
     }
   }
   AppendMemoryChanges(text, before, after);
@@ -152,7 +196,7 @@ std::string FormatTraceLine(const MachineState& before, const MachineState& afte
   AppendHex(line, before.pc, 4);
   line += "  ";
   AppendPadded(line, instruction.bytes, 16);
-  AppendPadded(line, instruction.text, 24);
+  AppendPadded(line, WithShortRegisters(instruction.text, before), 24);
   line += DescribeChanges(before, after);
   for (const Output& output : outputs) {
     AppendItem(line, OutputName(output.kind), output.value, 2);

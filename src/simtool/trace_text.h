@@ -26,7 +26,8 @@ InstructionAt DescribeInstruction(const MachineState& state, uint16_t address,
 
 // What an instruction changed: registers (PC aside), flags and memory
 // bytes, as "NAME=VALUE" items in hexadecimal; a run of changed bytes is
-// one item "M[ADDR]=HEX".
+// one item "M[ADDR]=HEX". A change of F is followed by each flag that
+// changed, by name: "F=E8 Z:1→0 C:0→1 LZ:1→0".
 std::string DescribeChanges(const MachineState& before, const MachineState& after);
 
 // The writes to the outside world of the instructions one trace line stands
@@ -48,8 +49,9 @@ class OutputTally {
   std::array<uint64_t, kOutputKindCount> more_{};
 };
 
-// One trace line: address, bytes, the instruction, what changed, and the
-// writes to the outside world ("LCD=41", "LCDC=80", "PORT=0F", "STROBE=01").
+// One trace line: address, bytes, the instruction (a short register with
+// the register it named: "AD $1,$SZ(=$0)"), what changed, and the writes to
+// the outside world ("LCD=41", "LCDC=80", "PORT=0F", "STROBE=01").
 std::string FormatTraceLine(const MachineState& before, const MachineState& after,
                             std::span<const Output> outputs, const Labels& labels);
 // The same for the writes of many instructions.

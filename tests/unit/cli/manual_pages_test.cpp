@@ -299,9 +299,12 @@ void ExpectListsTheTable(const Tool& tool, const Listing& listing, std::string_v
     }
     const std::string label = OptionLabel(entry);
     const auto found = listing.named.find(label);
-    const int count = found == listing.named.end() ? 0 : found->second;
-    EXPECT_EQ(count, 1) << place << " lists " << tool.name << "'s option " << label << " " << count
-                        << " times instead of once";
+    if (found == listing.named.end()) {
+      ADD_FAILURE() << place << " does not list " << tool.name << "'s option " << label;
+    } else if (found->second != 1) {
+      ADD_FAILURE() << place << " lists " << tool.name << "'s option " << label << " "
+                    << found->second << " times";
+    }
   }
   for (const std::string& stray : listing.strays) {
     ADD_FAILURE() << place << " lists \"" << stray << "\", which is no option of " << tool.name;

@@ -70,6 +70,14 @@ enum class IndexUpdate : uint8_t {
 // bytes), a return pops it.
 enum class StackUse : uint8_t { None, PushSystem, PopSystem, PushUser, PopUser };
 
+constexpr bool Pushes(StackUse use) {
+  return use == StackUse::PushSystem || use == StackUse::PushUser;
+}
+// The user stack (US), else the system stack (SS).
+constexpr bool OnUserStack(StackUse use) {
+  return use == StackUse::PushUser || use == StackUse::PopUser;
+}
+
 // How the Z flag is judged from a result.
 enum class ZeroRule : uint8_t {
   None,             // Z is left alone

@@ -224,11 +224,9 @@ std::string IndexText(const InstructionEntry& entry, IndexUpdate update) {
 }
 
 std::string StackText(const InstructionEntry& entry, StackUse use) {
-  const bool user = use == StackUse::PushUser || use == StackUse::PopUser;
-  const bool push = use == StackUse::PushSystem || use == StackUse::PushUser;
   const Branch branch = FactsOf(entry.operation).branch;
-  std::string text = user ? "US " : "SS ";
-  text += push ? "-" : "+";
+  std::string text = OnUserStack(use) ? "US " : "SS ";
+  text += Pushes(use) ? "-" : "+";
   if (branch != Branch::None) {
     text += "2 (the return address)";
   } else {

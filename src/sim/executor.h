@@ -1131,9 +1131,9 @@ class Executor {
   template <Operation kOp>
   void StackRegisters(const Form& form, Fetched f) {
     constexpr StackUse use = FactsOf(kOp).stack;
-    constexpr bool push = use == StackUse::PushSystem || use == StackUse::PushUser;
+    constexpr bool push = Pushes(use);
     constexpr bool down = FactsOf(kOp).run == RunDirection::Down;
-    uint16_t& pointer = use == StackUse::PushUser || use == StackUse::PopUser ? s_.us : s_.ss;
+    uint16_t& pointer = OnUserStack(use) ? s_.us : s_.ss;
     const unsigned r = f.FirstRegister();
     const unsigned bytes = BytesOf(form, f);
     for (unsigned i = 0; i < bytes; ++i) {

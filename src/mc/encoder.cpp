@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint16_t kByteLimit = 256;
 constexpr uint16_t kImm5Limit = 32;
-constexpr uint16_t kMinCount = 2;
-constexpr uint16_t kMaxCount = 8;
 
 uint8_t Low(uint16_t value) {
   return static_cast<uint8_t>(value & 0xFF);

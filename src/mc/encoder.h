@@ -12,6 +12,11 @@ namespace hd61700 {
 
 constexpr size_t kMaxInstructionLength = 4;
 
+// The counts an M form takes: its byte holds 1 as well, but the assembler
+// writes none.
+constexpr uint16_t kMinCount = 2;
+constexpr uint16_t kMaxCount = 8;
+
 struct EncodedInstruction {
   // On a range error the bytes before the failing one are kept, for the
   // listing; the fault names the value and what the field takes.

@@ -11,6 +11,7 @@
 #include "expr/symbol_table.h"
 #include "mc/control_flow.h"
 #include "mc/cycles.h"
+#include "mc/encoder.h"
 #include "mc/operand_kind.h"
 #include "mc/operand_names.h"
 #include "mc/operation_facts.h"
@@ -355,11 +356,12 @@ the tables run `build/dev/hd61700_instruction_reference docs/instructions.md`
 in the repository's top folder (a unit test fails while this file differs
 from what the tables give).
 
-Each mnemonic lists its operand forms in the order the assembler tries
-them: the first form that fits a statement is the one assembled. Each form
-has an example line, assembled at &H7000 in byte addressing; its bytes are
-what the assembler writes for it (in word addressing a three-byte
-instruction fills two words, see the language reference).
+Each mnemonic lists its operand forms in the order of the instruction
+table. Each form has an example line, assembled at &H7000 in byte
+addressing; its bytes are what the assembler writes for that line (in
+word addressing an instruction fills whole words, see the language
+reference). `$31`, `$30` and `$0` written as a register are assembled as
+the short forms at LEVEL 1, so the examples name other registers.
 
 Operands in the Form column:
 
@@ -370,7 +372,7 @@ Operands in the Form column:
 | `($r)` | memory at the address the pair `$r`,`$r+1` holds |
 | `(IX+$r)` `(IZ-n)` | memory at IX or IZ plus or minus a register or a byte `n` |
 | `n` `nn` `n5` | a byte, a 16-bit value, a value 0 to 31 |
-| `c` | the count of an M form, 1 to 8: the registers `$r` to `$r+c-1` (or `$r-c+1` to `$r` for a "down" form) |
+| `c` | the count of an M form, COUNTS: the registers `$r` to `$r+c-1` (or `$r-c+1` to `$r` for a "down" form) |
 | `rel` | a relative jump's target, at most 127 bytes away; as the last operand of a form that is no jump, the jump taken after the operation |
 | `PE` ... `KY`, `Z` ... `LNZ` | that special register or condition |
 
@@ -434,6 +436,8 @@ std::string InstructionReference() {
   const std::map<std::string, std::vector<uint16_t>> mnemonics = EntriesByMnemonic();
   const DialectSpellings spellings = CollectDialectSpellings();
   std::string text(kIntroduction);
+  const size_t counts = text.find("COUNTS");
+  text.replace(counts, 6, Format("%u to %u", kMinCount, kMaxCount));
   text += "## Mnemonics\n\n";
   std::string index;
   for (const auto& [mnemonic, entries] : mnemonics) {

@@ -309,12 +309,13 @@ std::string MnemonicSummary(const std::vector<uint16_t>& entries) {
   return text;
 }
 
-// "KC: `LDM` with at most two operands.", one line a dialect.
+// "- KC: `LDM` with at most two operands.", one item a dialect.
 void AppendSpellings(std::string& text, std::string_view dialect,
                      const std::vector<std::string>& spellings) {
   if (spellings.empty()) {
     return;
   }
+  text += "- ";
   text += dialect;
   text += ':';
   for (size_t i = 0; i < spellings.size(); ++i) {

@@ -83,12 +83,13 @@ TEST(InstructionReference, RowsAgreeWithTheProcessorDocumentation) {
 TEST(InstructionReference, NamesTheDialectsSpellings) {
   const std::string& reference = Reference();
   EXPECT_NE(reference.find("### LDD\n\nLoads from memory through IX or IZ, downward, moving it "
-                           "down.\n\nKC: `LDM` with at most two operands.\n"),
+                           "down.\n\n- KC: `LDM` with at most two operands.\n"),
             std::string::npos);
-  EXPECT_NE(reference.find("### STL\n\nWrites to the display controller.\n\nEU: `OCB`; not `STL`, "
-                           "which is STM there.\n"),
-            std::string::npos);
-  EXPECT_NE(reference.find("EU: `BUP` with an immediate operand.\n"), std::string::npos);
+  EXPECT_NE(
+      reference.find("### STL\n\nWrites to the display controller.\n\n- EU: `OCB`; not `STL`, "
+                     "which is STM there.\n"),
+      std::string::npos);
+  EXPECT_NE(reference.find("- EU: `BUP` with an immediate operand.\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "expr/value_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/address_space.h"
@@ -75,6 +76,12 @@ std::string HexHint(std::string_view text) {
     return {};
   }
   return " (hexadecimal is written &H" + std::string(text) + ")";
+}
+
+// 1 to 4 hexadecimal digits and nothing else.
+bool IsBareHex(std::string_view text) {
+  return !text.empty() && text.size() <= kMaxHexDigits &&
+         std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
 std::string Quoted(std::string_view text) {
@@ -208,10 +215,18 @@ RangeRead ValueReader::ReadRange(std::string_view text, bool single, std::string
     return {ValueRange{*only.value, *only.value}, {}};
   }
   const ValueRead first = Read(parts.first, scope);
+  const ValueRead second = Read(parts.second, scope);
+  if ((!first.value || !second.value) && IsBareHex(parts.first) && IsBareHex(parts.second)) {
+    // "70FC-70FD", copied from a listing: the whole range is told how to
+    // read.
+    return {std::nullopt, Quoted(TrimBlanks(text)) +
+                              " is no expression (hexadecimal is written &H" +
+                              std::string(parts.first) + parts.separator + "&H" +
+                              std::string(parts.second) + ")"};
+  }
   if (!first.value) {
     return {std::nullopt, first.error};
   }
-  const ValueRead second = Read(parts.second, scope);
   if (!second.value) {
     return {std::nullopt, second.error};
   }

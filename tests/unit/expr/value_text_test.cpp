@@ -129,7 +129,11 @@ TEST(ValueText, RangesAreFirstLastOrFirstCount) {
       {"&HFFFF+2", false, std::nullopt, 0, "the range wraps past &HFFFF"},
       {"STRREV.find-STRREV", false, std::nullopt, 0, "the range wraps past &HFFFF"},
       {"70FC-70FD", false, std::nullopt, 0,
-       "\"70FC\" is no expression (hexadecimal is written &H70FC)"},
+       "\"70FC-70FD\" is no expression (hexadecimal is written &H70FC-&H70FD)"},
+      {"7000+1F", false, std::nullopt, 0,
+       "\"7000+1F\" is no expression (hexadecimal is written &H7000+&H1F)"},
+      {"&H70FC-70FD", false, std::nullopt, 0,
+       "\"70FD\" is no expression (hexadecimal is written &H70FD)"},
       {"STRREV-NOWHERE", false, std::nullopt, 0, "undefined name \"NOWHERE\""},
   };
   const ValueReader program = SomeProgram();

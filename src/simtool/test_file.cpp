@@ -119,12 +119,12 @@ class TestFileReader {
       const std::string_view item = TakeWord(rest);
       std::optional<std::string> error;
       if (keyword == "set") {
-        Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_);
+        Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_, ScopeOf(current));
         error = setting.value ? std::nullopt : std::optional(setting.error);
         if (setting.value)
           current.settings.push_back(*setting.value);
       } else if (keyword == "poke") {
-        Parsed<MemoryPoke> poke = ParsePoke(item, values_);
+        Parsed<MemoryPoke> poke = ParsePoke(item, values_, ScopeOf(current));
         error = poke.value ? std::nullopt : std::optional(poke.error);
         Warn(line, poke.warning);
         if (poke.value)
@@ -132,7 +132,7 @@ class TestFileReader {
       } else if (keyword == "expect") {
         error = ReadExpectation(current, item, line);
       } else {
-        Parsed<MemoryPoke> bytes = ParsePoke(item, values_);
+        Parsed<MemoryPoke> bytes = ParsePoke(item, values_, ScopeOf(current));
         error = bytes.value ? std::nullopt : std::optional(bytes.error);
         Warn(line, bytes.warning);
         if (bytes.value) {
@@ -165,7 +165,7 @@ class TestFileReader {
         return std::nullopt;
       }
     }
-    Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_);
+    Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_, ScopeOf(current));
     if (!setting.value) {
       return setting.error;
     }
@@ -209,6 +209,11 @@ class TestFileReader {
       current.expectations.push_back(expected);
     }
     return std::nullopt;
+  }
+
+  // A bare local name (".find") after "call ROUTINE" is ROUTINE's.
+  std::string ScopeOf(const TestCase& current) const {
+    return current.routine ? values_.Names().values.ScopeAt(*current.routine) : std::string();
   }
 
   void Warn(size_t line, const std::string& warning) {

@@ -12,6 +12,7 @@ Labels SomeLabels() {
   SymbolList symbols;
   EXPECT_EQ(symbols.InsertSymbol("ADD", 0x7000, SymbolType::Address), ErrorCode::Ok);
   EXPECT_EQ(symbols.InsertSymbol("ROM", 0x0ABC, SymbolType::Constant), ErrorCode::Ok);
+  EXPECT_EQ(symbols.InsertSymbol("ADD.loop", 0x7005, SymbolType::Address), ErrorCode::Ok);
   return {ValueReader(std::move(symbols)), {}};
 }
 
@@ -84,7 +85,8 @@ TEST(TestFile, AddressesAreExpressionsAndAListingAddressIsWarnedOf) {
       "case a\n"
       "call ADD+3\n"
       "set IX=ADD+2 $1='A'\n"
-      "poke 7010=01 &H7020=02 100=03\n");
+      "poke 7010=01 &H7020=02 100=03\n"
+      "expect IX=.loop\n");
   ASSERT_EQ(read.error, "");
   const TestCase& only = read.cases.at(0);
   EXPECT_EQ(only.routine, 0x7003);
@@ -94,6 +96,8 @@ TEST(TestFile, AddressesAreExpressionsAndAListingAddressIsWarnedOf) {
   ASSERT_EQ(only.pokes.size(), 3u);
   EXPECT_EQ(only.pokes[0].address, 7010);  // decimal, as in the source
   EXPECT_EQ(only.pokes[2].address, 100);   // &H100 is not loaded either: no warning
+  ASSERT_EQ(only.expectations.size(), 1u);
+  EXPECT_EQ(only.expectations[0].value, 0x7005);  // ADD.loop: the called routine's
   ASSERT_EQ(read.warnings.size(), 1u);
   EXPECT_EQ(read.warnings[0].line, 4u);
   EXPECT_EQ(read.warnings[0].text,

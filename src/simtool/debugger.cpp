@@ -224,10 +224,9 @@ void Debugger::SetValue(std::string_view rest) {
   const UserValues values(labels_, run_.State().loaded);
   if (equals != std::string_view::npos && FindRegister(rest.substr(0, equals))) {
     const Parsed<RegisterSetting> setting = ParseRegisterSetting(rest, values, Scope());
+    Report(setting.error, setting.warning);
     if (setting.value) {
       WriteRegister(run_.State(), setting.value->name, setting.value->value);
-    } else {
-      output_ << setting.error << "\n";
     }
     return;
   }

@@ -259,6 +259,7 @@ std::optional<std::string> Simulator::ApplySettings() {
     if (!setting.value) {
       return "--set: " + setting.error;
     }
+    Warn("--set " + text, setting.warning);
     WriteRegister(*base_, setting.value->name, setting.value->value);
     pcGiven_ = pcGiven_ || setting.value->name.kind == RegisterName::Pc;
   }

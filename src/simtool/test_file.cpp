@@ -121,6 +121,7 @@ class TestFileReader {
       if (keyword == "set") {
         Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_, ScopeOf(current));
         error = setting.value ? std::nullopt : std::optional(setting.error);
+        Warn(line, setting.warning);
         if (setting.value)
           current.settings.push_back(*setting.value);
       } else if (keyword == "poke") {
@@ -255,7 +256,9 @@ Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const UserVa
             std::string("unknown register \"") + std::string(assignment->name) + "\"",
             {}};
   }
-  const UserValue value = values.Value(assignment->value, scope);
+  // PC holds an address, one that may be copied from a listing.
+  const UserValue value = name->kind == RegisterName::Pc ? values.Address(assignment->value, scope)
+                                                         : values.Value(assignment->value, scope);
   if (!value.value) {
     return {std::nullopt, std::string(RegisterText(*name)) + ": " + value.error, {}};
   }
@@ -266,7 +269,7 @@ Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const UserVa
                 ", not \"" + std::string(assignment->value) + "\"",
             {}};
   }
-  return {RegisterSetting{*name, *value.value}, {}, {}};
+  return {RegisterSetting{*name, *value.value}, {}, value.warning};
 }
 
 Parsed<MemoryPoke> ParsePoke(std::string_view text, const UserValues& values,

@@ -86,11 +86,12 @@ TEST(TestFile, AddressesAreExpressionsAndAListingAddressIsWarnedOf) {
       "call ADD+3\n"
       "set IX=ADD+2 $1='A'\n"
       "poke 7010=01 &H7020=02 100=03\n"
-      "expect IX=.loop\n");
+      "expect IX=.loop\n"
+      "set PC=7020 IX=7020\n");
   ASSERT_EQ(read.error, "");
   const TestCase& only = read.cases.at(0);
   EXPECT_EQ(only.routine, 0x7003);
-  ASSERT_EQ(only.settings.size(), 2u);
+  ASSERT_EQ(only.settings.size(), 4u);
   EXPECT_EQ(only.settings[0].value, 0x7002);
   EXPECT_EQ(only.settings[1].value, 0x41);
   ASSERT_EQ(only.pokes.size(), 3u);
@@ -98,10 +99,14 @@ TEST(TestFile, AddressesAreExpressionsAndAListingAddressIsWarnedOf) {
   EXPECT_EQ(only.pokes[2].address, 100);   // &H100 is not loaded either: no warning
   ASSERT_EQ(only.expectations.size(), 1u);
   EXPECT_EQ(only.expectations[0].value, 0x7005);  // ADD.loop: the called routine's
-  ASSERT_EQ(read.warnings.size(), 1u);
+  // PC holds an address, IX a value that need not be one.
+  ASSERT_EQ(read.warnings.size(), 2u);
   EXPECT_EQ(read.warnings[0].line, 4u);
   EXPECT_EQ(read.warnings[0].text,
             "7010 is decimal (&H1B62), outside what is loaded; &H7010 is inside it");
+  EXPECT_EQ(read.warnings[1].line, 6u);
+  EXPECT_EQ(read.warnings[1].text,
+            "7020 is decimal (&H1B6C), outside what is loaded; &H7020 is inside it");
 }
 
 struct RefusedCase {

@@ -62,26 +62,19 @@ std::string WithSourceHexPrefixes(std::string_view text) {
   return converted;
 }
 
-// A text of hexadecimal digits with a letter among them ("70FC", "FFFF")
-// was meant as hexadecimal; the hint says how the language writes it.
-std::string HexHint(std::string_view text) {
-  bool letter = false;
-  for (const char c : text) {
-    if (!IsHexDigit(c)) {
-      return {};
-    }
-    letter = letter || !IsDecimalDigit(c);
-  }
-  if (!letter || text.empty() || text.size() > kMaxHexDigits) {
-    return {};
-  }
-  return " (hexadecimal is written &H" + std::string(text) + ")";
-}
-
 // 1 to 4 hexadecimal digits and nothing else.
 bool IsBareHex(std::string_view text) {
   return !text.empty() && text.size() <= kMaxHexDigits &&
          std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+// A text of hexadecimal digits with a letter among them ("70FC", "FFFF")
+// was meant as hexadecimal; the hint says how the language writes it.
+std::string HexHint(std::string_view text) {
+  if (!IsBareHex(text) || std::all_of(text.begin(), text.end(), IsDecimalDigit)) {
+    return {};
+  }
+  return " (hexadecimal is written &H" + std::string(text) + ")";
 }
 
 std::string Quoted(std::string_view text) {

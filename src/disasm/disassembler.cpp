@@ -8,6 +8,7 @@
 #include "common/text_util.h"
 #include "disasm/listing_text.h"
 #include "disasm/source_text.h"
+#include "expr/value_text.h"
 #include "loader/program_input.h"
 
 namespace hd61700 {
@@ -41,8 +42,8 @@ Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,
     : options_(std::move(options)), output_(output), diagnostics_(diagnostics) {}
 
 int Disassembler::Run() {
-  if (!RefuseOverlappingFiles() || !ReadInput() || !ReadSymbols() || !AddressesInsideImage() ||
-      !WordTablesFitAddressing()) {
+  if (!RefuseOverlappingFiles() || !ReadInput() || !ReadSymbols() || !ReadAddresses() ||
+      !AddressesInsideImage() || !WordTablesFitAddressing()) {
     return 1;
   }
   const Disassembly disassembly = DisassembleImage(*image_, Request());
@@ -94,12 +95,63 @@ bool Disassembler::ReadSymbols() {
   return true;
 }
 
+// --entry, --data and --words as expressions over the symbol file's names.
+bool Disassembler::ReadAddresses() {
+  SymbolList list;
+  for (const SymbolFileEntry& symbol : symbols_.symbols) {
+    // A name the list refuses is left out; naming it then says so.
+    static_cast<void>(list.InsertSymbol(symbol.name, symbol.value, symbol.type));
+  }
+  const ValueReader names(std::move(list));
+  for (const std::string& text : options_.entries) {
+    const ValueRead entry = names.Read(text);
+    if (!entry.value) {
+      return Fail("--entry " + text + ": " + entry.error) == 0;
+    }
+    WarnOfHexReading("--entry " + text, text, *entry.value);
+    entries_.push_back(*entry.value);
+  }
+  const auto ranges = [&](const std::vector<std::string>& texts, const char* option,
+                          std::vector<AddressRange>& into) {
+    for (const std::string& text : texts) {
+      const RangeRead read = names.ReadRange(text, true);
+      if (!read.range) {
+        return Fail(std::string(option) + " " + text + ": " + read.error) == 0;
+      }
+      const RangeParts parts = SplitRange(text);
+      WarnOfHexReading(std::string(option) + " " + text, parts.first, read.range->first);
+      if (parts.separator == '-') {
+        WarnOfHexReading(std::string(option) + " " + text, parts.second, read.range->last);
+      }
+      into.push_back({read.range->first, read.range->last});
+    }
+    return true;
+  };
+  return ranges(options_.dataRanges, "--data", dataRanges_) &&
+         ranges(options_.wordTables, "--words", wordTables_);
+}
+
+// A bare decimal address outside the image whose hexadecimal reading lies
+// inside was probably copied from a listing: it is read as decimal, with a
+// warning.
+void Disassembler::WarnOfHexReading(const std::string& where, std::string_view text,
+                                    uint16_t value) {
+  const std::optional<uint16_t> hex = HexReadingOf(text);
+  const auto inside = [&](uint32_t address) {
+    return address >= image_->start && address < image_->EndAddress();
+  };
+  if (hex && !inside(value) && inside(*hex)) {
+    diagnostics_ << "hd61700dis: warning: " << where << ": "
+                 << HexReadingWarning(text, value, *hex, "the image") << "\n";
+  }
+}
+
 // The command line and the symbol file together.
 DisassemblyRequest Disassembler::Request() const {
   DisassemblyRequest request;
-  request.data = options_.dataRanges;
-  request.words = options_.wordTables;
-  request.entries = options_.entries;
+  request.data = dataRanges_;
+  request.words = wordTables_;
+  request.entries = entries_;
   request.linear = options_.linear;
   request.dataLabels = options_.dataLabels;
   for (const RangeRecord& range : symbols_.code) {
@@ -130,7 +182,7 @@ bool Disassembler::AddressesInsideImage() {
     Fail(what + " lies outside the image (" + extent + ")");
     return false;
   };
-  for (const uint16_t entry : options_.entries) {
+  for (const uint16_t entry : entries_) {
     if (!inside(entry)) {
       return outside(Format("--entry %04X", entry));
     }
@@ -160,7 +212,7 @@ bool Disassembler::AddressesInsideImage() {
                             symbolLines_.entries[i], symbols_.entries[i]));
     }
   }
-  return ranges(options_.dataRanges, "--data") && ranges(options_.wordTables, "--words") &&
+  return ranges(dataRanges_, "--data") && ranges(wordTables_, "--words") &&
          records(symbols_.code, symbolLines_.code, "CODE") &&
          records(symbols_.data, symbolLines_.data, "DATA");
 }
@@ -169,7 +221,7 @@ bool Disassembler::AddressesInsideImage() {
 // addresses a word); a word-addressed program is refused rather than have
 // the option ignored.
 bool Disassembler::WordTablesFitAddressing() {
-  if (image_->wordMode && !options_.wordTables.empty()) {
+  if (image_->wordMode && !wordTables_.empty()) {
     Fail(
         "--words reads tables of byte-addressed programs only; this program counts 16-bit "
         "words (--data and --entry work for it)");

@@ -3,6 +3,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "disasm/disassembler_options.h"
 #include "disasm/disassembly.h"
@@ -26,6 +28,8 @@ class Disassembler {
   bool RefuseOverlappingFiles();
   bool ReadInput();
   bool ReadSymbols();
+  bool ReadAddresses();
+  void WarnOfHexReading(const std::string& where, std::string_view text, uint16_t value);
   bool AddressesInsideImage();
   bool WordTablesFitAddressing();
   DisassemblyRequest Request() const;
@@ -39,6 +43,10 @@ class Disassembler {
   std::optional<ProgramImage> image_;
   SymbolFile symbols_;
   RecordLines symbolLines_;  // where the symbol file's ranges and entries stand
+  // The command line's --entry, --data and --words, read.
+  std::vector<uint16_t> entries_;
+  std::vector<AddressRange> dataRanges_;
+  std::vector<AddressRange> wordTables_;
 };
 
 }  // namespace hd61700

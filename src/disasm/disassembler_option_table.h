@@ -42,9 +42,9 @@ inline constexpr cli::OptionEntry kDisassemblerOptions[] = {
      "assembled with /w); a loader header that counts words\n"
      "is read so without it"},
     {DisassemblerOption::Entry, "", "--entry", "ADDR", cli::ValueUse::Each,
-     "a hexadecimal address where code starts (repeatable)"},
+     "an address where code starts (repeatable): &H7000"},
     {DisassemblerOption::Data, "", "--data", "FIRST-LAST", cli::ValueUse::Each,
-     "hexadecimal addresses to write as DB (repeatable)"},
+     "addresses to write as DB (repeatable): &H7100-&H71FF"},
     {DisassemblerOption::Words, "", "--words", "FIRST-LAST", cli::ValueUse::Each,
      "a table of 16-bit addresses, written as DW with labels;\n"
      "the addresses it holds are code unless --data names them"},

@@ -1,45 +1,15 @@
 #include "disasm/disassembler_options.h"
 
-#include <charconv>
-
 #include "cli/option_table.h"
-#include "common/text_util.h"
 #include "disasm/disassembler_option_table.h"
+#include "expr/value_text.h"
 
 namespace hd61700 {
 
 namespace {
 
-constexpr uint32_t kMaxAddress = 0xFFFF;
-
 // --help writes the options' texts from this column on.
 constexpr size_t kHelpColumn = 21;
-
-std::optional<uint16_t> ParseNumber(std::string_view text, int base) {
-  if (text.empty()) {
-    return std::nullopt;
-  }
-  uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-  if (error != std::errc() || stop != end || value > kMaxAddress) {
-    return std::nullopt;
-  }
-  return static_cast<uint16_t>(value);
-}
-
-// The text after a hexadecimal prefix, or nothing when there is none.
-std::optional<std::string_view> AfterHexPrefix(std::string_view text) {
-  const std::string upper = CopyUpper(text.substr(0, 2));
-  if (upper == "0X" || upper == "&H") {
-    return text.substr(2);
-  }
-  return std::nullopt;
-}
-
-std::optional<uint16_t> ParseHexBound(std::string_view text) {
-  return ParseNumber(AfterHexPrefix(text).value_or(text), 16);
-}
 
 // The message for an option whose value is missing or bad: "--org needs
 // WHAT".
@@ -47,15 +17,13 @@ std::string Needs(const cli::OptionEntry& entry, std::string_view what) {
   return std::string(cli::NameOf(entry)) + " needs " + std::string(what);
 }
 
-// Takes the range `value` names into `ranges`; the message when it names
-// none.
-std::optional<std::string> AddRange(const cli::OptionEntry& entry, std::string_view value,
-                                    std::vector<AddressRange>& ranges, std::string_view example) {
-  const std::optional<AddressRange> range = ParseAddressRange(value);
-  if (!range) {
-    return Needs(entry, "a range of hexadecimal addresses such as " + std::string(example));
+// An address or range as written, read once the symbol file is.
+std::optional<std::string> Keep(const cli::OptionEntry& entry, const std::string& value,
+                                std::vector<std::string>& texts) {
+  if (value.empty()) {
+    return Needs(entry, entry.valueName == "ADDR" ? "an address" : "a range");
   }
-  ranges.push_back(*range);
+  texts.push_back(value);
   return std::nullopt;
 }
 
@@ -89,24 +57,24 @@ std::optional<std::string> ApplyOption(const cli::OptionEntry& entry, const std:
     case DisassemblerOption::Verbose:
       options.verbose = true;
       break;
-    case DisassemblerOption::Org:
-      options.org = ParseAddress(value);
-      if (!options.org) {
-        return Needs(entry, "an address from 0 to 65535 (decimal, 0x or &H)");
+    case DisassemblerOption::Org: {
+      // The image's place: read before any symbol file, so a number.
+      if (value.empty()) {
+        return Needs(entry, "an address");
       }
-      break;
-    case DisassemblerOption::Data:
-      return AddRange(entry, value, options.dataRanges, "7100-71FF");
-    case DisassemblerOption::Words:
-      return AddRange(entry, value, options.wordTables, "7100-711F");
-    case DisassemblerOption::Entry: {
-      const std::optional<uint16_t> address = ParseHexAddress(value);
-      if (!address) {
-        return Needs(entry, "a hexadecimal address such as 7000");
+      const ValueRead org = ValueReader().Read(value);
+      if (!org.value) {
+        return std::string(cli::NameOf(entry)) + " " + value + ": " + org.error;
       }
-      options.entries.push_back(*address);
+      options.org = org.value;
       break;
     }
+    case DisassemblerOption::Data:
+      return Keep(entry, value, options.dataRanges);
+    case DisassemblerOption::Words:
+      return Keep(entry, value, options.wordTables);
+    case DisassemblerOption::Entry:
+      return Keep(entry, value, options.entries);
     case DisassemblerOption::Symbols:
       if (value.empty()) {
         return Needs(entry, "a file name");
@@ -151,26 +119,6 @@ std::optional<std::string> ApplyArgument(const cli::Argument& argument,
 }
 
 }  // namespace
-
-std::optional<uint16_t> ParseAddress(std::string_view text) {
-  const std::optional<std::string_view> hex = AfterHexPrefix(text);
-  return hex ? ParseNumber(*hex, 16) : ParseNumber(text, 10);
-}
-
-std::optional<uint16_t> ParseHexAddress(std::string_view text) {
-  return ParseHexBound(text);
-}
-
-std::optional<AddressRange> ParseAddressRange(std::string_view text) {
-  const size_t dash = text.find('-');
-  const std::optional<uint16_t> first = ParseHexBound(text.substr(0, dash));
-  const std::optional<uint16_t> last =
-      dash == std::string_view::npos ? first : ParseHexBound(text.substr(dash + 1));
-  if (!first || !last || *last < *first) {
-    return std::nullopt;
-  }
-  return AddressRange{*first, *last};
-}
 
 ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arguments) {
   const cli::ArgumentReading reading = cli::ReadArguments(kDisassemblerOptions, arguments);

@@ -15,9 +15,11 @@ namespace hd61700 {
 struct DisassemblerOptions {
   std::string inputName;
   std::optional<uint16_t> org;
-  std::vector<AddressRange> dataRanges;
-  std::vector<AddressRange> wordTables;  // --words
-  std::vector<uint16_t> entries;         // --entry
+  // As written: expressions that may name the --symbols file's symbols,
+  // read once that file is.
+  std::vector<std::string> dataRanges;  // --data
+  std::vector<std::string> wordTables;  // --words
+  std::vector<std::string> entries;     // --entry
   std::optional<std::string> outputName;
   std::optional<std::string> symbolsName;  // --symbols
   std::optional<std::string> program;      // --program: number or name
@@ -39,18 +41,6 @@ struct ParsedArguments {
 // Reads the arguments after the program name: the options of
 // kDisassemblerOptions, anywhere, and the input.
 ParsedArguments ParseDisassemblerArguments(std::span<const std::string_view> arguments);
-
-// An address in decimal, or hexadecimal after "0x" or "&H" (either case),
-// below 0x10000.
-std::optional<uint16_t> ParseAddress(std::string_view text);
-
-// An address in hexadecimal as a listing shows it ("7000"); a "0x" or "&H"
-// before it is allowed.
-std::optional<uint16_t> ParseHexAddress(std::string_view text);
-
-// FIRST-LAST in hexadecimal as a listing shows addresses ("7100-71FF"); a
-// "0x" or "&H" before a bound is allowed. A single address is a range of one.
-std::optional<AddressRange> ParseAddressRange(std::string_view text);
 
 // The usage text printed with --help and after a command-line error.
 std::string DisassemblerUsage();

@@ -110,12 +110,24 @@ bool Debugger::Carry(std::string_view command, std::string_view rest) {
   return true;
 }
 
+// A bare local name (".find") belongs to the routine PC is in.
+std::string Debugger::Scope() const {
+  return labels_.values.ScopeAt(run_.State().pc);
+}
+
 std::optional<uint16_t> Debugger::Address(std::string_view text) {
-  const std::optional<uint16_t> address = ResolveAddress(text, labels_);
-  if (!address) {
-    output_ << "no address or label \"" << text << "\"\n";
+  const UserValue address = UserValues(labels_, run_.State().loaded).Address(text, Scope());
+  Report(address.error, address.warning);
+  return address.value;
+}
+
+void Debugger::Report(const std::string& error, const std::string& warning) {
+  if (!error.empty()) {
+    output_ << error << "\n";
   }
-  return address;
+  if (!warning.empty()) {
+    output_ << "warning: " << warning << "\n";
+  }
 }
 
 // Runs to `limit` steps or a stop; a run that stops at the step limit of a
@@ -209,18 +221,18 @@ void Debugger::DumpMemory(std::string_view rest) {
 
 void Debugger::SetValue(std::string_view rest) {
   const size_t equals = rest.find('=');
+  const UserValues values(labels_, run_.State().loaded);
   if (equals != std::string_view::npos && FindRegister(rest.substr(0, equals))) {
-    const Parsed<RegisterSetting> setting = ParseRegisterSetting(rest, labels_);
+    const Parsed<RegisterSetting> setting = ParseRegisterSetting(rest, values, Scope());
+    Report(setting.error, setting.warning);
     if (setting.value) {
       WriteRegister(run_.State(), setting.value->name, setting.value->value);
-    } else {
-      output_ << setting.error << "\n";
     }
     return;
   }
-  const Parsed<MemoryPoke> poke = ParsePoke(rest, labels_);
+  const Parsed<MemoryPoke> poke = ParsePoke(rest, values, Scope());
+  Report(poke.error, poke.warning);
   if (!poke.value) {
-    output_ << poke.error << "\n";
     return;
   }
   if (std::optional<std::string> error = run_.Poke(poke.value->address, poke.value->bytes)) {

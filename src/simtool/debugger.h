@@ -33,7 +33,11 @@ class Debugger {
   void DumpMemory(std::string_view rest);
   void SetValue(std::string_view rest);
   void ChangeBreak(std::string_view rest, bool add);
+  std::string Scope() const;
+  // An address the user wrote; the message when there is none, and the
+  // warning beside one that looks copied from a listing.
   std::optional<uint16_t> Address(std::string_view text);
+  void Report(const std::string& error, const std::string& warning);
 
   MachineRun& run_;
   const Labels& labels_;

@@ -7,7 +7,6 @@
 #include "asm/options.h"
 #include "common/input_file.h"
 #include "common/text_util.h"
-#include "disasm/disassembler_options.h"
 #include "loader/loader_formats.h"
 #include "loader/loader_reader.h"
 #include "simtool/input_file.h"
@@ -22,10 +21,9 @@ bool NamesBinary(std::string_view path) {
 
 // An address is named by its first label, or else by its first EQU name:
 // a ROM routine's entry is usually an EQU.
-Labels LabelsOf(const SymbolList& symbols) {
+Labels LabelsOf(SymbolList symbols) {
   Labels labels;
   for (const Symbol& symbol : symbols.Symbols()) {
-    labels.values.emplace(std::string(symbols.NameOf(symbol)), symbol.value);
     if (symbol.type == SymbolType::Address) {
       labels.names.emplace(symbol.value, std::string(symbols.NameOf(symbol)));
     }
@@ -33,72 +31,93 @@ Labels LabelsOf(const SymbolList& symbols) {
   for (const Symbol& symbol : symbols.Symbols()) {
     labels.names.emplace(symbol.value, std::string(symbols.NameOf(symbol)));
   }
+  labels.values = ValueReader(std::move(symbols));
   return labels;
 }
 
-ProgramLoad AssembleProgram(const std::string& path, std::span<const std::string> classicOptions) {
+// The lines a failed or warned assembly leaves for standard error: its
+// warnings (none with -w), and with -k every error, since -k asks for all.
+std::vector<std::string> AssemblyMessages(const AssemblyResult& assembled, bool keepGoing) {
+  std::vector<std::string> lines;
+  for (const Diagnostic& diagnostic : assembled.diagnostics) {
+    if (diagnostic.severity == Severity::Warning ||
+        (keepGoing && assembled.status != 0 && diagnostic.severity == Severity::Error)) {
+      std::string line = FormatDiagnostic(diagnostic);
+      line.pop_back();  // the line end
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+ProgramLoad AssembleProgram(const std::string& path,
+                            std::span<const std::string> assemblerOptions) {
   std::vector<std::string_view> arguments{path};
-  arguments.insert(arguments.end(), classicOptions.begin(), classicOptions.end());
+  arguments.insert(arguments.end(), assemblerOptions.begin(), assemblerOptions.end());
   std::ostringstream messages;
   std::optional<Options> options = ParseCommandLine(arguments, messages);
   if (!options || options->Action != Request::Assemble) {
     AssemblyResult refused;
     refused.console = messages.str();
-    return {std::nullopt, path + ": " + FirstError(refused), {}};
+    return {std::nullopt, path + ": " + FirstError(refused), {}, {}};
   }
   options->Quiet = true;
+  const bool keepGoing = options->KeepGoing;
   AssemblyResult assembled = Assemble(std::move(*options));
+  std::vector<std::string> reported = AssemblyMessages(assembled, keepGoing);
   if (assembled.status != 0) {
-    return {std::nullopt, FirstError(assembled), {}};
+    const std::string error = keepGoing ? path + ": the assembly failed" : FirstError(assembled);
+    return {std::nullopt, error, {}, std::move(reported)};
   }
   if (assembled.bytes.empty()) {
-    return {std::nullopt, path + ": the program holds no bytes", {}};
+    return {std::nullopt, path + ": the program holds no bytes", {}, std::move(reported)};
   }
   ProgramImage image{assembled.start, std::move(assembled.bytes), assembled.execute,
                      assembled.wordMode};
   const std::vector<std::string>& read = assembled.filesRead;
-  return {LoadedProgram{std::move(image), LabelsOf(assembled.symbols)},
+  return {LoadedProgram{std::move(image), LabelsOf(std::move(assembled.symbols)), true},
           {},
-          {read.begin() + (read.empty() ? 0 : 1), read.end()}};
+          {read.begin() + (read.empty() ? 0 : 1), read.end()},
+          std::move(reported)};
 }
 
 }  // namespace
 
-ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> classicOptions,
+ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> assemblerOptions,
                         const InputPlacement& placement) {
   const InputRead read = ReadInputFile(path);
   if (!read.bytes) {
-    return {std::nullopt, read.error, {}};
+    return {std::nullopt, read.error, {}, {}};
   }
   const std::string_view text = *read.bytes;
   const bool binary = placement.org.has_value() || NamesBinary(path);
   // A loader file by name or content is read as one, and refused when it
   // does not read, rather than assembled as source.
   if (!FormatOfName(path) && !LooksLikeLoaderFile(text) && !binary) {
-    return AssembleProgram(path, classicOptions);
+    return AssembleProgram(path, assemblerOptions);
   }
-  if (!classicOptions.empty()) {
+  if (!assemblerOptions.empty()) {
     return {std::nullopt,
-            path + ": assembler options " + classicOptions.front() +
+            path + ": assembler options " + assemblerOptions.front() +
                 " given for a program that is not source",
+            {},
             {}};
   }
   ProgramInput input = ReadProgramImage(AsBytes(text), path, placement);
   if (!input.image) {
-    return {std::nullopt, path + ": " + input.error, {}};
+    return {std::nullopt, path + ": " + input.error, {}, {}};
   }
-  return {LoadedProgram{std::move(*input.image), {}}, {}, {}};
+  return {LoadedProgram{std::move(*input.image), {}, false}, {}, {}, {}};
 }
 
-std::optional<uint16_t> ResolveAddress(std::string_view text, const Labels& labels) {
-  if (const std::optional<uint16_t> number = ParseAddress(text)) {
-    return number;
+Labels LabelsOfSymbolFile(const SymbolFile& file) {
+  SymbolList symbols;
+  for (const SymbolFileEntry& entry : file.symbols) {
+    // A name the list refuses (given twice, too long) is left out rather
+    // than the whole file refused.
+    static_cast<void>(symbols.InsertSymbol(entry.name, entry.value, entry.type));
   }
-  const auto found = labels.values.find(text);
-  if (found != labels.values.end()) {
-    return found->second;
-  }
-  return std::nullopt;
+  return LabelsOf(std::move(symbols));
 }
 
 std::string DescribeAddress(uint16_t address, const Labels& labels) {

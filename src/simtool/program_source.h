@@ -9,20 +9,23 @@
 #include <vector>
 
 #include "disasm/disassembly.h"
+#include "expr/value_text.h"
 #include "loader/program_input.h"
+#include "loader/symbol_file.h"
 
 namespace hd61700::sim {
 
 // The program's symbols, for addresses given by name and for messages and
 // traces that name an address.
 struct Labels {
-  std::map<std::string, uint16_t, std::less<>> values;  // every symbol
-  std::map<uint16_t, std::string> names;                // the first label at each address
+  ValueReader values;                     // every symbol, for what the user writes
+  std::map<uint16_t, std::string> names;  // the first label at each address
 };
 
 struct LoadedProgram {
   ProgramImage image;
   Labels labels;
+  bool assembled = false;  // from source, which names its own symbols
 };
 
 struct ProgramLoad {
@@ -30,17 +33,22 @@ struct ProgramLoad {
   std::string error;  // names the file (and line) when there is no program
   // The include and binary files an assembled source read.
   std::vector<std::string> includes;
+  // The assembler's warnings, and with -k every error, as
+  // "PATH:LINE:COLUMN: ..." lines for standard error.
+  std::vector<std::string> messages;
 };
 
 // How PROGRAM is read. A loader file is told by its content; any other
 // file is a raw binary when --org is given or its name ends in ".bin", and
-// else assembler source, assembled with `classicOptions` (/w, NAME=VALUE)
-// as hd61700asm would, without writing any file beside it.
-ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> classicOptions,
+// else assembler source, assembled with `assemblerOptions` (-D, -I, -k, -w,
+// /w, NAME=VALUE) as hd61700asm would, without writing any file beside it.
+// Assembler options given for any other program are refused.
+ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> assemblerOptions,
                         const InputPlacement& placement);
 
-// An address: a label of the program, decimal, or hexadecimal after &H or 0x.
-std::optional<uint16_t> ResolveAddress(std::string_view text, const Labels& labels);
+// The names of a program read from a loader file or a raw binary, from the
+// symbol file hd61700asm --symbols wrote: its name, value and type fields.
+Labels LabelsOfSymbolFile(const SymbolFile& file);
 
 // "&H7012" and, when a label is there, " (NAME)".
 std::string DescribeAddress(uint16_t address, const Labels& labels);

@@ -14,8 +14,10 @@ namespace {
 constexpr std::string_view kUsageStart =
     "Usage: hd61700sim PROGRAM [assembler options] [options]\n"
     "PROGRAM is a loader file, a raw binary (--org, or a name ending in .bin) or\n"
-    "assembler source; /w and NAME=VALUE after it are the assembler's. ADDR is a\n"
-    "label, decimal, &H... or 0x...\n";
+    "assembler source; -D, -I, -k, -w and the classic /w, NAME=VALUE after it are\n"
+    "the assembler's. ADDR and VALUE are expressions as in the source: names,\n"
+    "decimal, &H... (or 0x...), 'A', + - * / and the other operators.\n"
+    "FIRST-LAST and FIRST+COUNT split at the last + or - outside parentheses.\n";
 constexpr size_t kHelpColumn = 23;
 constexpr std::string_view kExitStatuses =
     "Exit status: 0 as asked, 1 bad command line or input, 2 step limit,\n"
@@ -63,7 +65,7 @@ class SimArgumentReader {
         return Fail("unknown option " + argument.text);
       case cli::Argument::Plain:
         if (!options_.program.empty()) {
-          options_.classicOptions.push_back(argument.text);
+          options_.assemblerOptions.push_back(argument.text);
           return true;
         }
         options_.program = argument.text;
@@ -179,6 +181,18 @@ class SimArgumentReader {
         return true;
       case SimulatorOption::StateOut:
         options_.stateOut = *value;
+        return true;
+      case SimulatorOption::Symbols:
+        options_.symbolsFile = *value;
+        return true;
+      case SimulatorOption::IncludeDirectory:
+      case SimulatorOption::Define:
+        options_.assemblerOptions.emplace_back(cli::NameOf(entry));
+        options_.assemblerOptions.push_back(*value);
+        return true;
+      case SimulatorOption::KeepGoing:
+      case SimulatorOption::NoWarnings:
+        options_.assemblerOptions.emplace_back(cli::NameOf(entry));
         return true;
     }
     return true;

@@ -13,7 +13,10 @@ namespace hd61700::sim {
 // until the program's labels are known.
 struct SimOptions {
   std::string program;
-  std::vector<std::string> classicOptions;  // /w, NAME=VALUE: for assembler source
+  // For assembler source: -D, -I, -k, -w as the assembler takes them, and
+  // the classic /w, NAME=VALUE after PROGRAM, in the order given.
+  std::vector<std::string> assemblerOptions;
+  std::string symbolsFile;  // --symbols: names for a loader file or raw binary
   std::optional<std::string> org;
   bool wordMode = false;
   std::optional<std::string> call;
@@ -48,8 +51,9 @@ struct ParsedSimOptions {
 };
 
 // Reads the arguments after the program name: the options of
-// kSimulatorOptions may stand anywhere; the first other argument is
-// PROGRAM, the rest are the assembler's classic options. --test takes
+// kSimulatorOptions, the assembler's among them, may stand anywhere; the
+// first other argument is PROGRAM, the rest are the assembler's classic
+// options. --test takes
 // every following argument up to the next option of either tool (a word
 // starting with "-", a classic "/x" option or NAME=VALUE).
 ParsedSimOptions ParseSimOptions(std::span<const std::string_view> arguments);

@@ -8,12 +8,14 @@
 #include "common/run_files.h"
 #include "common/text_file.h"
 #include "common/text_util.h"
+#include "loader/symbol_file.h"
 #include "simtool/debugger.h"
 #include "simtool/input_file.h"
 #include "simtool/memory_fill.h"
 #include "simtool/state_report.h"
 #include "simtool/test_file.h"
 #include "simtool/trace_text.h"
+#include "simtool/user_values.h"
 
 namespace hd61700::sim {
 
@@ -122,6 +124,9 @@ std::optional<std::string> Simulator::RefuseOverlappingFiles() {
   if (!options_.stateIn.empty()) {
     files_.Reads(options_.stateIn, "state file");
   }
+  if (!options_.symbolsFile.empty()) {
+    files_.Reads(options_.symbolsFile, "symbol file");
+  }
   for (const SimOptions::FileLoad& load : options_.loads) {
     files_.Reads(load.file, "loaded file");
   }
@@ -162,13 +167,16 @@ std::optional<std::string> Simulator::PrepareMachine() {
   InputPlacement placement;
   placement.wordMode = options_.wordMode;
   if (options_.org) {
-    placement.org = ResolveAddress(*options_.org, {});
-    if (!placement.org) {
-      return "--org needs an address from 0 to 65535 (decimal, &H or 0x), not \"" + *options_.org +
-             "\"";
+    const ValueRead org = ValueReader().Read(*options_.org);
+    if (!org.value) {
+      return "--org " + *options_.org + ": " + org.error;
     }
+    placement.org = org.value;
   }
-  ProgramLoad load = LoadProgram(options_.program, options_.classicOptions, placement);
+  ProgramLoad load = LoadProgram(options_.program, options_.assemblerOptions, placement);
+  for (const std::string& message : load.messages) {
+    errors_ << ShowControls(message) << "\n";
+  }
   if (!load.program) {
     return load.error;
   }
@@ -178,6 +186,9 @@ std::optional<std::string> Simulator::PrepareMachine() {
     }
   }
   labels_ = std::move(load.program->labels);
+  if (std::optional<std::string> error = ReadSymbols(load.program->assembled)) {
+    return error;
+  }
   programStart_ = load.program->image.start;
   programExecute_ = load.program->image.execute;
   if (std::optional<std::string> error = PlaceProgram(*base_, load.program->image)) {
@@ -203,7 +214,7 @@ std::optional<std::string> Simulator::ApplyStateFile() {
   if (!input.bytes) {
     return input.error;
   }
-  StateRead read = ReadStateFile(*input.bytes, *base_);
+  StateRead read = ReadStateFile(*input.bytes, *base_, labels_.values);
   if (!read.state) {
     return FileLineMessage(options_.stateIn, read.errorLine, read.error);
   }
@@ -214,16 +225,17 @@ std::optional<std::string> Simulator::ApplyStateFile() {
 
 std::optional<std::string> Simulator::ApplyLoads() {
   for (const SimOptions::FileLoad& load : options_.loads) {
-    const std::optional<uint16_t> address = ResolveAddress(load.address, labels_);
-    if (!address) {
-      return "--load " + load.file + "@" + load.address + ": no address or label \"" +
-             load.address + "\"";
+    const std::string where = "--load " + load.file + "@" + load.address;
+    const UserValue address = ReadAddress(where, load.address);
+    if (!address.value) {
+      return where + ": " + address.error;
     }
     const InputRead input = ReadInputFile(load.file);
     if (!input.bytes) {
       return input.error;
     }
-    if (std::optional<std::string> error = PlaceBytes(*base_, *address, AsBytes(*input.bytes))) {
+    if (std::optional<std::string> error =
+            PlaceBytes(*base_, *address.value, AsBytes(*input.bytes))) {
       return load.file + ": " + *error;
     }
   }
@@ -232,20 +244,22 @@ std::optional<std::string> Simulator::ApplyLoads() {
 
 std::optional<std::string> Simulator::ApplySettings() {
   for (const std::string& text : options_.pokes) {
-    Parsed<MemoryPoke> poke = ParsePoke(text, labels_);
+    Parsed<MemoryPoke> poke = ParsePoke(text, Values());
     if (!poke.value) {
       return "--poke: " + poke.error;
     }
+    Warn("--poke " + text, poke.warning);
     if (std::optional<std::string> error =
             PlaceBytes(*base_, poke.value->address, poke.value->bytes)) {
       return "--poke " + text + ": " + *error;
     }
   }
   for (const std::string& text : options_.settings) {
-    const Parsed<RegisterSetting> setting = ParseRegisterSetting(text, labels_);
+    const Parsed<RegisterSetting> setting = ParseRegisterSetting(text, Values());
     if (!setting.value) {
       return "--set: " + setting.error;
     }
+    Warn("--set " + text, setting.warning);
     WriteRegister(*base_, setting.value->name, setting.value->value);
     pcGiven_ = pcGiven_ || setting.value->name.kind == RegisterName::Pc;
   }
@@ -254,48 +268,94 @@ std::optional<std::string> Simulator::ApplySettings() {
 
 std::optional<std::string> Simulator::ReadRunSettings() {
   for (const std::string& text : options_.stubs) {
-    Parsed<Stub> stub = ParseStub(text, labels_);
+    Parsed<Stub> stub = ParseStub(text, Values());
     if (!stub.value) {
-      return "--stub: " + stub.error;
+      return "--stub " + text + ": " + stub.error;
     }
+    Warn("--stub " + text, stub.warning);
     stubs_.push_back(std::move(*stub.value));
   }
   for (const std::string& text : options_.breaks) {
-    const std::optional<uint16_t> address = ResolveAddress(text, labels_);
-    if (!address) {
-      return "--break: no address or label \"" + text + "\"";
+    const UserValue address = ReadAddress("--break " + text, text);
+    if (!address.value) {
+      return "--break " + text + ": " + address.error;
     }
-    breaks_.push_back(*address);
+    breaks_.push_back(*address.value);
   }
   for (const std::string& text : options_.shows) {
-    const size_t dash = text.find('-');
-    const std::optional<uint16_t> first =
-        dash == std::string::npos ? std::nullopt : ResolveAddress(text.substr(0, dash), labels_);
-    const std::optional<uint16_t> last =
-        dash == std::string::npos ? std::nullopt : ResolveAddress(text.substr(dash + 1), labels_);
-    if (!first || !last) {
-      return "--show needs FIRST-LAST, two addresses or labels, not \"" + text + "\"";
+    const UserRange range = Values().Range(text);
+    if (!range.range) {
+      return "--show " + text + ": " + range.error;
     }
-    if (*last < *first) {
-      return "--show " + text + ": the range wraps past &HFFFF";
+    Warn("--show " + text, range.warning);
+    shows_.push_back({range.range->first, range.range->last});
+  }
+  const std::optional<std::string>& named = options_.call ? options_.call : options_.start;
+  if (named) {
+    const char* option = options_.call ? "--call" : "--start";
+    const std::string where = std::string(option) + " " + *named;
+    const UserValue address = ReadAddress(where, *named);
+    if (!address.value) {
+      return where + ": " + address.error;
     }
-    shows_.push_back({*first, *last});
+    entry_ = address.value;
   }
   if (options_.port) {
-    const std::optional<uint16_t> port = ResolveAddress(*options_.port, labels_);
-    if (!port || *port > 0xFF) {
+    const UserValue port = Values().Value(*options_.port);
+    if (!port.value) {
+      return "--port " + *options_.port + ": " + port.error;
+    }
+    if (*port.value > 0xFF) {
       return "--port needs a value from 0 to 255, not \"" + *options_.port + "\"";
     }
-    inputs_.port = static_cast<uint8_t>(*port);
+    inputs_.port = static_cast<uint8_t>(*port.value);
   }
   if (options_.key) {
-    const std::optional<uint16_t> key = ResolveAddress(*options_.key, labels_);
-    if (!key) {
-      return "--key needs a value from 0 to 65535, not \"" + *options_.key + "\"";
+    const UserValue key = Values().Value(*options_.key);
+    if (!key.value) {
+      return "--key " + *options_.key + ": " + key.error;
     }
-    base_->ky = *key;
+    base_->ky = *key.value;
   }
   return std::nullopt;
+}
+
+// --symbols names a program read from a loader file or a raw binary; a
+// source program has its own names.
+std::optional<std::string> Simulator::ReadSymbols(bool assembled) {
+  if (options_.symbolsFile.empty()) {
+    return std::nullopt;
+  }
+  if (assembled) {
+    return "--symbols " + options_.symbolsFile +
+           ": the program is assembler source, which names its own symbols";
+  }
+  const InputRead input = ReadInputFile(options_.symbolsFile);
+  if (!input.bytes) {
+    return input.error;
+  }
+  const SymbolFileReading reading = ReadSymbolFile(*input.bytes);
+  if (reading.failedLine != 0) {
+    return FileLineMessage(options_.symbolsFile, reading.failedLine, reading.reason);
+  }
+  labels_ = LabelsOfSymbolFile(reading.file);
+  return std::nullopt;
+}
+
+UserValues Simulator::Values() const {
+  return UserValues(labels_, base_->loaded);
+}
+
+UserValue Simulator::ReadAddress(std::string_view where, std::string_view text) {
+  UserValue address = Values().Address(text);
+  Warn(where, address.warning);
+  return address;
+}
+
+void Simulator::Warn(std::string_view where, const std::string& warning) {
+  if (!warning.empty()) {
+    errors_ << "hd61700sim: warning: " << where << ": " << ShowControls(warning) << "\n";
+  }
 }
 
 void Simulator::SetUpRun(MachineRun& run) const {
@@ -311,9 +371,8 @@ void Simulator::SetUpRun(MachineRun& run) const {
 // --call, --start, a PC set by --set or the state file, the execute
 // address, the program's first address: the first of these given.
 std::optional<uint16_t> Simulator::EntryAddress() const {
-  const std::optional<std::string>& named = options_.call ? options_.call : options_.start;
-  if (named) {
-    return ResolveAddress(*named, labels_);
+  if (entry_) {
+    return entry_;
   }
   if (pcGiven_) {
     return base_->pc;
@@ -322,12 +381,7 @@ std::optional<uint16_t> Simulator::EntryAddress() const {
 }
 
 int Simulator::RunOnce() {
-  const std::optional<std::string>& named = options_.call ? options_.call : options_.start;
   const std::optional<uint16_t> entry = EntryAddress();
-  if (!entry) {
-    return Fail((options_.call ? "--call" : "--start") + std::string(": no address or label \"") +
-                *named + "\"");
-  }
   // Both outputs are open before the run and take their names only when
   // both are complete: a run that fails on the way replaces neither.
   TextFile traceFile;
@@ -400,9 +454,13 @@ int Simulator::RunTests() {
       return Fail(input.error);
     }
     const std::optional<std::string>& text = input.bytes;
-    TestFileRead read = ReadTestFile(*text, labels_);
+    TestFileRead read = ReadTestFile(*text, Values());
     if (!read.error.empty()) {
       return Fail(FileLineMessage(file, read.errorLine, read.error));
+    }
+    for (const TestFileWarning& warning : read.warnings) {
+      errors_ << "hd61700sim: warning: "
+              << ShowControls(FileLineMessage(file, warning.line, warning.text)) << "\n";
     }
     files.push_back({file, std::move(read.cases)});
   }
@@ -427,7 +485,7 @@ int Simulator::RunTestCase(const std::string& file, const TestCase& test) {
   };
   std::optional<uint16_t> routine = test.routine;
   if (!routine && options_.call) {
-    routine = ResolveAddress(*options_.call, labels_);
+    routine = entry_;
   }
   if (!routine) {
     fail(test.line, "the case names no routine (\"call ADDR\")");

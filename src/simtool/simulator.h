@@ -14,6 +14,7 @@
 #include "simtool/program_source.h"
 #include "simtool/sim_options.h"
 #include "simtool/state_file.h"
+#include "simtool/user_values.h"
 
 namespace hd61700::sim {
 
@@ -53,6 +54,12 @@ class Simulator {
   std::optional<std::string> ApplyLoads();
   std::optional<std::string> ApplySettings();
   std::optional<std::string> ReadRunSettings();
+  std::optional<std::string> ReadSymbols(bool assembled);
+  UserValues Values() const;
+  // An address an option gives (`where` names it), warning of one that
+  // looks copied from a listing.
+  UserValue ReadAddress(std::string_view where, std::string_view text);
+  void Warn(std::string_view where, const std::string& warning);
   void SetUpRun(MachineRun& run) const;
   std::optional<uint16_t> EntryAddress() const;
   int RunOnce();
@@ -69,6 +76,7 @@ class Simulator {
   std::optional<uint16_t> programStart_;
   std::optional<uint16_t> programExecute_;
   bool pcGiven_ = false;
+  std::optional<uint16_t> entry_;       // --call or --start
   std::unique_ptr<MachineState> base_;  // the machine before the run
   std::vector<Stub> stubs_;
   std::vector<uint16_t> breaks_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "asm/assembler_option_table.h"
 #include "cli/option_table.h"
 
 namespace hd61700::sim {
@@ -24,11 +25,27 @@ enum class SimulatorOption : uint8_t {
   Cycles,
   StateIn,
   StateOut,
+  Symbols,
   Test,
   Interactive,
+  IncludeDirectory,
+  Define,
+  KeepGoing,
+  NoWarnings,
   Help,
   Version,
 };
+
+// A row of the assembler's table under the simulator's own id: the
+// simulator passes these options to the assembly of a source program.
+constexpr cli::OptionEntry AssemblerRow(AssemblerOption option, SimulatorOption id) {
+  for (const cli::OptionEntry& entry : kAssemblerOptions) {
+    if (entry.IdAs<AssemblerOption>() == option) {
+      return {id, entry.shortName, entry.longName, entry.valueName, entry.valueUse, entry.help};
+    }
+  }
+  throw "the assembler has no such option";
+}
 
 // hd61700sim's options, in the order --help lists them.
 inline constexpr cli::OptionEntry kSimulatorOptions[] = {
@@ -66,10 +83,17 @@ inline constexpr cli::OptionEntry kSimulatorOptions[] = {
      "read the state from a JSON file first"},
     {SimulatorOption::StateOut, "", "--state-out", "FILE", cli::ValueUse::Next,
      "write the state after the run as JSON"},
+    {SimulatorOption::Symbols, "", "--symbols", "FILE", cli::ValueUse::Next,
+     "names for a loader file or raw binary, from the symbol\n"
+     "file hd61700asm --symbols wrote"},
     {SimulatorOption::Test, "", "--test", "FILE", cli::ValueUse::List,
      "run the test cases of the files (up to the next option)"},
     {SimulatorOption::Interactive, "-i", "--interactive", "", cli::ValueUse::None,
      "a debugger prompt on standard input"},
+    AssemblerRow(AssemblerOption::IncludeDirectory, SimulatorOption::IncludeDirectory),
+    AssemblerRow(AssemblerOption::Define, SimulatorOption::Define),
+    AssemblerRow(AssemblerOption::KeepGoing, SimulatorOption::KeepGoing),
+    AssemblerRow(AssemblerOption::NoWarnings, SimulatorOption::NoWarnings),
     {SimulatorOption::Help, "-h", "--help", "", cli::ValueUse::None, "show this text"},
     {SimulatorOption::Version, "", "--version", "", cli::ValueUse::None,
      "show the name and revision"},

@@ -25,11 +25,33 @@ std::optional<uint64_t> WholeNumber(const JsonValue& value, uint64_t limit) {
   return value.number;
 }
 
+// A register's value or an address: a JSON number, or a string holding an
+// expression over the program's names ("MAIN+2").
+struct StateValue {
+  std::optional<uint64_t> number;
+  std::string error;  // why a string holds no value
+};
+
+StateValue ReadStateValue(const JsonValue& value, uint64_t limit, const ValueReader& names) {
+  if (value.kind != JsonValue::String) {
+    return {WholeNumber(value, limit), {}};
+  }
+  ValueRead read = names.Read(value.text);
+  if (!read.value) {
+    return {std::nullopt, std::move(read.error)};
+  }
+  return {*read.value <= limit ? std::optional<uint64_t>(*read.value) : std::nullopt, {}};
+}
+
 std::optional<StateError> ReadRegisterMember(const std::string& name, const JsonValue& value,
-                                             MachineState& state) {
+                                             MachineState& state, const ValueReader& names) {
   const std::optional<RegisterName> found = FindRegister(name);
   const uint16_t limit = RegisterLimit(*found);
-  const std::optional<uint64_t> number = WholeNumber(value, limit);
+  const StateValue read = ReadStateValue(value, limit, names);
+  if (!read.error.empty()) {
+    return Problem(value, "\"" + name + "\": " + read.error);
+  }
+  const std::optional<uint64_t> number = read.number;
   if (!number) {
     return Problem(value,
                    Format("\"%s\" must be a whole number from 0 to %u", name.c_str(), limit));
@@ -54,7 +76,8 @@ std::optional<StateError> ReadMainRegisters(const JsonValue& value, MachineState
   return std::nullopt;
 }
 
-std::optional<StateError> ReadMemoryRange(const JsonValue& range, MachineState& state) {
+std::optional<StateError> ReadMemoryRange(const JsonValue& range, MachineState& state,
+                                          const ValueReader& names) {
   if (range.kind != JsonValue::Object) {
     return Problem(range, "a \"memory\" item must be an object with \"address\" and \"bytes\"");
   }
@@ -72,7 +95,11 @@ std::optional<StateError> ReadMemoryRange(const JsonValue& range, MachineState& 
   if (address == nullptr || bytes == nullptr) {
     return Problem(range, "a \"memory\" item needs both \"address\" and \"bytes\"");
   }
-  const std::optional<uint64_t> first = WholeNumber(*address, 0xFFFF);
+  const StateValue read = ReadStateValue(*address, 0xFFFF, names);
+  if (!read.error.empty()) {
+    return Problem(*address, "\"address\": " + read.error);
+  }
+  const std::optional<uint64_t> first = read.number;
   if (!first) {
     return Problem(*address, "\"address\" must be a whole number from 0 to 65535");
   }
@@ -87,12 +114,13 @@ std::optional<StateError> ReadMemoryRange(const JsonValue& range, MachineState& 
   return std::nullopt;
 }
 
-std::optional<StateError> ReadMemory(const JsonValue& value, MachineState& state) {
+std::optional<StateError> ReadMemory(const JsonValue& value, MachineState& state,
+                                     const ValueReader& names) {
   if (value.kind != JsonValue::Array) {
     return Problem(value, "\"memory\" must be an array of objects");
   }
   for (const JsonValue& range : value.items) {
-    if (std::optional<StateError> error = ReadMemoryRange(range, state)) {
+    if (std::optional<StateError> error = ReadMemoryRange(range, state, names)) {
       return error;
     }
   }
@@ -109,15 +137,15 @@ bool IsNamedRegister(std::string_view name) {
 }
 
 std::optional<StateError> ReadMember(const std::string& name, const JsonValue& value,
-                                     MachineState& state) {
+                                     MachineState& state, const ValueReader& names) {
   if (IsNamedRegister(name)) {
-    return ReadRegisterMember(name, value, state);
+    return ReadRegisterMember(name, value, state, names);
   }
   if (name == "r") {
     return ReadMainRegisters(value, state);
   }
   if (name == "memory") {
-    return ReadMemory(value, state);
+    return ReadMemory(value, state, names);
   }
   if (name == "steps" || name == "cycles" || name == "stop") {
     return std::nullopt;
@@ -127,7 +155,7 @@ std::optional<StateError> ReadMember(const std::string& name, const JsonValue& v
 
 }  // namespace
 
-StateRead ReadStateFile(std::string_view text, MachineState base) {
+StateRead ReadStateFile(std::string_view text, MachineState base, const ValueReader& names) {
   JsonRead json = ReadJson(WithoutByteOrderMark(text));
   if (!json.value) {
     return {std::nullopt, json.errorLine, json.error};
@@ -144,7 +172,8 @@ StateRead ReadStateFile(std::string_view text, MachineState base) {
                 "member \"" + members[i].name + "\" given twice"};
       }
     }
-    if (std::optional<StateError> error = ReadMember(members[i].name, members[i].value, base)) {
+    if (std::optional<StateError> error =
+            ReadMember(members[i].name, members[i].value, base, names)) {
       return {std::nullopt, error->line, error->message};
     }
     setsPc = setsPc || members[i].name == "pc";

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "expr/value_text.h"
 #include "sim/machine_state.h"
 
 namespace hd61700::sim {
@@ -26,8 +27,11 @@ struct StateRead {
 // The state file over `base`: every member is optional; the memory ranges
 // are placed and marked loaded. The output-only members steps, cycles and
 // stop are accepted and ignored, so that a written state can be read back.
-// A UTF-8 byte-order mark before the text is passed over.
-StateRead ReadStateFile(std::string_view text, MachineState base);
+// A UTF-8 byte-order mark before the text is passed over. A register's
+// value and a range's address may be a JSON number or a string holding an
+// expression over `names` ("MAIN+2").
+StateRead ReadStateFile(std::string_view text, MachineState base,
+                        const ValueReader& names = ValueReader());
 
 // What the run tells about itself in the state file it writes.
 struct RunSummary {

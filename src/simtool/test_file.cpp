@@ -48,7 +48,7 @@ Expectation ExpectationAt(Expectation::Kind kind, size_t line) {
 // Reads the statements of a test file into cases.
 class TestFileReader {
  public:
-  explicit TestFileReader(const Labels& labels) : labels_(labels) {}
+  explicit TestFileReader(const UserValues& values) : values_(values) {}
 
   TestFileRead Read(std::string_view text) {
     size_t line = 0;
@@ -56,10 +56,10 @@ class TestFileReader {
       ++line;
       const std::string_view content = TakeLine(text);
       if (std::optional<std::string> error = ReadLine(TrimCommandText(content), line)) {
-        return {{}, line, *error};
+        return {{}, line, *error, {}};
       }
     }
-    return {std::move(cases_), 0, {}};
+    return {std::move(cases_), 0, {}, std::move(warnings_)};
   }
 
  private:
@@ -88,10 +88,11 @@ class TestFileReader {
       return ReadItems(current, keyword, rest, line);
     }
     if (keyword == "stub") {
-      Parsed<Stub> stub = ParseStub(rest, labels_);
+      Parsed<Stub> stub = ParseStub(rest, values_);
       if (!stub.value) {
         return stub.error;
       }
+      Warn(line, stub.warning);
       current.stubs.push_back(std::move(*stub.value));
       return std::nullopt;
     }
@@ -99,12 +100,12 @@ class TestFileReader {
   }
 
   std::optional<std::string> ReadCall(TestCase& current, std::string_view rest, size_t line) {
-    const std::optional<uint16_t> address = ResolveAddress(rest, labels_);
-    if (!address) {
-      return std::string("\"call\" needs an address or a label of the program, not \"") +
-             std::string(rest) + "\"";
+    const UserValue address = values_.Address(rest);
+    if (!address.value) {
+      return "\"call\": " + address.error;
     }
-    current.routine = address;
+    Warn(line, address.warning);
+    current.routine = address.value;
     current.callLine = line;
     return std::nullopt;
   }
@@ -118,20 +119,23 @@ class TestFileReader {
       const std::string_view item = TakeWord(rest);
       std::optional<std::string> error;
       if (keyword == "set") {
-        Parsed<RegisterSetting> setting = ParseRegisterSetting(item, labels_);
+        Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_, ScopeOf(current));
         error = setting.value ? std::nullopt : std::optional(setting.error);
+        Warn(line, setting.warning);
         if (setting.value)
           current.settings.push_back(*setting.value);
       } else if (keyword == "poke") {
-        Parsed<MemoryPoke> poke = ParsePoke(item, labels_);
+        Parsed<MemoryPoke> poke = ParsePoke(item, values_, ScopeOf(current));
         error = poke.value ? std::nullopt : std::optional(poke.error);
+        Warn(line, poke.warning);
         if (poke.value)
           current.pokes.push_back(std::move(*poke.value));
       } else if (keyword == "expect") {
         error = ReadExpectation(current, item, line);
       } else {
-        Parsed<MemoryPoke> bytes = ParsePoke(item, labels_);
+        Parsed<MemoryPoke> bytes = ParsePoke(item, values_, ScopeOf(current));
         error = bytes.value ? std::nullopt : std::optional(bytes.error);
+        Warn(line, bytes.warning);
         if (bytes.value) {
           Expectation expected = ExpectationAt(Expectation::Memory, line);
           expected.address = bytes.value->address;
@@ -162,7 +166,7 @@ class TestFileReader {
         return std::nullopt;
       }
     }
-    Parsed<RegisterSetting> setting = ParseRegisterSetting(item, labels_);
+    Parsed<RegisterSetting> setting = ParseRegisterSetting(item, values_, ScopeOf(current));
     if (!setting.value) {
       return setting.error;
     }
@@ -181,7 +185,12 @@ class TestFileReader {
       return std::string("unknown statement \"") + std::string(keyword) + "\"";
     }
     const bool count = keyword == "steps" || keyword.starts_with("max-");
-    const std::optional<uint64_t> number = count ? ParseCount(rest) : ReadValue(rest);
+    const UserValue value = count ? UserValue{} : values_.Value(rest);
+    if (!count && !value.value) {
+      return std::string("\"") + std::string(keyword) + "\": " + value.error;
+    }
+    const std::optional<uint64_t> number =
+        count ? ParseCount(rest) : std::optional<uint64_t>(value.value);
     const uint64_t limit = keyword == "port" ? 0xFF : count ? UINT64_MAX : 0xFFFF;
     if (!number || *number > limit) {
       return std::string("\"") + std::string(keyword) + "\" needs " +
@@ -203,14 +212,20 @@ class TestFileReader {
     return std::nullopt;
   }
 
-  // An address or a value: a label, decimal, &H or 0x.
-  std::optional<uint64_t> ReadValue(std::string_view text) const {
-    const std::optional<uint16_t> value = ResolveAddress(text, labels_);
-    return value ? std::optional<uint64_t>(*value) : std::nullopt;
+  // A bare local name (".find") after "call ROUTINE" is ROUTINE's.
+  std::string ScopeOf(const TestCase& current) const {
+    return current.routine ? values_.Names().values.ScopeAt(*current.routine) : std::string();
   }
 
-  const Labels& labels_;
+  void Warn(size_t line, const std::string& warning) {
+    if (!warning.empty()) {
+      warnings_.push_back({line, warning});
+    }
+  }
+
+  const UserValues& values_;
   std::vector<TestCase> cases_;
+  std::vector<TestFileWarning> warnings_;
 };
 
 }  // namespace
@@ -229,76 +244,83 @@ std::optional<uint64_t> ParseCount(std::string_view text) {
   return value;
 }
 
-Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const Labels& labels) {
+Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const UserValues& values,
+                                             std::string_view scope) {
   const std::optional<Assignment> assignment = SplitAssignment(text);
   if (!assignment) {
-    return {std::nullopt, std::string("\"") + std::string(text) + "\" is no NAME=VALUE"};
+    return {std::nullopt, std::string("\"") + std::string(text) + "\" is no NAME=VALUE", {}};
   }
   const std::optional<RegisterName> name = FindRegister(assignment->name);
   if (!name) {
     return {std::nullopt,
-            std::string("unknown register \"") + std::string(assignment->name) + "\""};
+            std::string("unknown register \"") + std::string(assignment->name) + "\"",
+            {}};
   }
-  const std::optional<uint16_t> value = ResolveAddress(assignment->value, labels);
+  // PC holds an address, one that may be copied from a listing.
+  const UserValue value = name->kind == RegisterName::Pc ? values.Address(assignment->value, scope)
+                                                         : values.Value(assignment->value, scope);
+  if (!value.value) {
+    return {std::nullopt, std::string(RegisterText(*name)) + ": " + value.error, {}};
+  }
   const uint16_t limit = RegisterLimit(*name);
-  if (!value || *value > limit) {
-    return {std::nullopt, std::string(RegisterText(*name)) + " needs a value from 0 to " +
-                              std::to_string(limit) + ", not \"" + std::string(assignment->value) +
-                              "\""};
+  if (*value.value > limit) {
+    return {std::nullopt,
+            std::string(RegisterText(*name)) + " needs a value from 0 to " + std::to_string(limit) +
+                ", not \"" + std::string(assignment->value) + "\"",
+            {}};
   }
-  return {RegisterSetting{*name, *value}, {}};
+  return {RegisterSetting{*name, *value.value}, {}, value.warning};
 }
 
-Parsed<MemoryPoke> ParsePoke(std::string_view text, const Labels& labels) {
+Parsed<MemoryPoke> ParsePoke(std::string_view text, const UserValues& values,
+                             std::string_view scope) {
   const std::optional<Assignment> assignment = SplitAssignment(text);
   if (!assignment) {
-    return {std::nullopt, std::string("\"") + std::string(text) + "\" is no ADDR=HEX"};
+    return {std::nullopt, std::string("\"") + std::string(text) + "\" is no ADDR=HEX", {}};
   }
-  const std::optional<uint16_t> address = ResolveAddress(assignment->name, labels);
-  if (!address) {
-    return {std::nullopt, std::string("\"") + std::string(text) + "\": \"" +
-                              std::string(assignment->name) +
-                              "\" is no address (a label, decimal, &H... or 0x...)"};
+  UserValue address = values.Address(assignment->name, scope);
+  if (!address.value) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\": " + address.error, {}};
   }
   const std::optional<std::vector<uint8_t>> bytes = ParseHexBytes(assignment->value);
   if (!bytes) {
-    return {std::nullopt, std::string("\"") + std::string(text) + "\": \"" +
-                              std::string(assignment->value) +
-                              "\" is no run of hexadecimal digit pairs"};
+    return {std::nullopt,
+            std::string("\"") + std::string(text) + "\": \"" + std::string(assignment->value) +
+                "\" is no run of hexadecimal digit pairs",
+            {}};
   }
-  if (*address + bytes->size() > kMemorySize) {
-    return {std::nullopt, std::string("\"") + std::string(text) + "\" runs past &HFFFF"};
+  if (*address.value + bytes->size() > kMemorySize) {
+    return {std::nullopt, std::string("\"") + std::string(text) + "\" runs past &HFFFF", {}};
   }
-  return {MemoryPoke{*address, std::move(*bytes)}, {}};
+  return {MemoryPoke{*address.value, std::move(*bytes)}, {}, std::move(address.warning)};
 }
 
-Parsed<Stub> ParseStub(std::string_view text, const Labels& labels) {
+Parsed<Stub> ParseStub(std::string_view text, const UserValues& values) {
   const size_t colon = text.find(':');
   const std::string_view addressText = text.substr(0, colon);
-  const std::optional<uint16_t> address = ResolveAddress(addressText, labels);
-  if (!address) {
-    return {std::nullopt, std::string("a stub needs an address or a label, not \"") +
-                              std::string(addressText) + "\""};
+  UserValue address = values.Address(addressText);
+  if (!address.value) {
+    return {std::nullopt, "a stub's address: " + address.error, {}};
   }
-  Stub stub{*address, {}};
+  Stub stub{*address.value, {}};
   if (colon == std::string_view::npos) {
-    return {std::move(stub), {}};
+    return {std::move(stub), {}, std::move(address.warning)};
   }
   std::string_view settings = text.substr(colon + 1);
   do {
     const size_t comma = settings.find(',');
-    Parsed<RegisterSetting> setting = ParseRegisterSetting(settings.substr(0, comma), labels);
+    Parsed<RegisterSetting> setting = ParseRegisterSetting(settings.substr(0, comma), values);
     if (!setting.value) {
-      return {std::nullopt, setting.error};
+      return {std::nullopt, setting.error, {}};
     }
     stub.settings.push_back(*setting.value);
     settings = comma == std::string_view::npos ? std::string_view() : settings.substr(comma + 1);
   } while (!settings.empty());
-  return {std::move(stub), {}};
+  return {std::move(stub), {}, std::move(address.warning)};
 }
 
-TestFileRead ReadTestFile(std::string_view text, const Labels& labels) {
-  return TestFileReader(labels).Read(text);
+TestFileRead ReadTestFile(std::string_view text, const UserValues& values) {
+  return TestFileReader(values).Read(text);
 }
 
 }  // namespace hd61700::sim

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "simtool/machine_run.h"
-#include "simtool/program_source.h"
+#include "simtool/user_values.h"
 
 namespace hd61700::sim {
 
@@ -46,29 +46,41 @@ struct TestCase {
   std::vector<Expectation> expectations;
 };
 
+// A warning about a statement that was taken: "LINE: TEXT".
+struct TestFileWarning {
+  size_t line = 0;
+  std::string text;
+};
+
 struct TestFileRead {
   std::vector<TestCase> cases;
   size_t errorLine = 0;
   std::string error;  // empty when the file was read
+  std::vector<TestFileWarning> warnings;
 };
 
-// The cases of one test file; addresses may name the program's labels.
-TestFileRead ReadTestFile(std::string_view text, const Labels& labels);
+// The cases of one test file; addresses and values are expressions over
+// the program's names.
+TestFileRead ReadTestFile(std::string_view text, const UserValues& values);
 
-// A value read from an argument, or why there is none.
+// A value read from an argument, or why there is none; `warning` beside a
+// value about an address that looks copied from a listing.
 template <typename T>
 struct Parsed {
   std::optional<T> value;
   std::string error;
+  std::string warning;
 };
 
-// NAME=VALUE for a register: the name, and a value within its limit (a
-// label, decimal, &H or 0x).
-Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const Labels& labels);
+// NAME=VALUE for a register: the name, and a value within its limit.
+// `scope` is the routine a bare local name belongs to.
+Parsed<RegisterSetting> ParseRegisterSetting(std::string_view text, const UserValues& values,
+                                             std::string_view scope = {});
 // ADDR=HEX.
-Parsed<MemoryPoke> ParsePoke(std::string_view text, const Labels& labels);
+Parsed<MemoryPoke> ParsePoke(std::string_view text, const UserValues& values,
+                             std::string_view scope = {});
 // ADDR[:NAME=VALUE,...].
-Parsed<Stub> ParseStub(std::string_view text, const Labels& labels);
+Parsed<Stub> ParseStub(std::string_view text, const UserValues& values);
 // A count in decimal.
 std::optional<uint64_t> ParseCount(std::string_view text);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -295,12 +296,22 @@ std::string ReadStateFuzzInput(std::span<const uint8_t> input) {
   return "";
 }
 
+namespace {
+
+// The names of a program whose MAIN is at &H7000.
+sim::Labels LabelsWithMain() {
+  SymbolList symbols;
+  static_cast<void>(symbols.InsertSymbol("MAIN", 0x7000, SymbolType::Address));
+  return {ValueReader(std::move(symbols)), {{0x7000, "MAIN"}}};
+}
+
+}  // namespace
+
 std::string ReadTestFileFuzzInput(std::span<const uint8_t> input) {
   const std::string_view text = AsText(input);
-  sim::Labels labels;
-  labels.values.emplace("MAIN", 0x7000);
-  labels.names.emplace(0x7000, "MAIN");
-  const sim::TestFileRead read = sim::ReadTestFile(text, labels);
+  const sim::Labels labels = LabelsWithMain();
+  const std::bitset<sim::kMemorySize> loaded;
+  const sim::TestFileRead read = sim::ReadTestFile(text, sim::UserValues(labels, loaded));
   const size_t lines = TextLineCount(text);
   if (!read.error.empty()) {
     return read.errorLine == 0 || read.errorLine > lines
@@ -341,7 +352,8 @@ constexpr size_t kMostCases = 64;
 
 // Whether every case of the text is short enough for a fuzzer's run.
 bool RunsBriefly(std::string_view text, const sim::Labels& labels) {
-  const sim::TestFileRead read = sim::ReadTestFile(text, labels);
+  const std::bitset<sim::kMemorySize> loaded;
+  const sim::TestFileRead read = sim::ReadTestFile(text, sim::UserValues(labels, loaded));
   return read.cases.size() <= kMostCases &&
          std::all_of(read.cases.begin(), read.cases.end(), [](const sim::TestCase& test) {
            return test.stepLimit.value_or(0) <= kLongestCase;
@@ -377,9 +389,7 @@ std::string RunTestFileFuzzInput(std::span<const uint8_t> input) {
       !WriteFile(std::string(kTestFileName), text)) {
     return "the input files could not be written";
   }
-  sim::Labels labels;
-  labels.values.emplace("MAIN", 0x7000);
-  if (!RunsBriefly(text, labels)) {
+  if (!RunsBriefly(text, LabelsWithMain())) {
     return "";
   }
   sim::SimOptions options;

@@ -11,62 +11,6 @@
 namespace hd61700 {
 namespace {
 
-struct AddressCase {
-  std::string text;
-  std::optional<uint16_t> value;
-};
-
-TEST(DisassemblerOptions, AddressesAreDecimalOrHexadecimalAfterAPrefix) {
-  const AddressCase cases[] = {
-      {"0", 0},
-      {"28672", 0x7000},
-      {"65535", 0xFFFF},
-      {"65536", std::nullopt},
-      {"0x7000", 0x7000},
-      {"0X7000", 0x7000},
-      {"&H7000", 0x7000},
-      {"&hffff", 0xFFFF},
-      {"0x10000", std::nullopt},
-      {"7000H", std::nullopt},
-      {"", std::nullopt},
-      {"0x", std::nullopt},
-      {"-1", std::nullopt},
-      {"12 ", std::nullopt},
-  };
-  for (const AddressCase& c : cases) {
-    EXPECT_EQ(ParseAddress(c.text), c.value) << c.text;
-  }
-}
-
-struct RangeCase {
-  std::string text;
-  bool valid = false;
-  uint16_t first = 0;
-  uint16_t last = 0;
-};
-
-TEST(DisassemblerOptions, DataRangesAreHexadecimalLikeListingAddresses) {
-  const RangeCase cases[] = {
-      {"7100-71FF", true, 0x7100, 0x71FF},
-      {"0x7100-&H71ff", true, 0x7100, 0x71FF},
-      {"7100", true, 0x7100, 0x7100},
-      {"0-FFFF", true, 0x0000, 0xFFFF},
-      {"7200-7100", false},
-      {"7100-", false},
-      {"-7100", false},
-      {"7100-10000", false},
-      {"71G0-7200", false},
-  };
-  for (const RangeCase& c : cases) {
-    const std::optional<AddressRange> range = ParseAddressRange(c.text);
-    ASSERT_EQ(range.has_value(), c.valid) << c.text;
-    if (range) {
-      EXPECT_EQ(range->first, c.first) << c.text;
-      EXPECT_EQ(range->last, c.last) << c.text;
-    }
-  }
-}
-
 ParsedArguments Parse(const std::vector<std::string_view>& arguments) {
   return ParseDisassemblerArguments(arguments);
 }
@@ -78,8 +22,8 @@ TEST(DisassemblerOptions, ReadsEveryOptionInBothSpellings) {
   const DisassemblerOptions& options = *parsed.options;
   EXPECT_EQ(options.inputName, "prog.bin");
   EXPECT_EQ(options.org, 0x7000);
-  ASSERT_EQ(options.dataRanges.size(), 2u);
-  EXPECT_EQ(options.dataRanges[1].first, 0x7300);
+  // Ranges and entries stay text until the symbol file gives their names.
+  EXPECT_EQ(options.dataRanges, (std::vector<std::string>{"7100-71FF", "7300"}));
   EXPECT_EQ(options.outputName, "out.asm");
   EXPECT_TRUE(options.listing);
   EXPECT_TRUE(options.wordMode);
@@ -100,10 +44,11 @@ struct BadCommandLine {
 TEST(DisassemblerOptions, BadCommandLinesSayWhatIsWrong) {
   const BadCommandLine cases[] = {
       {{}, "no input file given"},
-      {{"--org"}, "--org needs an address from 0 to 65535 (decimal, 0x or &H)"},
-      {{"--org", "70000", "p.bin"}, "--org needs an address from 0 to 65535 (decimal, 0x or &H)"},
-      {{"--data", "71FF-7100", "p.bin"},
-       "--data needs a range of hexadecimal addresses such as 7100-71FF"},
+      {{"--org"}, "--org needs an address"},
+      {{"--org", "70000", "p.bin"}, "--org 70000: \"70000\" holds a number over 65535"},
+      {{"--org", "START", "p.bin"}, "--org START: undefined name \"START\""},
+      {{"--entry=", "p.bin"}, "--entry needs an address"},
+      {{"--data=", "p.bin"}, "--data needs a range"},
       {{"p.bin", "-o"}, "-o needs a file name"},
       {{"p.bas", "--program"}, "--program needs a program's number (from 1) or name"},
       {{"/org", "p.bin"}, "more than one input file given"},

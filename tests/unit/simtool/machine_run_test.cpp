@@ -54,11 +54,11 @@ Finish RunProgram(const LoadedProgram& program, const RunSetup& setup, bool sing
   auto state = std::make_unique<MachineState>();
   EXPECT_FALSE(PlaceProgram(*state, program.image));
   MachineRun run(*state, program.labels);
-  run.AddStub({program.labels.values.at("ROM"), {{{RegisterName::Main, 0}, 3}}});
+  run.AddStub({*program.labels.values.Read("ROM").value, {{{RegisterName::Main, 0}, 3}}});
   for (const uint16_t address : setup.breaks) {
     run.AddBreak(address);
   }
-  EXPECT_FALSE(run.PrepareCall(program.labels.values.at("MAIN")));
+  EXPECT_FALSE(run.PrepareCall(*program.labels.values.Read("MAIN").value));
   const StepObserver observer;
   Finish finish;
   for (int i = 0; i < setup.runs; ++i) {
@@ -72,8 +72,8 @@ Finish RunProgram(const LoadedProgram& program, const RunSetup& setup, bool sing
 
 TEST_F(MachineRunTest, CoreLoopStopsAsSingleStepsDo) {
   const LoadedProgram program = Program();
-  const uint16_t loop = program.labels.values.at("LOOP");
-  const uint16_t back = program.labels.values.at("BACK");
+  const uint16_t loop = *program.labels.values.Read("LOOP").value;
+  const uint16_t back = *program.labels.values.Read("BACK").value;
   const struct {
     const char* name;
     RunSetup setup;

@@ -49,7 +49,20 @@ TEST(SimOptions, TestFilesEndAtAnOptionOfEitherTool) {
   ASSERT_TRUE(parsed.options) << parsed.error;
   EXPECT_EQ(parsed.options->program, "prog.asm");
   EXPECT_EQ(parsed.options->testFiles, (std::vector<std::string>{"a.test", "b.test", "c.test"}));
-  EXPECT_EQ(parsed.options->classicOptions, (std::vector<std::string>{"/w", "X=1", "d.test"}));
+  EXPECT_EQ(parsed.options->assemblerOptions, (std::vector<std::string>{"/w", "X=1", "d.test"}));
+}
+
+// The assembler's conventional options are taken anywhere and passed on as
+// written, in order, with the classic ones; --symbols is the simulator's.
+TEST(SimOptions, AssemblerOptionsArePassedOnInOrder) {
+  const ParsedSimOptions parsed =
+      ParseSimOptions(Words("-D X=1 prog.asm -I inc /w -kw --symbols p.sym -DY --call MAIN"));
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->program, "prog.asm");
+  EXPECT_EQ(parsed.options->assemblerOptions,
+            (std::vector<std::string>{"-D", "X=1", "-I", "inc", "/w", "-k", "-w", "-D", "Y"}));
+  EXPECT_EQ(parsed.options->symbolsFile, "p.sym");
+  EXPECT_EQ(parsed.options->call, "MAIN");
 }
 
 TEST(SimOptions, TraceTakesItsFileOnlyAfterEquals) {

@@ -60,6 +60,21 @@ TEST(StateFile, AWrittenStateReadsBackTheSame) {
   EXPECT_EQ(read.state->memory[0x8001], 0xCD);
 }
 
+// A register or an address may be an expression over the program's names.
+TEST(StateFile, StringsHoldExpressions) {
+  SymbolList symbols;
+  ASSERT_EQ(symbols.InsertSymbol("MAIN", 0x7000, SymbolType::Address), ErrorCode::Ok);
+  const StateRead read = ReadStateFile(
+      "{\"pc\": \"MAIN+2\", \"ix\": \"12\", \"sx\": 5,\n"
+      " \"memory\": [{\"address\": \"&H8000\", \"bytes\": \"AB\"}]}",
+      MachineState(), ValueReader(std::move(symbols)));
+  ASSERT_TRUE(read.state) << read.error;
+  EXPECT_EQ(read.state->pc, 0x7002);
+  EXPECT_EQ(read.state->ix, 12);  // decimal, as everywhere
+  EXPECT_EQ(read.state->memory[0x8000], 0xAB);
+  EXPECT_TRUE(read.setsPc);
+}
+
 struct RefusedCase {
   const char* text;
   size_t line;
@@ -75,7 +90,10 @@ TEST(StateFile, RefusalsNameTheLineAndTheReason) {
       {"{\"pe\": 256}", 1, "\"pe\" must be a whole number from 0 to 255"},
       {"{\"ix\": -1}", 1, "\"ix\" must be a whole number from 0 to 65535"},
       {"{\"ix\": 1.5}", 1, "\"ix\" must be a whole number from 0 to 65535"},
-      {"{\"ix\": \"12\"}", 1, "\"ix\" must be a whole number from 0 to 65535"},
+      {"{\"ix\": \"NOWHERE\"}", 1, "\"ix\": undefined name \"NOWHERE\""},
+      {"{\"sx\": \"&H20\"}", 1, "\"sx\" must be a whole number from 0 to 31"},
+      {"{\"memory\": [{\"address\": \"1+\", \"bytes\": \"01\"}]}", 1,
+       "\"address\": \"1+\" is no expression"},
       {"{\"r\": [1, 2]}", 1, "\"r\" must be an array of 32 numbers, $0 first"},
       {"{\"PC\": 1}", 1, "unknown member \"PC\""},
       {"{\"pc\": 1,\n \"pc\": 2}", 2, "member \"pc\" given twice"},

@@ -2,20 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 
 namespace hd61700::sim {
 namespace {
 
 Labels SomeLabels() {
-  Labels labels;
-  labels.values.emplace("ADD", 0x7000);
-  labels.values.emplace("ROM", 0x0ABC);
-  return labels;
+  SymbolList symbols;
+  EXPECT_EQ(symbols.InsertSymbol("ADD", 0x7000, SymbolType::Address), ErrorCode::Ok);
+  EXPECT_EQ(symbols.InsertSymbol("ROM", 0x0ABC, SymbolType::Constant), ErrorCode::Ok);
+  EXPECT_EQ(symbols.InsertSymbol("ADD.loop", 0x7005, SymbolType::Address), ErrorCode::Ok);
+  return {ValueReader(std::move(symbols)), {}};
+}
+
+// A test file over a program named by SomeLabels whose bytes lie at
+// &H7000-&H70FF.
+TestFileRead Read(std::string_view text) {
+  static const Labels labels = SomeLabels();
+  static const std::bitset<kMemorySize> loaded = [] {
+    std::bitset<kMemorySize> bits;
+    for (size_t address = 0x7000; address < 0x7100; ++address) {
+      bits[address] = true;
+    }
+    return bits;
+  }();
+  return ReadTestFile(text, UserValues(labels, loaded));
 }
 
 TEST(TestFile, StatementsFillTheirCase) {
-  const TestFileRead read = ReadTestFile(
+  const TestFileRead read = Read(
       "# comment\n"
       "case first one\n"
       "call ADD\n"
@@ -31,8 +47,7 @@ TEST(TestFile, StatementsFillTheirCase) {
       "max-steps 3\n"
       "\n"
       "  case second\r\n"
-      "expect SS=0\n",
-      SomeLabels());
+      "expect SS=0\n");
   ASSERT_EQ(read.error, "");
   ASSERT_EQ(read.cases.size(), 2u);
   const TestCase& first = read.cases[0];
@@ -65,6 +80,35 @@ TEST(TestFile, StatementsFillTheirCase) {
   EXPECT_FALSE(read.cases[1].routine);
 }
 
+TEST(TestFile, AddressesAreExpressionsAndAListingAddressIsWarnedOf) {
+  const TestFileRead read = Read(
+      "case a\n"
+      "call ADD+3\n"
+      "set IX=ADD+2 $1='A'\n"
+      "poke 7010=01 &H7020=02 100=03\n"
+      "expect IX=.loop\n"
+      "set PC=7020 IX=7020\n");
+  ASSERT_EQ(read.error, "");
+  const TestCase& only = read.cases.at(0);
+  EXPECT_EQ(only.routine, 0x7003);
+  ASSERT_EQ(only.settings.size(), 4u);
+  EXPECT_EQ(only.settings[0].value, 0x7002);
+  EXPECT_EQ(only.settings[1].value, 0x41);
+  ASSERT_EQ(only.pokes.size(), 3u);
+  EXPECT_EQ(only.pokes[0].address, 7010);  // decimal, as in the source
+  EXPECT_EQ(only.pokes[2].address, 100);   // &H100 is not loaded either: no warning
+  ASSERT_EQ(only.expectations.size(), 1u);
+  EXPECT_EQ(only.expectations[0].value, 0x7005);  // ADD.loop: the called routine's
+  // PC holds an address, IX a value that need not be one.
+  ASSERT_EQ(read.warnings.size(), 2u);
+  EXPECT_EQ(read.warnings[0].line, 4u);
+  EXPECT_EQ(read.warnings[0].text,
+            "7010 is decimal (&H1B62), outside what is loaded; &H7010 is inside it");
+  EXPECT_EQ(read.warnings[1].line, 6u);
+  EXPECT_EQ(read.warnings[1].text,
+            "7020 is decimal (&H1B6C), outside what is loaded; &H7020 is inside it");
+}
+
 struct RefusedCase {
   const char* text;
   size_t line;
@@ -75,8 +119,11 @@ TEST(TestFile, RefusalsNameTheLineAndTheReason) {
   const RefusedCase cases[] = {
       {"call ADD\n", 1, "\"call\" before the first \"case\""},
       {"case a\nexpct $1=2\n", 2, "unknown statement \"expct\""},
-      {"case a\ncall NOWHERE\n", 2,
-       "\"call\" needs an address or a label of the program, not \"NOWHERE\""},
+      {"case a\ncall NOWHERE\n", 2, "\"call\": undefined name \"NOWHERE\""},
+      {"case a\ncall ADD+\n", 2, "\"call\": \"ADD+\" is no expression"},
+      {"case a\nset IX=ADD/0\n", 2,
+       "IX: \"ADD/0\" cannot be calculated (a division by zero, or an operand right before "
+       "\"(\")"},
       {"case a\nset Q=1\n", 2, "unknown register \"Q\""},
       {"case a\nset $32=1\n", 2, "unknown register \"$32\""},
       {"case a\nset SX=32\n", 2, "SX needs a value from 0 to 31, not \"32\""},
@@ -87,20 +134,22 @@ TEST(TestFile, RefusalsNameTheLineAndTheReason) {
       {"case a\npoke &HFFFF=0102\n", 2, "\"&HFFFF=0102\" runs past &HFFFF"},
       {"case a\npoke &H8000=1\n", 2, "\"&H8000=1\": \"1\" is no run of hexadecimal digit pairs"},
       {"case a\npoke FFFF=0000\n", 2,
-       "\"FFFF=0000\": \"FFFF\" is no address (a label, decimal, &H... or 0x...)"},
+       "\"FFFF=0000\": undefined name \"FFFF\" (hexadecimal is written &HFFFF)"},
       {"case a\npoke 8000\n", 2, "\"8000\" is no ADDR=HEX"},
       // Lines end at LF, CR LF or a CR alone.
       {"case a\rcall ADD\rexpct $1=2\r", 3, "unknown statement \"expct\""},
       {"case a\r\n\r\nexpct $1=2\r\n", 3, "unknown statement \"expct\""},
       {"case a\n\r\nexpct $1=2", 3, "unknown statement \"expct\""},
-      {"case a\nstub NOWHERE\n", 2, "a stub needs an address or a label, not \"NOWHERE\""},
+      {"case a\nstub NOWHERE\n", 2, "a stub's address: undefined name \"NOWHERE\""},
+      {"case a\nport ROM\n", 2, "\"port\" needs a value from 0 to 255"},
+      {"case a\nkey &H10000\n", 2, "\"key\": \"&H10000\" holds a number over 65535"},
       {"case a\nstub ROM:\n", 2, "\"\" is no NAME=VALUE"},
       {"case a\nport 256\n", 2, "\"port\" needs a value from 0 to 255"},
       {"case a\nsteps many\n", 2, "\"steps\" needs a count in decimal"},
       {"case a\nmax-cycles -1\n", 2, "\"max-cycles\" needs a count in decimal"},
   };
   for (const RefusedCase& refused : cases) {
-    const TestFileRead read = ReadTestFile(refused.text, SomeLabels());
+    const TestFileRead read = Read(refused.text);
     EXPECT_EQ(read.errorLine, refused.line) << refused.text;
     EXPECT_EQ(read.error, refused.error) << refused.text;
   }

@@ -16,10 +16,6 @@ namespace hd61700::sim {
 
 namespace {
 
-bool NamesBinary(std::string_view path) {
-  return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".BIN");
-}
-
 // An address is named by its first label, or else by its first EQU name:
 // a ROM routine's entry is usually an EQU.
 Labels LabelsOf(const SymbolList& symbols) {
@@ -71,7 +67,7 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> cl
     return {std::nullopt, read.error, {}};
   }
   const std::string_view text = *read.bytes;
-  const bool binary = placement.org.has_value() || NamesBinary(path);
+  const bool binary = placement.org.has_value() || NamesRawBinary(path);
   // A loader file by name or content is read as one, and refused when it
   // does not read, rather than assembled as source.
   if (!FormatOfName(path) && !LooksLikeLoaderFile(text) && !binary) {

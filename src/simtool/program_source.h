@@ -32,10 +32,11 @@ struct ProgramLoad {
   std::vector<std::string> includes;
 };
 
-// How PROGRAM is read. A loader file is told by its content; any other
-// file is a raw binary when --org is given or its name ends in ".bin", and
-// else assembler source, assembled with `classicOptions` (/w, NAME=VALUE)
-// as hd61700asm would, without writing any file beside it.
+// How PROGRAM is read. A loader file's name makes it a loader file; else a
+// ".bin" name or --org makes it a raw binary whatever its first bytes; else
+// the content tells a loader file, and any other file is assembler source,
+// assembled with `classicOptions` (/w, NAME=VALUE) as hd61700asm would,
+// without writing any file beside it.
 ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> classicOptions,
                         const InputPlacement& placement);
 

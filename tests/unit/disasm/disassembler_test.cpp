@@ -112,7 +112,7 @@ TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
       {"text.bas", Text("hello\n"), std::nullopt,
        ": line 1: no header line (DATA name,&Hstart,&Hend,&Hexecute)"},
       {"code.PBF", {0xF8, 0xF7}, std::nullopt, ": line 1: no header line (name,start,end,execute)"},
-      {"nul.bin", Text(std::string("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8\0F7,EF\n", 50)),
+      {"nul.dat", Text(std::string("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8\0F7,EF\n", 50)),
        std::nullopt, ": line 2: byte &H00 in the line: a loader file is plain text"},
       {"two.bas", Text(kTwoPrograms), std::nullopt,
        ": --program 3: the file holds 2 programs (1 FIRST.EXE, 2 SECOND.BIN)", false, "3"},

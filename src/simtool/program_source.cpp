@@ -16,6 +16,10 @@ namespace hd61700::sim {
 
 namespace {
 
+bool NamesSource(std::string_view path) {
+  return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".ASM");
+}
+
 // An address is named by its first label, or else by its first EQU name:
 // a ROM routine's entry is usually an EQU.
 Labels LabelsOf(const SymbolList& symbols) {
@@ -69,8 +73,9 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> cl
   const std::string_view text = *read.bytes;
   const bool binary = placement.org.has_value() || NamesRawBinary(path);
   // A loader file by name or content is read as one, and refused when it
-  // does not read, rather than assembled as source.
-  if (!FormatOfName(path) && !LooksLikeLoaderFile(text) && !binary) {
+  // does not read, rather than assembled as source; a ".asm" name says
+  // source whatever its first line looks like.
+  if (!binary && !FormatOfName(path) && (NamesSource(path) || !LooksLikeLoaderFile(text))) {
     return AssembleProgram(path, classicOptions);
   }
   if (!classicOptions.empty()) {

@@ -34,7 +34,8 @@ struct ProgramLoad {
 
 // How PROGRAM is read. A loader file's name makes it a loader file; else a
 // ".bin" name or --org makes it a raw binary whatever its first bytes; else
-// the content tells a loader file, and any other file is assembler source,
+// a ".asm" name makes it source; else the content tells a loader file, and
+// any other file is assembler source,
 // assembled with `classicOptions` (/w, NAME=VALUE) as hd61700asm would,
 // without writing any file beside it.
 ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> classicOptions,

@@ -14,7 +14,7 @@ enum class Content : uint8_t { None, Code, Data };
 
 using ContentMap = std::array<Content, kAddressSpace>;
 
-// What each address holds, as the first statement placed there says.
+// What each address holds: the first statement placed there decides.
 std::unique_ptr<ContentMap> MapContent(const SourceIndex& index, Addressing addressing) {
   auto map = std::make_unique<ContentMap>();
   map->fill(Content::None);

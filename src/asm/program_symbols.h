@@ -13,8 +13,7 @@ namespace hd61700 {
 // symbol with its kind, sorted by name (byte order); the macros in
 // definition order; the runs of addresses that hold instructions (CODE)
 // and data (DB, DW, DS, #INCBIN), merged where they touch, in address
-// order; and `entry`, the execute address a START gave, if any. Where ORG
-// made statements overlap, the first placed decides an address.
+// order; and `entry`, the execute address a START gave, if any.
 SymbolFile ProgramSymbols(const SourceIndex& index, std::optional<uint16_t> entry,
                           Addressing addressing);
 

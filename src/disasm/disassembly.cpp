@@ -76,20 +76,18 @@ std::vector<DisassembledLine>::iterator LineHolding(std::vector<DisassembledLine
 
 // A local label stands under the label of its scope: written as ".own",
 // it belongs to the last ordinary label before it. One that would land
-// under another label gets a label made from its address instead.
+// under another label gets a label made from its address instead. Each
+// line notes its scope, where its operands name local labels by their own
+// names.
 void KeepLocalLabelsInScope(std::vector<DisassembledLine>& lines) {
-  std::string_view scope;
+  std::string scope;
   for (DisassembledLine& line : lines) {
-    if (line.label.empty()) {
-      continue;
-    }
     const std::string_view own = ScopeOfLabel(line.label);
-    if (own.empty()) {
-      scope = line.label;
-    } else if (own != scope) {
-      line.label = LabelOf(line.address);
+    if (own.empty() ? !line.label.empty() : own != scope) {
+      line.label = own.empty() ? line.label : LabelOf(line.address);
       scope = line.label;
     }
+    line.scope = scope;
   }
 }
 
@@ -145,7 +143,7 @@ class LineChecker {
 
   bool Reassembles(const DisassembledLine& line, uint8_t level) {
     const std::string text = line.mnemonic + " " + line.operands;
-    const CheckContext context{labels_, line.address, level, image_.Units()};
+    const CheckContext context{labels_, line.address, level, image_.Units(), line.scope};
     if (line.content == LineContent::Instruction) {
       return ReassemblesTo(text, BytesOf(line), context);
     }
@@ -268,7 +266,8 @@ class ImageDisassembler {
 
   void WriteText(DisassembledLine& line, const TargetNames& names, bool nameLoaded) const {
     if (line.content == LineContent::Instruction) {
-      InstructionText text = FormatInstruction(instructions_.at(line.address), names, nameLoaded);
+      InstructionText text =
+          FormatInstruction(instructions_.at(line.address), names, nameLoaded, line.scope);
       line.mnemonic = std::move(text.mnemonic);
       line.operands = std::move(text.operands);
       return;

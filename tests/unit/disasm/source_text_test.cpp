@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "        NOP                             ; 2000: F8\n"}));
 
 // A local label is written as its own name under the label of its scope;
-// one whose scope is not the label before it keeps its full name out of
-// the text and gets a label made from its address, and a suffix letter
-// (OTHER.L is OTHER's low byte) names nothing.
+// one whose scope is not the label before it gets a label made from its
+// address, and a suffix letter (OTHER.L is OTHER's low byte) names
+// nothing. Outside its scope an operand names it by its full name.
 TEST(SourceText, LocalLabelsStandUnderTheirScope) {
-  const ProgramImage image{0x7000, {0xF8, 0xF8, 0xF8, 0xF8, 0xF7}, std::nullopt};
+  const ProgramImage image{0x7000, {0xF8, 0xF8, 0xF8, 0xF8, 0xB7, 0x83}, std::nullopt};
   DisassemblyRequest request;
   request.names = {{0x7000, "MAIN"},
                    {0x7001, "OTHER"},
@@ -96,7 +96,7 @@ TEST(SourceText, LocalLabelsStandUnderTheirScope) {
             "OTHER:  NOP                             ; 7001: F8\n"
             ".y:     NOP                             ; 7002: F8\n"
             "L7003:  NOP                             ; 7003: F8\n"
-            "        RTN                             ; 7004: F7\n");
+            "        JR      OTHER.y                 ; 7004: B7 83\n");
 }
 
 }  // namespace

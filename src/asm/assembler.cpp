@@ -8,6 +8,7 @@
 #include "asm/dependency_rules.h"
 #include "asm/diagnostics.h"
 #include "asm/error_table.h"
+#include "asm/program_symbols.h"
 #include "common/address_space.h"
 #include "common/text_util.h"
 #include "expr/literal.h"
@@ -39,7 +40,9 @@ Assembler::Assembler(Options options, std::ostream& console, const SourceFiles& 
       diagnostics_(nullptr),
       processor_(symbols_, SettingsOf(options_, files)),
       listing_(options_.SourceName, options_.TabListing, console) {
-  if (options_.IndexSource) {
+  // The symbol file tells code from data and labels from values, which
+  // the index gathers.
+  if (options_.IndexSource || !options_.SymbolFile.empty()) {
     indexer_.emplace(processor_, symbols_);
   }
 }
@@ -138,7 +141,7 @@ std::vector<DiagnosticNote> Assembler::RelatedNotes(const StatementResult& resul
 // Known to a run that indexes its source, which notes where each symbol
 // was defined.
 std::optional<DiagnosticNote> Assembler::FirstDefinitionNote(std::string_view label) const {
-  if (!indexer_) {
+  if (!indexer_ || !options_.IndexSource) {
     return std::nullopt;
   }
   const FullName name = ResolveFullName(label, processor_.Scope());
@@ -561,7 +564,9 @@ std::vector<FinalOutput> Assembler::FinalOutputs() const {
   }
   if (!options_.SymbolFile.empty()) {
     outputs.push_back({options_.SymbolFile,
-                       FormatSymbolFile(SymbolFile{SortedSymbols(symbols_)}, options_.SourceName),
+                       FormatSymbolFile(ProgramSymbols(indexer_->Index(), Program().execute,
+                                                       Addressing(options_.WordMode)),
+                                        options_.SourceName),
                        false});
   }
   return outputs;

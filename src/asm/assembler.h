@@ -63,7 +63,9 @@ class Assembler {
   const std::vector<FinalOutput>& Outputs() const { return outputs_; }
   // A run that indexes its source (Options::IndexSource): the line map and
   // the definitions; empty for any other.
-  SourceIndex Index() const { return indexer_ ? indexer_->Index() : SourceIndex{}; }
+  SourceIndex Index() const {
+    return indexer_ && options_.IndexSource ? indexer_->Index() : SourceIndex{};
+  }
 
  private:
   int AssembleSource();

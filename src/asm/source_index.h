@@ -36,6 +36,7 @@ struct StatementAddress {
   bool expanded = false;
   // For a line of an expansion: the line that called the macro.
   SourcePlace calledFrom;
+  bool data = false;  // DB, DW, DS or #INCBIN, not an instruction
 
   friend bool operator==(const StatementAddress&, const StatementAddress&) = default;
 };

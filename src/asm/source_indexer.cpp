@@ -35,6 +35,11 @@ std::string ScopeOf(std::string_view name) {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(0, dot));
 }
 
+bool IsData(StatementKind kind) {
+  return kind == StatementKind::Db || kind == StatementKind::Dw || kind == StatementKind::Ds ||
+         kind == StatementKind::Incbin;
+}
+
 }  // namespace
 
 void SourceIndexer::NoteDefinitions(const StatementResult& result) {
@@ -60,7 +65,8 @@ void SourceIndexer::NotePlaced(const StatementResult& result) {
                              result.address,
                              result.length,
                              result.expanded,
-                             {}};
+                             {},
+                             IsData(result.kind)};
   if (result.expanded) {
     const SourceLine call = processor_.Includes().Sources()[result.line.source].openedAt;
     statement.calledFrom = {FileOf(call), call.number, 0};

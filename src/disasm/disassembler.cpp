@@ -1,5 +1,6 @@
 #include "disasm/disassembler.h"
 
+#include <map>
 #include <vector>
 
 #include "common/input_file.h"
@@ -8,6 +9,7 @@
 #include "common/text_util.h"
 #include "disasm/listing_text.h"
 #include "disasm/source_text.h"
+#include "disasm/symbol_names.h"
 #include "expr/value_text.h"
 #include "loader/program_input.h"
 
@@ -33,6 +35,25 @@ FileContent ReadWholeFile(const std::string& path) {
       break;
   }
   return {std::nullopt, "cannot read " + path};
+}
+
+// Which of the names of one address names it, the lowest first: a label,
+// a local label, a name of a file without kinds, an EQU, a command-line
+// definition; of equal rank the first in the file.
+int NamingRank(const SymbolFileEntry& symbol) {
+  switch (symbol.kind) {
+    case SymbolKind::Code:
+    case SymbolKind::Data:
+    case SymbolKind::Label:
+      return ScopeOfLabel(symbol.name).empty() ? 0 : 1;
+    case SymbolKind::Unknown:
+      return 2;
+    case SymbolKind::Equ:
+      return 3;
+    case SymbolKind::Defined:
+      break;
+  }
+  return 4;
 }
 
 }  // namespace
@@ -161,8 +182,18 @@ DisassemblyRequest Disassembler::Request() const {
     request.data.push_back({range.first, range.last});
   }
   request.entries.insert(request.entries.end(), symbols_.entries.begin(), symbols_.entries.end());
+  std::map<uint16_t, const SymbolFileEntry*> namers;
   for (const SymbolFileEntry& symbol : symbols_.symbols) {
-    if (symbol.type == SymbolType::Address) {
+    if (symbol.type != SymbolType::Address) {
+      continue;
+    }
+    const auto [chosen, first] = namers.emplace(symbol.value, &symbol);
+    if (!first && NamingRank(symbol) < NamingRank(*chosen->second)) {
+      chosen->second = &symbol;
+    }
+  }
+  for (const SymbolFileEntry& symbol : symbols_.symbols) {
+    if (symbol.type == SymbolType::Address && namers.at(symbol.value) == &symbol) {
       request.names.emplace(symbol.value, symbol.name);
     } else {
       request.constants.push_back({symbol.name, symbol.value});

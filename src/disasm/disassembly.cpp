@@ -67,19 +67,44 @@ std::string LabelOf(uint16_t address) {
   return Format("L%04X", address);
 }
 
+std::vector<DisassembledLine>::iterator LineHolding(std::vector<DisassembledLine>& lines,
+                                                    uint16_t address) {
+  auto line = std::upper_bound(lines.begin(), lines.end(), address,
+                               [](uint16_t a, const DisassembledLine& l) { return a < l.address; });
+  return --line;
+}
+
+// A local label stands under the label of its scope: written as ".own",
+// it belongs to the last ordinary label before it. One that would land
+// under another label gets a label made from its address instead. Each
+// line notes its scope, where its operands name local labels by their own
+// names.
+void KeepLocalLabelsInScope(std::vector<DisassembledLine>& lines) {
+  std::string scope;
+  for (DisassembledLine& line : lines) {
+    const std::string_view own = ScopeOfLabel(line.label);
+    if (own.empty() ? !line.label.empty() : own != scope) {
+      line.label = own.empty() ? line.label : LabelOf(line.address);
+      scope = line.label;
+    }
+    line.scope = scope;
+  }
+}
+
 // Labels the line that holds each target and names the target after it.
 TargetNames NameTargets(std::vector<DisassembledLine>& lines, const std::vector<uint16_t>& targets,
                         const TargetNames& given) {
-  TargetNames names;
   for (const uint16_t target : targets) {
-    auto line = std::upper_bound(
-        lines.begin(), lines.end(), target,
-        [](uint16_t address, const DisassembledLine& l) { return address < l.address; });
-    --line;
+    const auto line = LineHolding(lines, target);
     if (line->label.empty()) {
       const auto name = given.find(line->address);
       line->label = name != given.end() ? name->second : LabelOf(line->address);
     }
+  }
+  KeepLocalLabelsInScope(lines);
+  TargetNames names;
+  for (const uint16_t target : targets) {
+    const auto line = LineHolding(lines, target);
     const uint16_t offset = static_cast<uint16_t>(target - line->address);
     names[target] = offset == 0 ? line->label : line->label + "+" + std::to_string(offset);
   }
@@ -118,7 +143,7 @@ class LineChecker {
 
   bool Reassembles(const DisassembledLine& line, uint8_t level) {
     const std::string text = line.mnemonic + " " + line.operands;
-    const CheckContext context{labels_, line.address, level, image_.Units()};
+    const CheckContext context{labels_, line.address, level, image_.Units(), line.scope};
     if (line.content == LineContent::Instruction) {
       return ReassemblesTo(text, BytesOf(line), context);
     }
@@ -218,13 +243,14 @@ class ImageDisassembler {
   void SortNames() {
     std::set<std::string> taken;
     const auto take = [&taken](const std::string& name) {
-      return IsUsableName(name) && taken.insert(CopyUpper(name)).second;
+      return taken.insert(CopyUpper(name)).second;
     };
     for (const auto& [address, name] : request_.names) {
-      if (!take(name)) {
+      const bool inside = reader_.Inside(address);
+      if (!(inside ? IsUsableLabelName(name) : IsUsableName(name)) || !take(name)) {
         continue;
       }
-      if (reader_.Inside(address)) {
+      if (inside) {
         insideNames_[address] = name;
       } else {
         outsideNames_[address] = name;
@@ -232,7 +258,7 @@ class ImageDisassembler {
       }
     }
     for (const NamedValue& constant : request_.constants) {
-      if (take(constant.name)) {
+      if (IsUsableName(constant.name) && take(constant.name)) {
         equates_.push_back(constant);
       }
     }
@@ -240,7 +266,8 @@ class ImageDisassembler {
 
   void WriteText(DisassembledLine& line, const TargetNames& names, bool nameLoaded) const {
     if (line.content == LineContent::Instruction) {
-      InstructionText text = FormatInstruction(instructions_.at(line.address), names, nameLoaded);
+      InstructionText text =
+          FormatInstruction(instructions_.at(line.address), names, nameLoaded, line.scope);
       line.mnemonic = std::move(text.mnemonic);
       line.operands = std::move(text.operands);
       return;

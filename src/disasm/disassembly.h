@@ -41,6 +41,7 @@ struct DisassembledLine {
   std::string operands;
   std::string characters;  // a DB line's bytes as characters, "." where not printable
   std::string note;        // what a path of execution met here
+  std::string scope = {};  // the ordinary label whose scope the line is in
 };
 
 // A name for a value that the source defines with EQU.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/text_util.h"
+#include "disasm/symbol_names.h"
 #include "mc/encoding_class.h"
 #include "mc/instruction_table.h"
 #include "mc/operand_kind.h"
@@ -76,11 +77,12 @@ std::optional<size_t> LoadedAddressOperand(const InstructionEntry& entry) {
 class OperandFormatter {
  public:
   OperandFormatter(const Instruction& instruction, const TargetNames& names,
-                   bool nameLoadedAddresses)
+                   bool nameLoadedAddresses, std::string_view scope)
       : instruction_(instruction),
         entry_(InstructionTable[instruction.entryIndex]),
         names_(names),
-        loadedAddress_(nameLoadedAddresses ? LoadedAddressOperand(entry_) : std::nullopt) {}
+        loadedAddress_(nameLoadedAddresses ? LoadedAddressOperand(entry_) : std::nullopt),
+        scope_(scope) {}
 
   std::string Operand(size_t i) const {
     const uint16_t kind = entry_.operandKinds[i];
@@ -126,13 +128,20 @@ class OperandFormatter {
 
   std::string Target(uint16_t address) const {
     const auto found = names_.find(address);
-    return found != names_.end() ? found->second : HexWord(address);
+    if (found == names_.end()) {
+      return HexWord(address);
+    }
+    if (!scope_.empty() && ScopeOfLabel(found->second) == scope_) {
+      return std::string(WrittenLabel(found->second));
+    }
+    return found->second;
   }
 
   const Instruction& instruction_;
   const InstructionEntry& entry_;
   const TargetNames& names_;
   std::optional<size_t> loadedAddress_;
+  std::string_view scope_;
 };
 
 }  // namespace
@@ -146,9 +155,9 @@ std::string HexByte(uint8_t value) {
 }
 
 InstructionText FormatInstruction(const Instruction& instruction, const TargetNames& names,
-                                  bool nameLoadedAddresses) {
+                                  bool nameLoadedAddresses, std::string_view scope) {
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
-  const OperandFormatter formatter(instruction, names, nameLoadedAddresses);
+  const OperandFormatter formatter(instruction, names, nameLoadedAddresses, scope);
   InstructionText text{std::string(entry.Mnemonic()), {}};
   for (size_t i = 0; i < kMaxOperands && entry.operandKinds[i] != OperandKind::None; ++i) {
     if (i > 0) {

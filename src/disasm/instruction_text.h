@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "mc/decoder.h"
 
@@ -23,9 +24,11 @@ struct InstructionText {
 // so that matching picks the decoded form at either level once the general
 // forms with register 0, 30 or 31 are assembled with LEVEL 0.
 // With `nameLoadedAddresses`, a 16-bit value loaded into a register pair or
-// index register is named like a target when `names` has it.
+// index register is named like a target when `names` has it. A local
+// label of `scope` (the label whose scope the line is in) is named by its
+// own name (".loop"), any other name as it stands.
 InstructionText FormatInstruction(const Instruction& instruction, const TargetNames& names,
-                                  bool nameLoadedAddresses = false);
+                                  bool nameLoadedAddresses = false, std::string_view scope = {});
 
 // The 16-bit value that the instruction loads into a register pair or an
 // index register (LDW, PRE and the like), which may be a data address.

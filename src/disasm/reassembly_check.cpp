@@ -20,8 +20,8 @@ bool ReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
   }
   const std::vector<std::string_view> operands(statement.fields.begin() + 1,
                                                statement.fields.end());
-  const MatchContext matchContext{EvalContext{context.labels, Pass::Second}, Dialect::Ai,
-                                  context.level, context.address};
+  const MatchContext matchContext{EvalContext{context.labels, Pass::Second, false, context.scope},
+                                  Dialect::Ai, context.level, context.address};
   const AssembledLine assembled = AssembleInstructionLine(
       InstructionFields{statement.fields[0], operands, statement.parenSplit}, matchContext,
       context.addressing);
@@ -39,8 +39,8 @@ bool DataReassemblesTo(std::string_view line, std::span<const uint8_t> bytes,
   if (!words && !EqualsUpper(statement.fields[0], "DB")) {
     return false;
   }
-  const DataOperands data =
-      AssembleDataOperands(statement, words, {context.labels, Pass::Second}, context.address);
+  const DataOperands data = AssembleDataOperands(
+      statement, words, {context.labels, Pass::Second, false, context.scope}, context.address);
   return !data.error.Failed() && std::equal(bytes.begin(), bytes.end(), data.bytes.begin(),
                                             data.bytes.begin() + data.length);
 }

@@ -15,6 +15,7 @@ struct CheckContext {
   uint16_t address = 0;
   uint8_t level = 1;
   Addressing addressing;
+  std::string_view scope = {};  // the scope of the line's local names
 };
 
 // Assembles one instruction line the way the assembler's second pass does

@@ -1,6 +1,7 @@
 #include "disasm/source_text.h"
 
 #include "common/text_util.h"
+#include "disasm/symbol_names.h"
 
 namespace hd61700 {
 
@@ -128,8 +129,9 @@ std::vector<SourceStatement> SourceStatements(const ProgramImage& image,
     if (!line.note.empty()) {
       remark += remark.empty() ? line.note : "; " + line.note;
     }
-    out.push_back({line.label, line.mnemonic, line.operands, std::move(remark), line.address,
-                   image.BytesAt(line.address, line.length), line.characters});
+    out.push_back({std::string(WrittenLabel(line.label)), line.mnemonic, line.operands,
+                   std::move(remark), line.address, image.BytesAt(line.address, line.length),
+                   line.characters});
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/text_util.h"
+#include "expr/local_names.h"
 #include "expr/symbol_table.h"
 #include "mc/operand_names.h"
 
@@ -34,6 +35,26 @@ bool IsUsableName(std::string_view name) {
   const std::string upper = CopyUpper(name);
   return !LooksLikeOwnLabel(upper) && !NamesAnOperand(upper, SpecialRegisterNames) &&
          !NamesAnOperand(upper, EuSpecialRegisterNames) && !NamesAnOperand(upper, ConditionNames);
+}
+
+bool IsUsableLabelName(std::string_view name) {
+  const size_t dot = name.find(kLocalMark);
+  if (dot == std::string_view::npos) {
+    return IsUsableName(name);
+  }
+  const std::string_view own = name.substr(dot);
+  return IsUsableName(name.substr(0, dot)) && own.size() <= kMaxSymbolName &&
+         StartsLocalPart(own.substr(1)) && CheckSymbolName(own.substr(1)) == ErrorCode::Ok;
+}
+
+std::string_view WrittenLabel(std::string_view label) {
+  const size_t dot = label.find(kLocalMark);
+  return dot == std::string_view::npos ? label : label.substr(dot);
+}
+
+std::string_view ScopeOfLabel(std::string_view label) {
+  const size_t dot = label.find(kLocalMark);
+  return dot == std::string_view::npos ? std::string_view() : label.substr(0, dot);
 }
 
 }  // namespace hd61700

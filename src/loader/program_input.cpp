@@ -120,11 +120,19 @@ ProgramInput LoaderProgram(std::string_view text, std::optional<OutputFormat> na
 
 }  // namespace
 
+bool NamesRawBinary(std::string_view fileName) {
+  return fileName.size() >= 4 && EqualsUpper(fileName.substr(fileName.size() - 4), ".BIN");
+}
+
 ProgramInput ReadProgramImage(std::span<const uint8_t> content, std::string_view fileName,
                               const InputPlacement& placement) {
   const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
   const std::optional<OutputFormat> named = FormatOfName(fileName);
-  if (!placement.raw && (named || LooksLikeLoaderFile(text))) {
+  // What the user said decides before the content: a loader file's name,
+  // then a ".bin" name or --org; only a file none of them names is judged
+  // by its content (a raw binary may well begin like a loader file).
+  const bool saidRaw = placement.raw || (!named && (placement.org || NamesRawBinary(fileName)));
+  if (!saidRaw && (named || LooksLikeLoaderFile(text))) {
     return LoaderProgram(text, named, placement);
   }
   if (placement.program) {

@@ -31,10 +31,16 @@ struct InputPlacement {
   std::optional<std::string> program;
 };
 
-// The program in an input file. A file named ".bas", ".pbf", ".ql" or ".pas"
-// (either case), or whose content has a loader file's shape, is a loader
-// file and must read as one (the content decides its format, the name only
-// breaks a tie); anything else, or any file under `raw`, is a raw binary.
+// Whether a file's name ends in ".bin" (either case): a raw binary.
+bool NamesRawBinary(std::string_view fileName);
+
+// The program in an input file. Any file under `raw` is a raw binary. A
+// file named ".bas", ".pbf", ".ql" or ".pas" (either case) is a loader file
+// and must read as one (the content decides its format, the name only
+// breaks a tie). A file named ".bin", or any other file given an `org`, is
+// a raw binary whatever its first bytes. Only a file none of these names
+// is a loader file when its content has a loader file's shape, and else a
+// raw binary.
 // Every program of a loader file is checked; when it holds several, a note
 // says how many and which one is taken.
 ProgramInput ReadProgramImage(std::span<const uint8_t> content, std::string_view fileName,

@@ -16,8 +16,23 @@ constexpr std::string_view kConstantRecord = "CONSTANT";
 constexpr std::string_view kCodeRecord = "CODE";
 constexpr std::string_view kDataRecord = "DATA";
 constexpr std::string_view kEntryRecord = "ENTRY";
+constexpr std::string_view kMacroRecord = "MACRO";
 constexpr char kCommentMark = ';';
-constexpr size_t kMaxFields = 3;
+constexpr size_t kMaxFields = 4;
+
+// The words of a symbol's kind, by SymbolKind (Unknown has none).
+constexpr std::array<std::string_view, 6> kKindWords = {"",      "CODE", "DATA",
+                                                        "LABEL", "EQU",  "DEFINED"};
+static_assert(kKindWords.size() == static_cast<size_t>(SymbolKind::Defined) + 1);
+
+std::optional<SymbolKind> KindOfWord(std::string_view word) {
+  for (size_t kind = 1; kind < kKindWords.size(); ++kind) {
+    if (kKindWords[kind] == word) {
+      return static_cast<SymbolKind>(kind);
+    }
+  }
+  return std::nullopt;
+}
 
 void AppendValue(std::string& out, uint16_t value) {
   out += ' ';
@@ -89,16 +104,37 @@ bool IsSymbolFileName(std::string_view name) {
   });
 }
 
+// A MACRO record: a macro's name, once.
+std::string ReadMacroRecord(const Fields& fields, SymbolFile& file) {
+  if (fields.count != 2) {
+    return fields.count < 2 ? "a field is missing" : "too many fields";
+  }
+  const std::string name(fields.items[1]);
+  if (!IsSymbolFileName(name) || name.find('.') != std::string::npos) {
+    return "not a macro name: " + name;
+  }
+  if (std::find(file.macros.begin(), file.macros.end(), name) != file.macros.end()) {
+    return "the macro " + name + " is given twice";
+  }
+  file.macros.push_back(name);
+  return {};
+}
+
 // Reads one record into `file`; the reason it is refused, or empty.
 std::string ReadRecord(const Fields& fields, SymbolFile& file, std::set<std::string>& names) {
   const std::string_view keyword = fields.items[0];
+  if (keyword == kMacroRecord) {
+    return ReadMacroRecord(fields, file);
+  }
   const bool symbol = keyword == kAddressRecord || keyword == kConstantRecord;
   const bool range = keyword == kCodeRecord || keyword == kDataRecord;
   const size_t expected = keyword == kEntryRecord ? 2 : 3;
   if (!symbol && !range && keyword != kEntryRecord) {
     return "unknown record " + std::string(keyword);
   }
-  if (fields.count != expected) {
+  // A symbol's kind is an optional fourth field.
+  const size_t most = symbol ? expected + 1 : expected;
+  if (fields.count < expected || fields.count > most) {
     return fields.count < expected ? "a field is missing" : "too many fields";
   }
   const std::optional<uint16_t> first = ParseHex(fields.items[1]);
@@ -124,11 +160,20 @@ std::string ReadRecord(const Fields& fields, SymbolFile& file, std::set<std::str
   if (!IsSymbolFileName(name)) {
     return "not a symbol name: " + name;
   }
+  std::optional<SymbolKind> kind = SymbolKind::Unknown;
+  if (fields.count == 4) {
+    kind = KindOfWord(fields.items[3]);
+    if (!kind) {
+      return "not a kind of symbol (CODE, DATA, LABEL, EQU or DEFINED): " +
+             std::string(fields.items[3]);
+    }
+  }
   if (!names.insert(name).second) {
     return "the symbol " + name + " is given twice";
   }
-  file.symbols.push_back(
-      {name, *first, keyword == kAddressRecord ? SymbolType::Address : SymbolType::Constant});
+  file.symbols.push_back({name, *first,
+                          keyword == kAddressRecord ? SymbolType::Address : SymbolType::Constant,
+                          *kind});
   return {};
 }
 
@@ -156,6 +201,16 @@ std::string FormatSymbolFile(const SymbolFile& file, std::string_view source) {
     AppendValue(out, entry.value);
     out += ' ';
     out += entry.name;
+    if (entry.kind != SymbolKind::Unknown) {
+      out += ' ';
+      out += kKindWords[static_cast<size_t>(entry.kind)];
+    }
+    out += '\n';
+  }
+  for (const std::string& macro : file.macros) {
+    out += kMacroRecord;
+    out += ' ';
+    out += macro;
     out += '\n';
   }
   for (const auto& [keyword, ranges] :

@@ -10,6 +10,12 @@
 
 namespace hd61700 {
 
+// What defined a symbol, as the optional fourth field of its record says:
+// a label of an instruction, of data or of neither (the end of the
+// program, say), an EQU, or a definition of the command line. A file
+// written before kinds existed leaves it Unknown.
+enum class SymbolKind : uint8_t { Unknown, Code, Data, Label, Equ, Defined };
+
 // The text that carries a program's symbols to the other tools (the
 // disassembler, the simulator): one record a line, laid out in
 // docs/symbol_file.md.
@@ -17,6 +23,7 @@ struct SymbolFileEntry {
   std::string name;
   uint16_t value = 0;
   SymbolType type = SymbolType::Constant;
+  SymbolKind kind = SymbolKind::Unknown;
 
   bool operator==(const SymbolFileEntry&) const = default;
 };
@@ -31,18 +38,25 @@ struct RangeRecord {
 
 struct SymbolFile {
   std::vector<SymbolFileEntry> symbols{};
-  std::vector<RangeRecord> code{};  // ranges that hold instructions
-  std::vector<RangeRecord> data{};  // ranges that hold data
-  std::vector<uint16_t> entries{};  // addresses where execution may begin
+  std::vector<RangeRecord> code{};    // ranges that hold instructions
+  std::vector<RangeRecord> data{};    // ranges that hold data
+  std::vector<uint16_t> entries{};    // addresses where execution may begin
+  std::vector<std::string> macros{};  // the macros the source defined
 
   bool operator==(const SymbolFile&) const = default;
 };
+
+// Whether a label is one of the program's places (code, data or neither).
+constexpr bool IsLabelKind(SymbolKind kind) {
+  return kind == SymbolKind::Code || kind == SymbolKind::Data || kind == SymbolKind::Label;
+}
 
 // The symbols of one run as entries, sorted by name (byte order).
 std::vector<SymbolFileEntry> SortedSymbols(const SymbolList& symbols);
 
 // The text of `file`: a comment line naming `source`, the symbols in the
-// order given, then the code and data ranges and the entry points.
+// order given, the macros, then the code and data ranges and the entry
+// points.
 std::string FormatSymbolFile(const SymbolFile& file, std::string_view source);
 
 // The line of each CODE, DATA and ENTRY record, in the order of the

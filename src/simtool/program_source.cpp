@@ -15,8 +15,8 @@ namespace hd61700::sim {
 
 namespace {
 
-bool NamesBinary(std::string_view path) {
-  return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".BIN");
+bool NamesSource(std::string_view path) {
+  return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".ASM");
 }
 
 // An address is named by its first label, or else by its first EQU name:
@@ -90,10 +90,11 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> as
     return {std::nullopt, read.error, {}, {}};
   }
   const std::string_view text = *read.bytes;
-  const bool binary = placement.org.has_value() || NamesBinary(path);
+  const bool binary = placement.org.has_value() || NamesRawBinary(path);
   // A loader file by name or content is read as one, and refused when it
-  // does not read, rather than assembled as source.
-  if (!FormatOfName(path) && !LooksLikeLoaderFile(text) && !binary) {
+  // does not read, rather than assembled as source; a ".asm" name says
+  // source whatever its first line looks like.
+  if (!binary && !FormatOfName(path) && (NamesSource(path) || !LooksLikeLoaderFile(text))) {
     return AssembleProgram(path, assemblerOptions);
   }
   if (!assemblerOptions.empty()) {

@@ -38,11 +38,12 @@ struct ProgramLoad {
   std::vector<std::string> messages;
 };
 
-// How PROGRAM is read. A loader file is told by its content; any other
-// file is a raw binary when --org is given or its name ends in ".bin", and
-// else assembler source, assembled with `assemblerOptions` (-D, -I, -k, -w,
-// /w, NAME=VALUE) as hd61700asm would, without writing any file beside it.
-// Assembler options given for any other program are refused.
+// How PROGRAM is read. A loader file's name makes it a loader file; else a
+// ".bin" name or --org makes it a raw binary whatever its first bytes; else
+// a ".asm" name makes it source; else the content tells a loader file, and
+// any other file is assembler source, assembled with `assemblerOptions`
+// (-D, -I, -k, -w, /w, NAME=VALUE) as hd61700asm would, without writing any
+// file beside it. Assembler options given for any other program are refused.
 ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> assemblerOptions,
                         const InputPlacement& placement);
 

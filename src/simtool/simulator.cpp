@@ -108,7 +108,7 @@ int Simulator::Run() {
     SetUpRun(run);
     const std::optional<uint16_t> entry = EntryAddress();
     if (entry) {
-      if (std::optional<std::string> error = run.PrepareCall(*entry)) {
+      if (std::optional<std::string> error = Enter(run, *entry)) {
         return Fail(*error);
       }
     }
@@ -380,6 +380,21 @@ std::optional<uint16_t> Simulator::EntryAddress() const {
   return programExecute_ ? programExecute_ : programStart_;
 }
 
+// A call (--call, or the program's own entry) pushes the return address
+// that ends the run; --start and a PC the state file or --set gave only
+// set PC, so that a run goes on from a state exactly as it was.
+bool Simulator::CallsEntry() const {
+  return options_.call.has_value() || (!options_.start && !pcGiven_);
+}
+
+std::optional<std::string> Simulator::Enter(MachineRun& run, uint16_t entry) const {
+  if (CallsEntry()) {
+    return run.PrepareCall(entry);
+  }
+  run.State().pc = entry;
+  return std::nullopt;
+}
+
 int Simulator::RunOnce() {
   const std::optional<uint16_t> entry = EntryAddress();
   // Both outputs are open before the run and take their names only when
@@ -394,7 +409,7 @@ int Simulator::RunOnce() {
   }
   MachineRun run(*base_, labels_);
   SetUpRun(run);
-  if (std::optional<std::string> error = run.PrepareCall(*entry)) {
+  if (std::optional<std::string> error = Enter(run, *entry)) {
     return Fail(*error);
   }
 
@@ -415,8 +430,8 @@ int Simulator::RunOnce() {
   const RunOutcome result = run.Run(options_.steps, options_.trace ? &observer : nullptr);
   Report(run, result);
   if (stateFile.IsOpen()) {
-    stateFile.WriteBytes(
-        FormatStateFile(run.State(), shows_, {run.Steps(), run.Cycles(), StopWord(result.stop)}));
+    stateFile.WriteBytes(FormatStateFile(run.State(), StateRanges(run.State(), *base_, shows_),
+                                         {run.Steps(), run.Cycles(), StopWord(result.stop)}));
   }
   if (std::optional<std::string> error =
           CloseOutputs({{&traceFile, options_.traceFile}, {&stateFile, options_.stateOut}})) {

@@ -62,6 +62,8 @@ class Simulator {
   void Warn(std::string_view where, const std::string& warning);
   void SetUpRun(MachineRun& run) const;
   std::optional<uint16_t> EntryAddress() const;
+  bool CallsEntry() const;
+  std::optional<std::string> Enter(MachineRun& run, uint16_t entry) const;
   int RunOnce();
   int RunTests();
   int RunTestCase(const std::string& file, const struct TestCase& test);

@@ -1,5 +1,8 @@
 #include "simtool/state_file.h"
 
+#include <bitset>
+#include <memory>
+
 #include "common/text_util.h"
 #include "sim/register_names.h"
 #include "simtool/json_reader.h"
@@ -179,6 +182,33 @@ StateRead ReadStateFile(std::string_view text, MachineState base, const ValueRea
     setsPc = setsPc || members[i].name == "pc";
   }
   return {std::move(base), 0, {}, setsPc};
+}
+
+std::vector<MemoryRange> StateRanges(const MachineState& end, const MachineState& start,
+                                     std::span<const MemoryRange> shows) {
+  auto kept = std::make_unique<std::bitset<kMemorySize>>(end.loaded);
+  for (uint32_t address = 0; address < kMemorySize; ++address) {
+    if (end.memory[address] != start.memory[address]) {
+      kept->set(address);
+    }
+  }
+  for (const MemoryRange& show : shows) {
+    for (uint32_t address = show.first; address <= show.last; ++address) {
+      kept->set(address);
+    }
+  }
+  std::vector<MemoryRange> ranges;
+  for (uint32_t address = 0; address < kMemorySize; ++address) {
+    if (!kept->test(address)) {
+      continue;
+    }
+    if (!ranges.empty() && ranges.back().last + 1u == address) {
+      ranges.back().last = static_cast<uint16_t>(address);
+    } else {
+      ranges.push_back({static_cast<uint16_t>(address), static_cast<uint16_t>(address)});
+    }
+  }
+  return ranges;
 }
 
 std::string FormatStateFile(const MachineState& state, std::span<const MemoryRange> ranges,

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "expr/value_text.h"
 #include "sim/machine_state.h"
@@ -39,6 +40,14 @@ struct RunSummary {
   uint64_t cycles = 0;
   std::string_view stop;
 };
+
+// The memory a state file holds after a run: the `shows` ranges, every
+// loaded address and every address whose byte the run changed from
+// `start` (the machine as the run began), merged where they overlap or
+// touch, in ascending order. A byte written with the value it already held
+// reads back the same either way.
+std::vector<MemoryRange> StateRanges(const MachineState& end, const MachineState& start,
+                                     std::span<const MemoryRange> shows);
 
 // The state as one JSON object; `memory` holds the given ranges.
 std::string FormatStateFile(const MachineState& state, std::span<const MemoryRange> ranges,

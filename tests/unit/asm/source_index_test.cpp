@@ -25,7 +25,7 @@ void PrintTo(const StatementAddress& statement, std::ostream* out) {
     *out << ", called from ";
     PrintTo(statement.calledFrom, out);
   }
-  *out << "}";
+  *out << (statement.data ? ", data}" : "}");
 }
 
 void PrintTo(const SymbolDefinition& symbol, std::ostream* out) {
@@ -77,12 +77,12 @@ TEST_F(LineMap, RecordsEveryStatementThatTakesBytesWithItsFileAndCall) {
   ASSERT_EQ(result_.status, 0) << result_.console;
   ASSERT_EQ(result_.filesRead, (std::vector<std::string>{"main.asm", "inc.asm"}));
   const std::vector<StatementAddress> expected = {
-      {{kMain, 2, 0}, 0x7000, 3, false, {}},
-      {{kMain, 4, 0}, 0x7003, 1, true, {kMain, 7, 0}},
-      {{kMain, 5, 0}, 0x7004, 1, true, {kMain, 7, 0}},
-      {{kInc, 2, 0}, 0x7005, 3, false, {}},
-      {{kMain, 4, 0}, 0x7008, 1, true, {kMain, 9, 0}},
-      {{kMain, 5, 0}, 0x7009, 1, true, {kMain, 9, 0}},
+      {{kMain, 2, 0}, 0x7000, 3, false, {}, false},
+      {{kMain, 4, 0}, 0x7003, 1, true, {kMain, 7, 0}, true},
+      {{kMain, 5, 0}, 0x7004, 1, true, {kMain, 7, 0}, false},
+      {{kInc, 2, 0}, 0x7005, 3, false, {}, true},
+      {{kMain, 4, 0}, 0x7008, 1, true, {kMain, 9, 0}, true},
+      {{kMain, 5, 0}, 0x7009, 1, true, {kMain, 9, 0}, false},
   };
   EXPECT_EQ(result_.index.statements, expected);
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <type_traits>
 
+#include "asm/assembly.h"
+#include "loader/symbol_file.h"
 #include "test_support.h"
 
 namespace hd61700 {
@@ -112,7 +115,7 @@ TEST_F(DisassemblerRun, UnreadableInputIsReportedAndNothingIsWritten) {
       {"text.bas", Text("hello\n"), std::nullopt,
        ": line 1: no header line (DATA name,&Hstart,&Hend,&Hexecute)"},
       {"code.PBF", {0xF8, 0xF7}, std::nullopt, ": line 1: no header line (name,start,end,execute)"},
-      {"nul.bin", Text(std::string("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8\0F7,EF\n", 50)),
+      {"nul.dat", Text(std::string("999 DATA P.BIN,&H100,&H101,&H0\n1000 DATA F8\0F7,EF\n", 50)),
        std::nullopt, ": line 2: byte &H00 in the line: a loader file is plain text"},
       {"two.bas", Text(kTwoPrograms), std::nullopt,
        ": --program 3: the file holds 2 programs (1 FIRST.EXE, 2 SECOND.BIN)", false, "3"},
@@ -187,6 +190,72 @@ TEST_F(DisassemblerRun, RawOptionAndByteOrderMark) {
   ASSERT_EQ(Run(options), 0) << diagnostics;
   EXPECT_EQ(output.substr(0, 22), "        ORG     &H0000");
   EXPECT_EQ(diagnostics, "");
+}
+
+// Assembled in memory with a symbol file: the loader file and the symbol
+// file as the command line would write them.
+struct AssembledFiles {
+  AssemblyResult result;
+  std::string loader;
+  std::string symbols;
+};
+
+AssembledFiles AssembleWithSymbols(const std::string& source) {
+  MemoryFiles files;
+  files.Put("prog.asm", source);
+  Options options;
+  options.SourceName = "prog.asm";
+  options.SymbolFile = "prog.sym";
+  options.InMemory = true;
+  options.Quiet = true;
+  AssembledFiles assembled{Assemble(options, files), {}, {}};
+  for (const FinalOutput& output : assembled.result.outputs) {
+    (output.path == "prog.sym" ? assembled.symbols : assembled.loader) = output.content;
+  }
+  return assembled;
+}
+
+std::map<std::string, uint16_t> NamesOf(const std::string& symbolFile) {
+  const SymbolFileReading reading = ReadSymbolFile(symbolFile);
+  EXPECT_EQ(reading.failedLine, 0u) << reading.reason;
+  std::map<std::string, uint16_t> names;
+  for (const SymbolFileEntry& symbol : reading.file.symbols) {
+    names.emplace(symbol.name, symbol.value);
+  }
+  return names;
+}
+
+// Assemble, disassemble the loader file with the symbol file, assemble the
+// result: the same bytes, and every name again with its value. The second
+// routine is reached by no path, so only the symbol file's code ranges
+// make it code; its local label and the EQU that shares MAIN's value must
+// come back by name.
+TEST_F(DisassemblerRun, SymbolFileRoundTripKeepsTheBytesAndTheNames) {
+  const AssembledFiles first = AssembleWithSymbols(
+      "        ORG &H7000\n"
+      "        START MAIN\n"
+      "MAIN:   LD $1,&H41\n"
+      "        RTN\n"
+      "TABLE:  DB 1,2,3\n"
+      "COUNT:  LD $2,3\n"
+      ".loop:  SB $2,1\n"
+      "        JR NZ,.loop\n"
+      "        RTN\n"
+      "BASE:   EQU MAIN\n");
+  ASSERT_EQ(first.result.status, 0) << first.result.console;
+  WriteFile("prog.bas", first.loader);
+  WriteFile("prog.sym", first.symbols);
+  DisassemblerOptions options = OptionsFor("prog.bas");
+  options.symbolsName = PathOf("prog.sym");
+  ASSERT_EQ(Run(options), 0) << diagnostics;
+  EXPECT_NE(output.find("\n.loop:  SB "), std::string::npos) << output;
+
+  const AssembledFiles second = AssembleWithSymbols(output);
+  ASSERT_EQ(second.result.status, 0) << second.result.console << output;
+  EXPECT_EQ(second.result.start, first.result.start);
+  EXPECT_EQ(second.result.bytes, first.result.bytes);
+  EXPECT_EQ(second.result.execute, first.result.execute);
+  EXPECT_EQ(NamesOf(second.symbols), NamesOf(first.symbols)) << output;
 }
 
 }  // namespace

@@ -78,5 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{std::nullopt,
                               "        NOP                             ; 2000: F8\n"}));
 
+// A local label is written as its own name under the label of its scope;
+// one whose scope is not the label before it gets a label made from its
+// address, and a suffix letter (OTHER.L is OTHER's low byte) names
+// nothing. Outside its scope an operand names it by its full name.
+TEST(SourceText, LocalLabelsStandUnderTheirScope) {
+  const ProgramImage image{0x7000, {0xF8, 0xF8, 0xF8, 0xF8, 0xB7, 0x83}, std::nullopt};
+  DisassemblyRequest request;
+  request.names = {{0x7000, "MAIN"},
+                   {0x7001, "OTHER"},
+                   {0x7002, "OTHER.y"},
+                   {0x7003, "MAIN.x"},
+                   {0x7004, "OTHER.L"}};
+  EXPECT_EQ(FormatSource(image, DisassembleImage(image, request)),
+            "        ORG     &H7000\n"
+            "MAIN:   NOP                             ; 7000: F8\n"
+            "OTHER:  NOP                             ; 7001: F8\n"
+            ".y:     NOP                             ; 7002: F8\n"
+            "L7003:  NOP                             ; 7003: F8\n"
+            "        JR      OTHER.y                 ; 7004: B7 83\n");
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -37,6 +37,35 @@ TEST(SymbolFile, ReadsBackEveryRecord) {
   EXPECT_EQ(reading.file, file);
 }
 
+// A symbol's kind is a fourth field, absent in a file without kinds; a
+// macro's name is a record of its own, and may be a symbol's name too.
+TEST(SymbolFile, ReadsBackKindsAndMacros) {
+  const SymbolFile file{{{"BASE", 0x7000, SymbolType::Address, SymbolKind::Equ},
+                         {"COUNT", 3, SymbolType::Constant, SymbolKind::Defined},
+                         {"END", 0x7010, SymbolType::Address, SymbolKind::Label},
+                         {"MAIN", 0x7000, SymbolType::Address, SymbolKind::Code},
+                         {"MAIN.tab", 0x7008, SymbolType::Address, SymbolKind::Data},
+                         {"OLD", 0x7004, SymbolType::Address, SymbolKind::Unknown}},
+                        {},
+                        {},
+                        {},
+                        {"WAIT", "MAIN"}};
+  const std::string text = FormatSymbolFile(file, "p.asm");
+  EXPECT_EQ(text,
+            "; hd61700 symbols of p.asm\n"
+            "ADDRESS 7000 BASE EQU\n"
+            "CONSTANT 0003 COUNT DEFINED\n"
+            "ADDRESS 7010 END LABEL\n"
+            "ADDRESS 7000 MAIN CODE\n"
+            "ADDRESS 7008 MAIN.tab DATA\n"
+            "ADDRESS 7004 OLD\n"
+            "MACRO WAIT\n"
+            "MACRO MAIN\n");
+  const SymbolFileReading reading = ReadSymbolFile(text);
+  EXPECT_EQ(reading.failedLine, 0u) << reading.reason;
+  EXPECT_EQ(reading.file, file);
+}
+
 // Written by hand: blanks and tabs between fields, CR LF, comments, blank
 // lines and lower-case or short hexadecimal values are all taken.
 TEST(SymbolFile, ReadsAHandWrittenFile) {
@@ -66,6 +95,14 @@ TEST(SymbolFile, RefusesTheFirstBadLine) {
       {"ADDRESS 0100 A\n; fine\nCONSTANT 0001 A\n", 3, "the symbol A is given twice"},
       {"DATA 0200 01FF\n", 1, "the range ends before it begins"},
       {"CODE 0100 XYZ\n", 1, "not a hexadecimal value of 1 to 4 digits: XYZ"},
+      {"ADDRESS 0100 A LOCAL\n", 1,
+       "not a kind of symbol (CODE, DATA, LABEL, EQU or DEFINED): LOCAL"},
+      {"CONSTANT 0100 A EQU 1\n", 1, "too many fields"},
+      {"CODE 0100 0200 CODE\n", 1, "too many fields"},
+      {"MACRO\n", 1, "a field is missing"},
+      {"MACRO A B\n", 1, "too many fields"},
+      {"MACRO A.b\n", 1, "not a macro name: A.b"},
+      {"MACRO M\nMACRO M\n", 2, "the macro M is given twice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

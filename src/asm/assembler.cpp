@@ -28,6 +28,7 @@ ProcessorSettings SettingsOf(const Options& options, const SourceFiles& files) {
   ProcessorSettings settings{Addressing(options.WordMode), options.DefaultDialect,
                              options.DefaultLevel, options.Definitions, options.IncludeDirectories};
   settings.files = &files;
+  settings.keepSizes = options.KeepGoing;
   return settings;
 }
 
@@ -295,6 +296,7 @@ ErrorCode Assembler::RunPass() {
     }
     if (result.error.Failed()) {
       ReportFailedLine(result);
+      PlaceFailedStatement(result);
       return GoOnAfter(result.error.code);
     }
     const ErrorCode placed =
@@ -316,6 +318,17 @@ void Assembler::ReportFailedLine(const StatementResult& result) {
   if (options_.KeepGoing && processor_.CurrentPass() == Pass::First) {
     reportedLines_.insert(where);
   }
+}
+
+// A keep-going run's second pass places a failing statement's filled
+// bytes, so that the image stays in step with the addresses.
+void Assembler::PlaceFailedStatement(const StatementResult& result) {
+  if (!options_.KeepGoing || processor_.CurrentPass() != Pass::Second ||
+      result.listing != ListingNeed::Assembled || imageOffset_ + result.length > imageSize_) {
+    return;
+  }
+  CopyStatementBytes(result);
+  imageOffset_ += result.length;
 }
 
 // The first error is the run's status. A keep-going run goes on after

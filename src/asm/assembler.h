@@ -82,6 +82,7 @@ class Assembler {
   // (already reported).
   ErrorCode RunPass();
   void ReportFailedLine(const StatementResult& result);
+  void PlaceFailedStatement(const StatementResult& result);
   ErrorCode GoOnAfter(ErrorCode error);
   ErrorCode CheckEndOfFirstPass();
   void WarnUnusedNames();

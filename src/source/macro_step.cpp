@@ -13,6 +13,45 @@ std::string StatementProcessor::JoinedOperands() const {
   return text;
 }
 
+// "NAME MACRO P1,P2": a name alone in the mnemonic field, then the word
+// MACRO as written. The classic language refuses such a line as an unknown
+// mnemonic, so it is read as a definition only where the name is no
+// mnemonic, directive or macro already defined: every line that assembled
+// before still does.
+bool StatementProcessor::OpensColonlessDefinition() const {
+  if (statement_.label || !statement_.HasField(1) || statement_.starts.size() < 2) {
+    return false;
+  }
+  const std::string_view written = statement_.line.substr(statement_.starts[1]);
+  if (!StartsWithUpper(written, kMacroWord)) {
+    return false;
+  }
+  const std::string_view after = written.substr(kMacroWord.size());
+  return (after.empty() || after.front() == ' ' || after.front() == '\t' || after.front() == ';') &&
+         CheckMacroName(statement_.Field(0)) == ErrorCode::Ok &&
+         macros_.Find(statement_.Field(0)) == nullptr;
+}
+
+// The line read as "NAME: MACRO P1,P2", which the listing then shows:
+// the name as the label, MACRO as the mnemonic and the parameters after it.
+void StatementProcessor::ReadAsColonForm() {
+  statement_.label = std::move(statement_.fields[0]);
+  statement_.fields[0] = std::string(kMacroWord);
+  std::string& first = statement_.fields[1];
+  first.erase(0, kMacroWord.size());
+  size_t start = statement_.starts[1] + kMacroWord.size();
+  while (start < statement_.line.size() &&
+         (statement_.line[start] == ' ' || statement_.line[start] == '\t')) {
+    ++start;
+  }
+  statement_.starts[0] = statement_.starts[1];
+  statement_.starts[1] = static_cast<uint32_t>(start);
+  if (first.empty()) {
+    statement_.fields.erase(statement_.fields.begin() + 1);
+    statement_.starts.erase(statement_.starts.begin() + 1);
+  }
+}
+
 // "NAME: MACRO P1,P2": the lines up to ENDM are the body. A line that fails
 // here still opens the body, so that its lines are not read as the
 // program's; the macro is then not defined. A definition inside an
@@ -51,7 +90,7 @@ ErrorCode StatementProcessor::RecordDefinitionLine(std::string_view text, ErrorC
     return statement_.label || statement_.HasField(1) ? ErrorCode::IllegalOperand : ErrorCode::Ok;
   }
   definition_->macro.body.emplace_back(text);
-  if (EqualsUpper(mnemonic, kMacroWord)) {
+  if (EqualsUpper(mnemonic, kMacroWord) || (split == ErrorCode::Ok && OpensColonlessDefinition())) {
     definition_->refused = true;
     return ErrorCode::IllegalMacroBlock;
   }

@@ -34,8 +34,10 @@ bool StatementProcessor::StartPass(Pass pass) {
   localLabels_.clear();
   if (pass == Pass::First) {
     definitionAnswers_.clear();
+    firstPassSizes_.clear();
   }
   definitionAnswersRead_ = 0;
+  firstPassSizesRead_ = 0;
   macros_.Clear();
   definition_.reset();
   callerScopes_.clear();
@@ -46,13 +48,43 @@ bool StatementProcessor::StartPass(Pass pass) {
 StatementResult StatementProcessor::ProcessStatement() {
   StatementResult result;
   result.address = counter_.Address();
+  const uint32_t before = counter_.Value();
   result.error = ProcessLine(result);
   if (result.error.Failed()) {
     firstPassDefinedEveryEqu_ = false;
     result.column = ColumnOf(statement_, result.error.at);
   }
   result.listing = TakeListingNeed();
+  if (settings_.keepSizes) {
+    KeepFirstPassSize(result, before);
+  }
   return result;
+}
+
+// The second pass takes the same branches, so its statements come in the
+// first pass's order; one that fails there ends where it ended in the first
+// pass, its bytes filled. A statement that is not where the first pass had
+// it is left as it is.
+void StatementProcessor::KeepFirstPassSize(StatementResult& result, uint32_t before) {
+  if (pass_ == Pass::First) {
+    const uint32_t filled =
+        result.error.Failed()
+            ? counter_.ByteEnd() - std::min(counter_.ByteEnd(), counter_.Units().BytesOf(before))
+            : result.length;
+    firstPassSizes_.push_back({result.line, before, counter_.Value(), filled});
+    return;
+  }
+  if (firstPassSizesRead_ >= firstPassSizes_.size()) {
+    return;
+  }
+  const StatementSize& first = firstPassSizes_[firstPassSizesRead_++];
+  if (!result.error.Failed() || first.line.source != result.line.source ||
+      first.line.number != result.line.number || first.before != before) {
+    return;
+  }
+  counter_.Restore(first.after);
+  result.length = first.length;
+  result.FillFailed();
 }
 
 // The line that starts a skipped block is listed once; the state then
@@ -129,6 +161,10 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
   }
   if (EqualsUpper(mnemonic, "#ERROR")) {
     return ErrorDirective();
+  }
+  if (OpensColonlessDefinition()) {
+    ReadAsColonForm();
+    return StartDefinition(read.text, result.line);
   }
   if (EqualsUpper(mnemonic, kMacroWord)) {
     return StartDefinition(read.text, result.line);

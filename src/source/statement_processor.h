@@ -42,6 +42,10 @@ struct ProcessorSettings {
   // Includes that include each other more than once multiply the lines of
   // a pass; past this many lines the pass stops.
   uint64_t maxLinesPerPass = 10'000'000;
+  // Keep-going: a statement that fails in the second pass keeps the size
+  // the first pass gave it, so that the lines after it keep their
+  // addresses.
+  bool keepSizes = false;
   // Where the source and its include and binary files are read from.
   const SourceFiles* files = &Disk();
 };
@@ -134,6 +138,7 @@ class StatementProcessor {
   LineRead ReadStatement(StatementResult& result);
   Fault ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
+  void KeepFirstPassSize(StatementResult& result, uint32_t before);
   ErrorCode TestDefinition(ConditionalCode code);
   bool IsDefined(const std::string& fullName);
   void MarkDefinitionUsed(std::string_view name);
@@ -159,6 +164,8 @@ class StatementProcessor {
 
   // The operand fields joined as the line wrote them.
   std::string JoinedOperands() const;
+  bool OpensColonlessDefinition() const;
+  void ReadAsColonForm();
   ErrorCode StartDefinition(std::string_view text, SourceLine at);
   ErrorCode RecordDefinitionLine(std::string_view text, ErrorCode split);
   ErrorCode CloseUnfinishedDefinition(StatementResult& result);
@@ -206,6 +213,16 @@ class StatementProcessor {
   // its table already holds the symbols defined further down.
   std::vector<bool> definitionAnswers_;
   size_t definitionAnswersRead_ = 0;
+  // Keep-going: where the first pass's statements began and ended, in
+  // order, and how many bytes each filled.
+  struct StatementSize {
+    SourceLine line;
+    uint32_t before = 0;
+    uint32_t after = 0;
+    uint32_t length = 0;
+  };
+  std::vector<StatementSize> firstPassSizes_;
+  size_t firstPassSizesRead_ = 0;
   Statement statement_;
   // The macros defined so far in this pass; each pass defines them again,
   // so both expand the same lines.

@@ -136,22 +136,35 @@ std::vector<DiagnosticNote> Assembler::RelatedNotes(const StatementResult& resul
   return notes;
 }
 
-// Known to a run that indexes its source, which notes where each symbol
-// was defined.
+// A run that indexes its source knows the column too.
 std::optional<DiagnosticNote> Assembler::FirstDefinitionNote(std::string_view label) const {
-  if (!indexer_) {
-    return std::nullopt;
-  }
   const FullName name = ResolveFullName(label, processor_.Scope());
   if (name.error != ErrorCode::Ok) {
     return std::nullopt;
   }
-  const std::optional<SourcePlace> place = indexer_->DefinitionOf(name.name);
-  if (!place) {
-    return std::nullopt;
+  const std::string message = "first definition of " + name.name;
+  if (indexer_) {
+    if (const std::optional<SourcePlace> place = indexer_->DefinitionOf(name.name)) {
+      return DiagnosticNote{processor_.Dependencies()[place->file], place->line, place->column,
+                            message};
+    }
   }
-  return DiagnosticNote{processor_.Dependencies()[place->file], place->line, place->column,
-                        "first definition of " + name.name};
+  if (const std::optional<SourceLine> line = processor_.DefinitionLine(name.name)) {
+    return DiagnosticNote{std::string(FileName(*line)), line->number, 0, message};
+  }
+  return std::nullopt;
+}
+
+// "label MAIN is already defined at prog.asm:3".
+std::string Assembler::LabelDefinedTwice(const std::vector<DiagnosticNote>& notes) const {
+  const std::string& written = *processor_.CurrentStatement().label;
+  const FullName name = ResolveFullName(written, processor_.Scope());
+  std::string text =
+      "label " + (name.error == ErrorCode::Ok ? name.name : written) + " is already defined";
+  if (!notes.empty() && notes.front().message.starts_with("first definition")) {
+    text += Format(" at %s:%u", notes.front().path.c_str(), notes.front().line);
+  }
+  return text;
 }
 
 int Assembler::RunAssembly() {
@@ -480,6 +493,9 @@ void Assembler::ReportError(const StatementResult& result) {
   error.message = detail.empty() ? ErrorMessage(code) : detail;
   error.code = code;
   error.notes = RelatedNotes(result);
+  if (code == ErrorCode::LabelAlreadyDefined && processor_.CurrentStatement().label) {
+    error.message = LabelDefinedTwice(error.notes);
+  }
   DiagnoseLine(result.line, std::move(error));
 }
 

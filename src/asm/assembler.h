@@ -109,6 +109,7 @@ class Assembler {
   void WarnOfLine(const SourceLine& line, std::string message);
   std::vector<DiagnosticNote> RelatedNotes(const StatementResult& result) const;
   std::optional<DiagnosticNote> FirstDefinitionNote(std::string_view label) const;
+  std::string LabelDefinedTwice(const std::vector<DiagnosticNote>& notes) const;
 
   Options options_;
   std::ostream& console_;

@@ -112,13 +112,17 @@ ErrorCode StatementProcessor::CloseUnfinishedDefinition(StatementResult& result)
 // The call's arguments replace the parameters in a copy of the body, which
 // is read next as a source of its own; its local labels get a scope of
 // their own.
-ErrorCode StatementProcessor::ExpandMacro(const Macro& macro) {
+Fault StatementProcessor::ExpandMacro(const Macro& macro) {
   if (callerScopes_.size() >= kMaxExpansionDepth || includes_.Depth() >= IncludeStack::kMaxDepth) {
     return ErrorCode::MacroNestingTooDeep;
   }
   std::vector<std::string> arguments = SplitMacroOperands(JoinedOperands());
   if (arguments.size() != macro.parameters.size()) {
-    return ErrorCode::MacroArgumentCount;
+    return {
+        ErrorCode::MacroArgumentCount,
+        Format("macro %s takes %zu argument%s, %zu given", macro.name.c_str(),
+               macro.parameters.size(), macro.parameters.size() == 1 ? "" : "s", arguments.size()),
+        statement_.Field(0)};
   }
   // The caller's local labels are named by their full names; an
   // expansion's own have none that can be written.

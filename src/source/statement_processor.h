@@ -122,6 +122,9 @@ class StatementProcessor {
   // The macros the pass has defined so far, in order of definition.
   std::vector<const Macro*> Macros() const { return macros_.InOrder(); }
   const Macro* FindMacro(std::string_view name) const { return macros_.Find(name); }
+  // Where the first pass defined the symbol `fullName` from a line of the
+  // source; none for a command-line definition or an unknown name.
+  std::optional<SourceLine> DefinitionLine(std::string_view fullName) const;
   // The scope of the local labels of the line last processed.
   const std::string& Scope() const { return scope_; }
 
@@ -138,6 +141,9 @@ class StatementProcessor {
   LineRead ReadStatement(StatementResult& result);
   Fault ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
+  Fault WithSuggestion(Fault fault) const;
+  std::string MnemonicSuggestion(std::string_view written) const;
+  std::string SymbolSuggestion(std::string_view written) const;
   void KeepFirstPassSize(StatementResult& result, uint32_t before);
   ErrorCode TestDefinition(ConditionalCode code);
   bool IsDefined(const std::string& fullName);
@@ -147,6 +153,7 @@ class StatementProcessor {
   Fault DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
                              bool& lineDone, StatementResult& result);
   Fault DefineLabelSecondPass(const std::string& label, bool isEqu, bool& lineDone);
+  ErrorCode NoteDefinition(ErrorCode inserted, SourceLine line);
   std::string OverrideWarning(const std::string& label) const;
   Fault DefineDeferredEqu(const std::string& label);
 
@@ -169,7 +176,7 @@ class StatementProcessor {
   ErrorCode StartDefinition(std::string_view text, SourceLine at);
   ErrorCode RecordDefinitionLine(std::string_view text, ErrorCode split);
   ErrorCode CloseUnfinishedDefinition(StatementResult& result);
-  ErrorCode ExpandMacro(const Macro& macro);
+  Fault ExpandMacro(const Macro& macro);
   void EndExpansion();
 
   // What the line's expressions are evaluated with: the symbols, the pass
@@ -214,12 +221,13 @@ class StatementProcessor {
   std::vector<bool> definitionAnswers_;
   size_t definitionAnswersRead_ = 0;
   // Keep-going: where the first pass's statements began and ended, in
-  // order, and how many bytes each filled.
+  // order, how many bytes each filled and how it failed.
   struct StatementSize {
     SourceLine line;
     uint32_t before = 0;
     uint32_t after = 0;
     uint32_t length = 0;
+    ErrorCode error = ErrorCode::Ok;
   };
   std::vector<StatementSize> firstPassSizes_;
   size_t firstPassSizesRead_ = 0;
@@ -243,6 +251,9 @@ class StatementProcessor {
   std::vector<std::string> dependencies_;
   std::vector<bool> definitionUsed_;
   std::vector<LabelDefinition> localLabels_;
+  // The line that defined each symbol, by its number in the table (number
+  // 0 for a command-line definition).
+  std::vector<SourceLine> definitionLines_;
   std::span<const RunFile> writtenFiles_;
   std::string refusal_;  // the notice of a refused include, until the next line
   // A MACRO line split again to report its missing ENDM, until the next line.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "asm/assembler_option_table.h"
 #include "asm/dependency_rules.h"
 #include "asm/diagnostics.h"
 #include "asm/error_table.h"
@@ -98,10 +99,14 @@ void Assembler::DiagnoseLine(const SourceLine& line, Diagnostic diagnostic) {
   diagnostic.path = FileName(line);
   diagnostic.line = line.number;
   for (const SourceOpening& opening : processor_.Includes().Openings(line)) {
-    diagnostic.notes.push_back({std::string(FileName(opening.at)), opening.at.number, 0,
-                                opening.kind == SourceKind::Expansion
-                                    ? "macro " + std::string(opening.name) + " called here"
-                                    : std::string(opening.name) + " included here"});
+    std::string note = opening.kind == SourceKind::Expansion
+                           ? "macro " + std::string(opening.name) + " called here"
+                           : std::string(opening.name) + " included here";
+    if (opening.levels > 1) {
+      note += Format(" (%u levels)", opening.levels);
+    }
+    diagnostic.notes.push_back(
+        {std::string(FileName(opening.at)), opening.at.number, 0, std::move(note)});
   }
   Diagnose(std::move(diagnostic));
 }
@@ -226,7 +231,12 @@ bool Assembler::OpenSource() {
   }
   ListRunFiles();
   if (!processor_.OpenSource(options_.SourceName, files_.Outputs())) {
-    ReportFileError(options_.SourceName, "Invalid Source File Name.");
+    console_ << "Invalid Source File Name.\n";
+    const bool optionLike = !processor_.Files().Exists(options_.SourceName) &&
+                            options_.SourceName.size() > 1 && options_.SourceName.starts_with('-');
+    Diagnose({optionLike ? kProgramName : std::string_view(options_.SourceName)}, Severity::Error,
+             optionLike ? cli::UnknownOptionText(kAssemblerOptions, options_.SourceName)
+                        : SourceNotOpened());
     return false;
   }
   // Nothing is written while an output is the same file as another file.
@@ -246,6 +256,19 @@ bool Assembler::OpenSource() {
     std::filesystem::create_directories(options_.OutputDirectory, ignored);
   }
   return true;
+}
+
+// What standard error says of a source that cannot be opened: an option
+// the command line does not know, taken for the source's name, or a file
+// that is not there.
+std::string Assembler::SourceNotOpened() const {
+  const std::string& name = options_.SourceName;
+  if (processor_.Files().Exists(name)) {
+    return "Invalid Source File Name.";
+  }
+  return name.size() > 1 && name.starts_with('-')
+             ? cli::UnknownOptionText(kAssemblerOptions, name)
+             : "cannot open the source " + name + ": no such file";
 }
 
 // A run kept in memory writes nothing, so no file of its can clash.

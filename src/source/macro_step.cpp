@@ -114,7 +114,10 @@ ErrorCode StatementProcessor::CloseUnfinishedDefinition(StatementResult& result)
 // their own.
 Fault StatementProcessor::ExpandMacro(const Macro& macro) {
   if (callerScopes_.size() >= kMaxExpansionDepth || includes_.Depth() >= IncludeStack::kMaxDepth) {
-    return ErrorCode::MacroNestingTooDeep;
+    return {ErrorCode::MacroNestingTooDeep,
+            Format("call of macro %s inside %zu open expansions, the most there may be",
+                   macro.name.c_str(), callerScopes_.size()),
+            statement_.Field(0)};
   }
   std::vector<std::string> arguments = SplitMacroOperands(JoinedOperands());
   if (arguments.size() != macro.parameters.size()) {

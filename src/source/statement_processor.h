@@ -100,6 +100,8 @@ class StatementProcessor {
   }
 
   Pass CurrentPass() const { return pass_; }
+  // Where the source and its include and binary files are read from.
+  const SourceFiles& Files() const { return *settings_.files; }
   const Statement& CurrentStatement() const { return statement_; }
   const LocationCounter& Counter() const { return counter_; }
   const ProgramAddresses& Program() const { return program_; }
@@ -191,6 +193,7 @@ class StatementProcessor {
   ErrorCode ParenthesisedName(std::string& name) const;
   std::string ResolveIncludeName(const std::string& name) const;
   Fault IncludeNotFound(const std::string& name) const;
+  std::string NotFoundText(std::string_view role, const std::string& name) const;
   // InvalidIncludeFileName, with the refusal as the result's notice, when
   // the run writes `path`.
   ErrorCode RefuseWrittenFile(const std::string& path, std::string_view role,

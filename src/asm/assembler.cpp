@@ -511,8 +511,9 @@ void Assembler::ReportError(const StatementResult& result) {
   console_ << line;
   listing_.Write(line);
   Diagnostic error;
-  error.column = result.column;
-  error.endColumn = EndColumnOf(processor_.CurrentStatement(), result.error.at);
+  error.column = processor_.ColumnAsWritten(result.line, result.column);
+  error.endColumn = processor_.ColumnAsWritten(
+      result.line, EndColumnOf(processor_.CurrentStatement(), result.error.at), true);
   error.message = detail.empty() ? ErrorMessage(code) : detail;
   error.code = code;
   error.notes = RelatedNotes(result);

@@ -47,6 +47,12 @@ void ClosestName::Consider(std::string_view candidate) {
   if (candidate.empty() || SameIgnoringCase(candidate, best_)) {
     return;
   }
+  // Lengths that differ by more than the edits allowed need more edits.
+  const size_t longer = std::max(candidate.size(), written_.size());
+  const size_t shorter = std::min(candidate.size(), written_.size());
+  if (longer - shorter > kMaxDistance) {
+    return;
+  }
   const size_t distance = EditDistance(written_, candidate);
   if (distance == 0) {
     return;

@@ -33,10 +33,11 @@ bool StatementProcessor::OpensColonlessDefinition() const {
 }
 
 // The line read as "NAME: MACRO P1,P2", which the listing then shows:
-// the name as the label, MACRO as the mnemonic and the parameters after it.
+// the name as the label, the word MACRO as the mnemonic and the parameters
+// after it.
 void StatementProcessor::ReadAsColonForm() {
   statement_.label = std::move(statement_.fields[0]);
-  statement_.fields[0] = std::string(kMacroWord);
+  statement_.fields[0] = statement_.fields[1].substr(0, kMacroWord.size());  // as written
   std::string& first = statement_.fields[1];
   first.erase(0, kMacroWord.size());
   size_t start = statement_.starts[1] + kMacroWord.size();
@@ -150,6 +151,22 @@ Fault StatementProcessor::ExpandMacro(const Macro& macro) {
   includes_.PushExpansion(macro.name, std::make_unique<StoredLines>(std::move(lines)),
                           macro.definedAt);
   return ErrorCode::Ok;
+}
+
+uint32_t StatementProcessor::ColumnAsWritten(const SourceLine& line, uint32_t column,
+                                             bool endColumn) const {
+  const std::vector<SourceOrigin>& sources = includes_.Sources();
+  if (line.source >= sources.size() || sources[line.source].kind != SourceKind::Expansion) {
+    return column;
+  }
+  const SourceOrigin& expansion = sources[line.source];
+  const Macro* macro = macros_.Find(expansion.name);
+  const size_t index = line.number - expansion.definedAt.number - 1;
+  if (macro == nullptr || line.number <= expansion.definedAt.number ||
+      index >= macro->body.size()) {
+    return column;
+  }
+  return WrittenColumn(statement_.line, macro->body[index], column, endColumn);
 }
 
 void StatementProcessor::EndExpansion() {

@@ -127,6 +127,10 @@ class StatementProcessor {
   // Where the first pass defined the symbol `fullName` from a line of the
   // source; none for a command-line definition or an unknown name.
   std::optional<SourceLine> DefinitionLine(std::string_view fullName) const;
+  // `column` of the statement last processed (an end column when
+  // `endColumn`), counted in its line as written: for a line of an
+  // expansion, in the body line of the macro's definition.
+  uint32_t ColumnAsWritten(const SourceLine& line, uint32_t column, bool endColumn = false) const;
   // The scope of the local labels of the line last processed.
   const std::string& Scope() const { return scope_; }
 

@@ -81,6 +81,11 @@ Fault NoFittingForm(const InstructionFields& fields, std::span<const uint16_t> e
   const std::string_view field = fields.operands[mismatch.operand];
   const std::string_view operand =
       OperandText(field, mismatch.operand + 1, fields.parenSplit).value_or(field);
+  if (operand.empty()) {
+    return {ErrorCode::IllegalOperand,
+            Format("operand %zu of %s is empty", mismatch.operand + 1, mnemonic.c_str()) + forms,
+            field};
+  }
   return {ErrorCode::IllegalOperand,
           "illegal operand " + std::string(operand) + " for " + mnemonic + forms, operand};
 }

@@ -308,6 +308,11 @@ std::string SynopsisItem(const OptionEntry& entry) {
 std::string UnknownOptionText(std::span<const OptionEntry> table, std::string_view argument) {
   const std::string_view name = argument.substr(0, argument.find('='));
   ClosestName closest(name);
+  // An option of the table given a value it does not take is no slip.
+  if (std::any_of(table.begin(), table.end(),
+                  [&](const OptionEntry& entry) { return entry.longName == name; })) {
+    return "unknown option " + std::string(argument);
+  }
   // Long names only: every short name is one letter from every other.
   for (const OptionEntry& entry : table) {
     closest.Consider(entry.longName);

@@ -355,5 +355,66 @@ TEST(AssemblyFromMemory, ARecursiveMacroNotesEachCallingLineOnce) {
   EXPECT_EQ(result.diagnostics.front().notes, notes);
 }
 
+// "NAME MACRO" defines a macro only where the line would otherwise fail:
+// a directive, an instruction or a macro already defined keeps its meaning.
+TEST(AssemblyFromMemory, NameMacroWithoutColonDefinesOnlyWhereNothingElseWould) {
+  const struct {
+    const char* name;
+    const char* source;
+    int status;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"definition and call",
+       "W MACRO A,B\n"
+       "        LD A,B\n"
+       "        ENDM\n"
+       "        ORG &H100\n"
+       "        W $1,5\n",
+       0,
+       {0x42, 0x01, 0x05}},
+      {"lower case, no parameters, a comment",
+       "N macro ; nothing\n"
+       "        NOP\n"
+       "        ENDM\n"
+       "        ORG &H100\n"
+       "        N\n",
+       0,
+       {0xF8}},
+      {"a directive with the operand MACRO",
+       "MACRO:  EQU 7\n"
+       "        ORG &H100\n"
+       "        DB MACRO\n",
+       0,
+       {0x07}},
+      {"a macro already defined, called with the argument MACRO",
+       "W:      MACRO A\n"
+       "        DB A\n"
+       "        ENDM\n"
+       "MACRO:  EQU 9\n"
+       "        ORG &H100\n"
+       "        W MACRO\n",
+       0,
+       {0x09}},
+      {"a longer word is no MACRO",
+       "        ORG &H100\n"
+       "W MACROS 1\n",
+       static_cast<int>(ErrorCode::OperationTypeMismatch),
+       {}},
+      {"inside a body, refused like NAME: MACRO",
+       "OUTER MACRO\n"
+       "INNER MACRO\n"
+       "        ENDM\n",
+       static_cast<int>(ErrorCode::IllegalMacroBlock),
+       {}},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    const AssemblyResult result = AssembleFromMemory(files);
+    EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.console;
+    EXPECT_EQ(result.bytes, c.bytes) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace hd61700

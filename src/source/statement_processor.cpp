@@ -329,8 +329,11 @@ Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCo
 // After an insertion into the table: the line that defined its last symbol.
 ErrorCode StatementProcessor::NoteDefinition(ErrorCode inserted, SourceLine line) {
   if (inserted == ErrorCode::Ok) {
-    definitionLines_.resize(symbols_.count());
-    definitionLines_.back() = line;
+    // Command-line definitions before it have no line.
+    if (definitionLines_.size() + 1 < symbols_.count()) {
+      definitionLines_.resize(symbols_.count() - 1);
+    }
+    definitionLines_.push_back({static_cast<uint32_t>(line.source), line.number});
   }
   return inserted;
 }
@@ -340,7 +343,7 @@ std::optional<SourceLine> StatementProcessor::DefinitionLine(std::string_view fu
   if (!number || *number >= definitionLines_.size() || definitionLines_[*number].number == 0) {
     return std::nullopt;
   }
-  return definitionLines_[*number];
+  return SourceLine{definitionLines_[*number].source, definitionLines_[*number].number};
 }
 
 // The command-line definition of `label` wins over the EQU of this line.

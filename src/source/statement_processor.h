@@ -259,8 +259,12 @@ class StatementProcessor {
   std::vector<bool> definitionUsed_;
   std::vector<LabelDefinition> localLabels_;
   // The line that defined each symbol, by its number in the table (number
-  // 0 for a command-line definition).
-  std::vector<SourceLine> definitionLines_;
+  // 0 for a command-line definition), in half the room of a SourceLine.
+  struct DefiningLine {
+    uint32_t source = 0;
+    uint32_t number = 0;
+  };
+  std::vector<DefiningLine> definitionLines_;
   std::span<const RunFile> writtenFiles_;
   std::string refusal_;  // the notice of a refused include, until the next line
   // A MACRO line split again to report its missing ENDM, until the next line.

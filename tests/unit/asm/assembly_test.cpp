@@ -416,5 +416,63 @@ TEST(AssemblyFromMemory, NameMacroWithoutColonDefinesOnlyWhereNothingElseWould) 
   }
 }
 
+// A keep-going run reports each fault once: a failing statement keeps the
+// size the first pass gave it, so no line after it moves and fails too.
+TEST(AssemblyFromMemory, KeepGoingReportsNoErrorThatFollowsFromAnother) {
+  const struct {
+    const char* name;
+    const char* source;
+    std::vector<std::string> messages;
+    const char* listed;  // a line of the listing
+  } cases[] = {
+      {"undefined symbol before a jump at the edge of its reach",
+       "        ORG &H100\n"
+       "        JP NOWHERE\n"
+       "        JR FAR\n"
+       "        DS 125\n"
+       "FAR:    RTN\n",
+       {"undefined symbol NOWHERE"},
+       "00003:0103  B77E                   JR      FAR"},
+      {"a label defined twice: the first pass gave its line no room",
+       "        ORG &H100\n"
+       "MAIN:   NOP\n"
+       "MAIN:   NOP\n"
+       "        NOP\n",
+       {"label MAIN is already defined at main.asm:2"},
+       "00004:0101  F8                     NOP     "},
+      {"a size the first pass could not know",
+       "        ORG &H100\n"
+       "        DS N\n"
+       "N:      EQU 2\n"
+       "        NOP\n",
+       {"N is not defined before this line"},
+       "00004:0100  F8                     NOP     "},
+      {"an operand out of range keeps its bytes' room",
+       "        ORG &H100\n"
+       "        LD $1,300\n"
+       "        NOP\n",
+       {"operand value 300 is outside 0 to 255"},
+       "00002:0100  FFFFFF                 LD      $1,300"},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    Options options;
+    options.SourceName = "main.asm";
+    options.KeepGoing = true;
+    const AssemblyResult result = Assemble(options, files);
+    EXPECT_NE(result.status, 0) << c.name;
+    std::vector<std::string> messages;
+    for (const Diagnostic& diagnostic : result.diagnostics) {
+      messages.push_back(diagnostic.message);
+    }
+    EXPECT_EQ(messages, c.messages) << c.name;
+    EXPECT_NE(result.listing.find(std::string(c.listed) + "\n"), std::string::npos)
+        << c.name << "\n"
+        << result.listing;
+    EXPECT_TRUE(result.outputs.empty()) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace hd61700

@@ -304,12 +304,22 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
     }
     if (result != ErrorCode::Ok) {
       console_ << "Invalid /SET name.\n";
-      Diagnose({kProgramName}, Severity::Error,
-               "invalid definition " + definition.name + "=" + definition.value, result);
+      Diagnose({kProgramName}, Severity::Error, InvalidDefinitionText(definition), result);
       return result;
     }
   }
   return ErrorCode::Ok;
+}
+
+// "--bogus=1" is read as a definition, as it always was; an option
+// misspelt that way is named as one.
+std::string Assembler::InvalidDefinitionText(const PredefinedSymbol& definition) {
+  const std::string text = definition.name + "=" + definition.value;
+  if (definition.name.size() > 1 && definition.name.starts_with('-')) {
+    return cli::UnknownOptionText(kAssemblerOptions, text) + ", read as the invalid definition " +
+           text;
+  }
+  return "invalid definition " + text;
 }
 
 bool Assembler::StartPass(Pass pass) {

@@ -78,6 +78,7 @@ class Assembler {
                 ErrorCode code = ErrorCode::Ok);
   void Diagnose(Diagnostic diagnostic);
   ErrorCode DefinePredefinedSymbols();
+  static std::string InvalidDefinitionText(const PredefinedSymbol& definition);
   bool StartPass(Pass pass);
   // Every line of the source once; Ok at its end, else the first error
   // (already reported).

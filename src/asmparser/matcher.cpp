@@ -71,6 +71,9 @@ Fault NoFittingForm(const InstructionFields& fields, std::span<const uint16_t> e
     case OperandMismatch::TooFew:
       return {ErrorCode::IllegalOperand, mnemonic + " needs more operands" + forms,
               count == 0 ? fields.mnemonic : fields.operands[count - 1]};
+    case OperandMismatch::TooMany:
+      return {ErrorCode::IllegalOperand, "too many operands for " + mnemonic + forms,
+              fields.operands[mismatch.operand]};
     case OperandMismatch::Combination:
       return {ErrorCode::IllegalOperand,
               "no form of " + mnemonic + " takes these operands together" + forms,

@@ -176,7 +176,10 @@ OperandMismatch MismatchedOperand(std::span<const uint16_t> entries,
       return fitsUpTo(InstructionTable[index], position);
     });
     if (!taken) {
-      return {position, OperandMismatch::Operand};
+      const bool beyondEveryForm = std::all_of(entries.begin(), entries.end(), [&](uint16_t index) {
+        return OperandCount(InstructionTable[index]) <= position;
+      });
+      return {position, beyondEveryForm ? OperandMismatch::TooMany : OperandMismatch::Operand};
     }
   }
   const bool longerOnly = std::all_of(entries.begin(), entries.end(), [&](uint16_t index) {

@@ -27,7 +27,8 @@ struct OperandMismatch {
   // it fitting some form); the count of operands for the other reasons.
   size_t operand = 0;
   enum Reason : uint8_t {
-    Operand,      // that operand (a surplus operand too)
+    Operand,      // that operand
+    TooMany,      // that operand stands where no form has one
     TooFew,       // every form that fits so far wants more operands
     Combination,  // each operand fits some form, no form fits them all
   } reason = Operand;

@@ -234,6 +234,15 @@ TEST(AssemblyFromMemory, DiagnosticsNameTheThingAndTheFix) {
        "        LD $1\n",
        "main.asm:2:12: error: LD needs more operands; LD takes: LD $r,$r|($r)|n[,JR label]; LD "
        "$r,(IX+$r)|(IX+n) (IX or IZ, + or -) [009]"},
+      {"operand where no form has one",
+       "        ORG &H7000\n"
+       "        NOP $1\n",
+       "main.asm:2:13: error: too many operands for NOP; NOP takes: NOP [009]"},
+      {"operand no form takes, where forms have one",
+       "        ORG &H7000\n"
+       "        RTN $1\n",
+       "main.asm:2:13: error: illegal operand $1 for RTN; RTN takes: RTN Z|NC|LZ|UZ|NZ|C|LNZ; RTN "
+       "[009]"},
       {"label defined twice",
        "        ORG &H7000\n"
        "MAIN:   NOP\n"

@@ -43,8 +43,9 @@ enum class StatementKind : uint8_t {
 enum class ListingNeed : uint8_t { Assembled, SkipStart, Skipped };
 
 // The byte that fills a statement that failed in the second pass of a
-// keep-going run, in the size the first pass gave it: the RST code &HFF,
-// which stands out in a listing of ordinary code.
+// keep-going run, in the size the first pass gave it: &HFF, which stands
+// out in a listing of ordinary code (and is TRP, a trap, should the bytes
+// ever run).
 constexpr uint8_t kFailedStatementByte = 0xFF;
 
 // The bytes a DB or DW line may hold.

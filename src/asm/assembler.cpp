@@ -232,11 +232,7 @@ bool Assembler::OpenSource() {
   ListRunFiles();
   if (!processor_.OpenSource(options_.SourceName, files_.Outputs())) {
     console_ << "Invalid Source File Name.\n";
-    const bool optionLike = !processor_.Files().Exists(options_.SourceName) &&
-                            options_.SourceName.size() > 1 && options_.SourceName.starts_with('-');
-    Diagnose({optionLike ? kProgramName : std::string_view(options_.SourceName)}, Severity::Error,
-             optionLike ? cli::UnknownOptionText(kAssemblerOptions, options_.SourceName)
-                        : SourceNotOpened());
+    DiagnoseSourceNotOpened();
     return false;
   }
   // Nothing is written while an output is the same file as another file.
@@ -258,17 +254,18 @@ bool Assembler::OpenSource() {
   return true;
 }
 
-// What standard error says of a source that cannot be opened: an option
-// the command line does not know, taken for the source's name, or a file
-// that is not there.
-std::string Assembler::SourceNotOpened() const {
+// What standard error says of a source that cannot be opened: a name that
+// looks like an option is one the command line does not know, a file that
+// is not there has "no such file", any other keeps the classic message.
+void Assembler::DiagnoseSourceNotOpened() {
   const std::string& name = options_.SourceName;
   if (processor_.Files().Exists(name)) {
-    return "Invalid Source File Name.";
+    Diagnose({name}, Severity::Error, "Invalid Source File Name.");
+  } else if (name.size() > 1 && name.starts_with('-')) {
+    Diagnose({kProgramName}, Severity::Error, cli::UnknownOptionText(kAssemblerOptions, name));
+  } else {
+    Diagnose({name}, Severity::Error, "cannot open the source " + name + ": no such file");
   }
-  return name.size() > 1 && name.starts_with('-')
-             ? cli::UnknownOptionText(kAssemblerOptions, name)
-             : "cannot open the source " + name + ": no such file";
 }
 
 // A run kept in memory writes nothing, so no file of its can clash.

@@ -68,7 +68,7 @@ class Assembler {
  private:
   int AssembleSource();
   bool OpenSource();
-  std::string SourceNotOpened() const;
+  void DiagnoseSourceNotOpened();
   // Lists the files the run reads and writes.
   void ListRunFiles();
   // The banner's companions; -q drops them.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "asm/assembler_option_table.h"
 #include "asm/dependency_rules.h"
 #include "asm/diagnostics.h"
 #include "asm/error_table.h"
@@ -29,6 +30,7 @@ ProcessorSettings SettingsOf(const Options& options, const SourceFiles& files) {
   ProcessorSettings settings{Addressing(options.WordMode), options.DefaultDialect,
                              options.DefaultLevel, options.Definitions, options.IncludeDirectories};
   settings.files = &files;
+  settings.keepSizes = options.KeepGoing;
   return settings;
 }
 
@@ -100,10 +102,14 @@ void Assembler::DiagnoseLine(const SourceLine& line, Diagnostic diagnostic) {
   diagnostic.path = FileName(line);
   diagnostic.line = line.number;
   for (const SourceOpening& opening : processor_.Includes().Openings(line)) {
-    diagnostic.notes.push_back({std::string(FileName(opening.at)), opening.at.number, 0,
-                                opening.kind == SourceKind::Expansion
-                                    ? "macro " + std::string(opening.name) + " called here"
-                                    : std::string(opening.name) + " included here"});
+    std::string note = opening.kind == SourceKind::Expansion
+                           ? "macro " + std::string(opening.name) + " called here"
+                           : std::string(opening.name) + " included here";
+    if (opening.levels > 1) {
+      note += Format(" (%u levels)", opening.levels);
+    }
+    diagnostic.notes.push_back(
+        {std::string(FileName(opening.at)), opening.at.number, 0, std::move(note)});
   }
   Diagnose(std::move(diagnostic));
 }
@@ -138,22 +144,36 @@ std::vector<DiagnosticNote> Assembler::RelatedNotes(const StatementResult& resul
   return notes;
 }
 
-// Known to a run that indexes its source, which notes where each symbol
-// was defined.
+// A run that indexes its source knows the column too (an index kept only
+// for the symbol file leaves the messages as they are without it).
 std::optional<DiagnosticNote> Assembler::FirstDefinitionNote(std::string_view label) const {
-  if (!indexer_ || !options_.IndexSource) {
-    return std::nullopt;
-  }
   const FullName name = ResolveFullName(label, processor_.Scope());
   if (name.error != ErrorCode::Ok) {
     return std::nullopt;
   }
-  const std::optional<SourcePlace> place = indexer_->DefinitionOf(name.name);
-  if (!place) {
-    return std::nullopt;
+  const std::string message = "first definition of " + name.name;
+  if (indexer_ && options_.IndexSource) {
+    if (const std::optional<SourcePlace> place = indexer_->DefinitionOf(name.name)) {
+      return DiagnosticNote{processor_.Dependencies()[place->file], place->line, place->column,
+                            message};
+    }
   }
-  return DiagnosticNote{processor_.Dependencies()[place->file], place->line, place->column,
-                        "first definition of " + name.name};
+  if (const std::optional<SourceLine> line = processor_.DefinitionLine(name.name)) {
+    return DiagnosticNote{std::string(FileName(*line)), line->number, 0, message};
+  }
+  return std::nullopt;
+}
+
+// "label MAIN is already defined at prog.asm:3".
+std::string Assembler::LabelDefinedTwice(const std::vector<DiagnosticNote>& notes) const {
+  const std::string& written = *processor_.CurrentStatement().label;
+  const FullName name = ResolveFullName(written, processor_.Scope());
+  std::string text =
+      "label " + (name.error == ErrorCode::Ok ? name.name : written) + " is already defined";
+  if (!notes.empty() && notes.front().message.starts_with("first definition")) {
+    text += Format(" at %s:%u", notes.front().path.c_str(), notes.front().line);
+  }
+  return text;
 }
 
 int Assembler::RunAssembly() {
@@ -215,7 +235,8 @@ bool Assembler::OpenSource() {
   }
   ListRunFiles();
   if (!processor_.OpenSource(options_.SourceName, files_.Outputs())) {
-    ReportFileError(options_.SourceName, "Invalid Source File Name.");
+    console_ << "Invalid Source File Name.\n";
+    DiagnoseSourceNotOpened();
     return false;
   }
   // Nothing is written while an output is the same file as another file.
@@ -235,6 +256,20 @@ bool Assembler::OpenSource() {
     std::filesystem::create_directories(options_.OutputDirectory, ignored);
   }
   return true;
+}
+
+// What standard error says of a source that cannot be opened: a name that
+// looks like an option is one the command line does not know, a file that
+// is not there has "no such file", any other keeps the classic message.
+void Assembler::DiagnoseSourceNotOpened() {
+  const std::string& name = options_.SourceName;
+  if (processor_.Files().Exists(name)) {
+    Diagnose({name}, Severity::Error, "Invalid Source File Name.");
+  } else if (name.size() > 1 && name.starts_with('-')) {
+    Diagnose({kProgramName}, Severity::Error, cli::UnknownOptionText(kAssemblerOptions, name));
+  } else {
+    Diagnose({name}, Severity::Error, "cannot open the source " + name + ": no such file");
+  }
 }
 
 // A run kept in memory writes nothing, so no file of its can clash.
@@ -270,12 +305,22 @@ ErrorCode Assembler::DefinePredefinedSymbols() {
     }
     if (result != ErrorCode::Ok) {
       console_ << "Invalid /SET name.\n";
-      Diagnose({kProgramName}, Severity::Error,
-               "invalid definition " + definition.name + "=" + definition.value, result);
+      Diagnose({kProgramName}, Severity::Error, InvalidDefinitionText(definition), result);
       return result;
     }
   }
   return ErrorCode::Ok;
+}
+
+// "--bogus=1" is read as a definition, as it always was; an option
+// misspelt that way is named as one.
+std::string Assembler::InvalidDefinitionText(const PredefinedSymbol& definition) {
+  const std::string text = definition.name + "=" + definition.value;
+  if (definition.name.size() > 1 && definition.name.starts_with('-')) {
+    return cli::UnknownOptionText(kAssemblerOptions, text) + ", read as the invalid definition " +
+           text;
+  }
+  return "invalid definition " + text;
 }
 
 bool Assembler::StartPass(Pass pass) {
@@ -298,6 +343,7 @@ ErrorCode Assembler::RunPass() {
     }
     if (result.error.Failed()) {
       ReportFailedLine(result);
+      PlaceFailedStatement(result);
       return GoOnAfter(result.error.code);
     }
     const ErrorCode placed =
@@ -319,6 +365,17 @@ void Assembler::ReportFailedLine(const StatementResult& result) {
   if (options_.KeepGoing && processor_.CurrentPass() == Pass::First) {
     reportedLines_.insert(where);
   }
+}
+
+// A keep-going run's second pass places a failing statement's filled
+// bytes, so that the image stays in step with the addresses.
+void Assembler::PlaceFailedStatement(const StatementResult& result) {
+  if (!options_.KeepGoing || processor_.CurrentPass() != Pass::Second ||
+      result.listing != ListingNeed::Assembled || imageOffset_ + result.length > imageSize_) {
+    return;
+  }
+  CopyStatementBytes(result);
+  imageOffset_ += result.length;
 }
 
 // The first error is the run's status. A keep-going run goes on after
@@ -465,11 +522,15 @@ void Assembler::ReportError(const StatementResult& result) {
   console_ << line;
   listing_.Write(line);
   Diagnostic error;
-  error.column = result.column;
-  error.endColumn = EndColumnOf(processor_.CurrentStatement(), result.error.at);
+  error.column = processor_.ColumnAsWritten(result.line, result.column);
+  error.endColumn = processor_.ColumnAsWritten(
+      result.line, EndColumnOf(processor_.CurrentStatement(), result.error.at), true);
   error.message = detail.empty() ? ErrorMessage(code) : detail;
   error.code = code;
   error.notes = RelatedNotes(result);
+  if (code == ErrorCode::LabelAlreadyDefined && processor_.CurrentStatement().label) {
+    error.message = LabelDefinedTwice(error.notes);
+  }
   DiagnoseLine(result.line, std::move(error));
 }
 

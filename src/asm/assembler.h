@@ -70,6 +70,7 @@ class Assembler {
  private:
   int AssembleSource();
   bool OpenSource();
+  void DiagnoseSourceNotOpened();
   // Lists the files the run reads and writes.
   void ListRunFiles();
   // The banner's companions; -q drops them.
@@ -79,11 +80,13 @@ class Assembler {
                 ErrorCode code = ErrorCode::Ok);
   void Diagnose(Diagnostic diagnostic);
   ErrorCode DefinePredefinedSymbols();
+  static std::string InvalidDefinitionText(const PredefinedSymbol& definition);
   bool StartPass(Pass pass);
   // Every line of the source once; Ok at its end, else the first error
   // (already reported).
   ErrorCode RunPass();
   void ReportFailedLine(const StatementResult& result);
+  void PlaceFailedStatement(const StatementResult& result);
   ErrorCode GoOnAfter(ErrorCode error);
   ErrorCode CheckEndOfFirstPass();
   void WarnUnusedNames();
@@ -110,6 +113,7 @@ class Assembler {
   void WarnOfLine(const SourceLine& line, std::string message);
   std::vector<DiagnosticNote> RelatedNotes(const StatementResult& result) const;
   std::optional<DiagnosticNote> FirstDefinitionNote(std::string_view label) const;
+  std::string LabelDefinedTwice(const std::vector<DiagnosticNote>& notes) const;
 
   Options options_;
   std::ostream& console_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "asm/assembler.h"
+#include "asm/assembler_option_table.h"
 #include "asm/banner.h"
 #include "asm/diagnostics.h"
 #include "asm/options.h"
@@ -17,9 +18,16 @@ void PrintBanner(std::ostream& console) {
 }
 
 // The classic message of a bad command line, for tools, and where to look.
-void DiagnoseCommandLine(const std::string& messages, std::ostream& diagnostics) {
+// A command line the classic reading refused as a whole ("Invalid
+// Parameters.") is named by the option it does not know.
+void DiagnoseCommandLine(const std::string& messages, std::span<const std::string_view> arguments,
+                         std::ostream& diagnostics) {
   std::istringstream lines(messages);
+  const std::optional<std::string> unknown = FirstUnknownOption(arguments);
   for (std::string line; std::getline(lines, line);) {
+    if (line == "Invalid Parameters." && unknown) {
+      line = cli::UnknownOptionText(kAssemblerOptions, *unknown);
+    }
     diagnostics << FormatDiagnostic({kProgramName}, Severity::Error, line);
   }
   diagnostics << "Try '" << kProgramName << " --help' for more information.\n";
@@ -49,7 +57,7 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& co
   }
   if (!options) {
     console << messages.str();
-    DiagnoseCommandLine(messages.str(), diagnostics);
+    DiagnoseCommandLine(messages.str(), arguments, diagnostics);
     return 1;
   }
   if (options->Action == Request::ShowUsage) {

@@ -245,6 +245,17 @@ bool IsClassicOption(std::string_view argument) {
   return FindOption(argument) != nullptr;
 }
 
+std::optional<std::string> FirstUnknownOption(std::span<const std::string_view> arguments) {
+  const cli::ArgumentReading reading =
+      cli::ReadArguments(kAssemblerOptions, arguments, TakesClassicValue);
+  for (const cli::Argument& argument : reading.arguments) {
+    if (argument.kind == cli::Argument::Unknown) {
+      return argument.text;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string UsageText() {
   return std::string(kUsageStart) + cli::FormatOptionList(kAssemblerOptions, kHelpColumn) +
          std::string(kClassicUsage);

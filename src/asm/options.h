@@ -63,4 +63,8 @@ std::string UsageText();
 std::optional<Options> ParseCommandLine(std::span<const std::string_view> arguments,
                                         std::ostream& console);
 
+// The first argument that looks like an option but is none of
+// kAssemblerOptions ("--bogus"), as written; none when there is none.
+std::optional<std::string> FirstUnknownOption(std::span<const std::string_view> arguments);
+
 }  // namespace hd61700

@@ -1,10 +1,12 @@
 #include "asmparser/dialects.h"
 
+#include <algorithm>
 #include <array>
 
 #include "asmparser/matcher.h"
 #include "asmparser/mnemonic_index.h"
 #include "common/text_util.h"
+#include "mc/instruction_table.h"
 #include "mc/operand_kind.h"
 #include "mc/operand_names.h"
 
@@ -179,6 +181,30 @@ bool NamesInstructionInAnyDialect(std::string_view name) {
     }
   }
   return false;
+}
+
+std::vector<std::string_view> MnemonicsOf(Dialect dialect) {
+  std::vector<std::string_view> names;
+  for (const InstructionEntry& entry : InstructionTable) {
+    const std::string_view name = entry.Mnemonic();
+    if (!names.empty() && names.back() == name) {
+      continue;
+    }
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      continue;
+    }
+    const bool taken =
+        std::any_of(kStatementShapes.begin(), kStatementShapes.end(), [&](MnemonicInput shape) {
+          shape.mnemonic = name;
+          shape.dialect = dialect;
+          const TranslatedMnemonic translated = TranslateMnemonic(shape);
+          return translated.name && !EntriesNamed(*translated.name).empty();
+        });
+    if (taken) {
+      names.push_back(name);
+    }
+  }
+  return names;
 }
 
 }  // namespace hd61700

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mc/operand_kind.h"
 
@@ -69,5 +70,9 @@ inline constexpr std::array<MnemonicInput, 6> kStatementShapes{{
 // Whether some dialect, in some shape of statement, takes the mnemonic
 // field `name` to a name of the instruction table.
 bool NamesInstructionInAnyDialect(std::string_view name);
+
+// The instruction table's mnemonics that `dialect` takes, each once: the
+// candidates of a "did you mean" for an unknown mnemonic.
+std::vector<std::string_view> MnemonicsOf(Dialect dialect);
 
 }  // namespace hd61700

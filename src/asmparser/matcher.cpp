@@ -4,7 +4,9 @@
 #include <string>
 
 #include "asmparser/mnemonic_index.h"
+#include "asmparser/operand_forms.h"
 #include "common/addressing.h"
+#include "common/text_util.h"
 #include "mc/instruction_table.h"
 
 namespace hd61700 {
@@ -55,6 +57,40 @@ Attempt TryAttempt(std::span<const uint16_t> entries,
     }
   }
   return {};
+}
+
+// No form of the mnemonic takes the operands: the first operand no form
+// takes where it stands, and the forms there are.
+Fault NoFittingForm(const InstructionFields& fields, std::span<const uint16_t> entries,
+                    std::span<const uint16_t> kinds) {
+  const std::string mnemonic = CopyUpper(fields.mnemonic);
+  const std::string forms = "; " + mnemonic + " takes: " + FormsText(mnemonic, entries);
+  const size_t count = fields.operands.size();
+  const OperandMismatch mismatch = MismatchedOperand(entries, kinds, count);
+  switch (mismatch.reason) {
+    case OperandMismatch::TooFew:
+      return {ErrorCode::IllegalOperand, mnemonic + " needs more operands" + forms,
+              count == 0 ? fields.mnemonic : fields.operands[count - 1]};
+    case OperandMismatch::TooMany:
+      return {ErrorCode::IllegalOperand, "too many operands for " + mnemonic + forms,
+              fields.operands[mismatch.operand]};
+    case OperandMismatch::Combination:
+      return {ErrorCode::IllegalOperand,
+              "no form of " + mnemonic + " takes these operands together" + forms,
+              fields.operands[0]};
+    case OperandMismatch::Operand:
+      break;
+  }
+  const std::string_view field = fields.operands[mismatch.operand];
+  const std::string_view operand =
+      OperandText(field, mismatch.operand + 1, fields.parenSplit).value_or(field);
+  if (operand.empty()) {
+    return {ErrorCode::IllegalOperand,
+            Format("operand %zu of %s is empty", mismatch.operand + 1, mnemonic.c_str()) + forms,
+            field};
+  }
+  return {ErrorCode::IllegalOperand,
+          "illegal operand " + std::string(operand) + " for " + mnemonic + forms, operand};
 }
 
 }  // namespace
@@ -110,6 +146,9 @@ MatchResult MatchStatement(const InstructionFields& fields, const MatchContext& 
     if (attempt.error == ErrorCode::Ok) {
       break;
     }
+  }
+  if (match.error == ErrorCode::IllegalOperand) {
+    match.error = NoFittingForm(fields, entries, operands.kinds);
   }
   return match;
 }

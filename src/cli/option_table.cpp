@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/closest_name.h"
+
 namespace hd61700::cli {
 
 namespace {
@@ -301,6 +303,21 @@ std::string SynopsisItem(const OptionEntry& entry) {
   }
   std::string item = "[" + std::string(NameOf(entry)) + ValueText(entry) + "]";
   return entry.valueUse == ValueUse::Each ? item + "..." : item;
+}
+
+std::string UnknownOptionText(std::span<const OptionEntry> table, std::string_view argument) {
+  const std::string_view name = argument.substr(0, argument.find('='));
+  ClosestName closest(name);
+  // An option of the table given a value it does not take is no slip.
+  if (std::any_of(table.begin(), table.end(),
+                  [&](const OptionEntry& entry) { return entry.longName == name; })) {
+    return "unknown option " + std::string(argument);
+  }
+  // Long names only: every short name is one letter from every other.
+  for (const OptionEntry& entry : table) {
+    closest.Consider(entry.longName);
+  }
+  return "unknown option " + std::string(argument) + DidYouMean(closest);
 }
 
 }  // namespace hd61700::cli

@@ -169,6 +169,11 @@ std::string FormatOptionList(std::span<const OptionEntry> table, size_t column);
 // The entry with `id`, or none.
 const OptionEntry* FindEntry(std::span<const OptionEntry> table, uint8_t id);
 
+// "unknown option --bogus", with " (did you mean --bin?)" where one of the
+// table's names is clearly the closest to the name written (its value, after
+// "=", left out).
+std::string UnknownOptionText(std::span<const OptionEntry> table, std::string_view argument);
+
 // "[--org ADDR]", "[--entry ADDR]...", "INPUT": one option of a synopsis.
 std::string SynopsisItem(const OptionEntry& entry);
 

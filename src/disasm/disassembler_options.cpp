@@ -104,7 +104,7 @@ std::optional<std::string> ApplyArgument(const cli::Argument& argument,
     case cli::Argument::Option:
       return ApplyOption(*argument.option, argument.value.value_or(std::string()), options);
     case cli::Argument::Unknown:
-      return "unknown option " + argument.text;
+      return cli::UnknownOptionText(kDisassemblerOptions, argument.text);
     case cli::Argument::Plain:
       if (!options.inputName.empty()) {
         return "more than one input file given";

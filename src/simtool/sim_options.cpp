@@ -62,7 +62,7 @@ class SimArgumentReader {
   bool ReadArgument(const cli::Argument& argument) {
     switch (argument.kind) {
       case cli::Argument::Unknown:
-        return Fail("unknown option " + argument.text);
+        return Fail(cli::UnknownOptionText(kSimulatorOptions, argument.text));
       case cli::Argument::Plain:
         if (!options_.program.empty()) {
           options_.assemblerOptions.push_back(argument.text);

@@ -218,14 +218,26 @@ std::string StatementProcessor::ResolveIncludeName(const std::string& name) cons
 
 // InvalidIncludeFileName naming the file and every place it was looked for.
 Fault StatementProcessor::IncludeNotFound(const std::string& name) const {
-  std::string detail = "cannot open include file " + name + "; looked for";
+  return {ErrorCode::InvalidIncludeFileName, NotFoundText("include file", name),
+          statement_.Field(1)};
+}
+
+// "cannot open include file nope.asm: no such file; looked for nope.asm,
+// inc/nope.asm", without "no such file" where one of the places holds a
+// file that could not be opened.
+std::string StatementProcessor::NotFoundText(std::string_view role, const std::string& name) const {
   const std::vector<std::string> places =
       IncludeSearchPlaces(name, includes_.CurrentFileName(), settings_.includeDirectories);
+  const bool nowhere = std::none_of(places.begin(), places.end(), [&](const std::string& place) {
+    return settings_.files->Exists(place);
+  });
+  std::string detail = "cannot open " + std::string(role) + " " + name;
+  detail += nowhere ? ": no such file; looked for" : "; looked for";
   for (size_t i = 0; i < places.size(); ++i) {
     detail += i == 0 ? " " : ", ";
     detail += places[i];
   }
-  return {ErrorCode::InvalidIncludeFileName, std::move(detail), statement_.Field(1)};
+  return detail;
 }
 
 ErrorCode StatementProcessor::RefuseWrittenFile(const std::string& path, std::string_view role,
@@ -264,6 +276,9 @@ Fault StatementProcessor::IncludeBinaryFile(StatementResult& result) {
   BinaryInclude included = IncludeBinary(*settings_.files, path, counter_.Value(), pass_);
   if (included.error == ErrorCode::Ok) {
     RecordDependency(path);
+  } else if (!settings_.files->Exists(path)) {
+    result.notice = included.notice;
+    return {included.error, NotFoundText("binary file", name), statement_.Field(1)};
   }
   result.length = counter_.Occupied(included.count);
   result.includedData = std::move(included.data);

@@ -82,7 +82,14 @@ std::vector<SourceOpening> IncludeStack::Openings(const SourceLine& line) const 
   size_t source = line.source;
   while (source < sources_.size() && sources_[source].openedAt.number != 0) {
     const SourceOrigin& origin = sources_[source];
-    openings.push_back({origin.kind, origin.name, origin.openedAt});
+    if (!openings.empty() && openings.back().kind == origin.kind &&
+        openings.back().name == origin.name &&
+        openings.back().at.number == origin.openedAt.number &&
+        FileOf(openings.back().at) == FileOf(origin.openedAt)) {
+      ++openings.back().levels;
+    } else {
+      openings.push_back({origin.kind, origin.name, origin.openedAt});
+    }
     source = origin.openedAt.source;
   }
   return openings;
@@ -94,10 +101,22 @@ std::string IncludeStack::OriginTrail(const SourceLine& line) const {
     if (!trail.empty()) {
       trail += "; ";
     }
-    if (opening.kind == SourceKind::Expansion) {
+    if (opening.kind == SourceKind::Expansion && opening.levels > 1) {
+      trail += "in ";
+      AppendDecimal(trail, opening.levels);
+      trail += " nested expansions of macro ";
+      trail += opening.name;
+      trail += ", called from ";
+    } else if (opening.kind == SourceKind::Expansion) {
       trail += "in expansion of macro ";
       trail += opening.name;
       trail += ", called from ";
+    } else if (opening.levels > 1) {
+      trail += "in ";
+      AppendDecimal(trail, opening.levels);
+      trail += " nested inclusions of ";
+      trail += opening.name;
+      trail += ", included from ";
     } else {
       trail += "in file included from ";
     }

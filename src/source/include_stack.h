@@ -37,6 +37,9 @@ struct SourceOpening {
   SourceKind kind = SourceKind::File;
   std::string_view name;  // the file's path, or the macro's name
   SourceLine at;
+  // Steps alike (the same macro from the same line of the same file: a
+  // macro that calls itself) stand as one, with how many they are.
+  uint32_t levels = 1;
 };
 
 // The one owner of every open source of lines: the main source at the
@@ -86,14 +89,15 @@ class IncludeStack {
   // The path of `line`'s source, or, for a line of an expansion, of the
   // file that defines the macro.
   std::string_view FileOf(const SourceLine& line) const;
-  // Where `line`'s source was opened from, innermost first; none for a line
-  // of the main source.
+  // Where `line`'s source was opened from, innermost first, steps alike
+  // that follow each other as one; none for a line of the main source.
   std::vector<SourceOpening> Openings(const SourceLine& line) const;
   // The same, as text, separated by
   // "; ": "in expansion of macro X, called from FILE:LINE" for an
   // expansion, "in file included from FILE:LINE" for an include file (FILE
-  // is the opening source's name: a path, or the expansion's name). Empty
-  // for a line of the main source.
+  // is the opening source's name: a path, or the expansion's name), and
+  // "in N nested expansions of macro X, called from FILE:LINE" for steps
+  // alike. Empty for a line of the main source.
   std::string OriginTrail(const SourceLine& line) const;
 
  private:

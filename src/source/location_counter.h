@@ -41,6 +41,8 @@ class LocationCounter {
   uint32_t ByteEnd() const { return addressing_.BytesOf(value_); }
 
   void Reset() { value_ = 0; }
+  // Back to where an earlier pass stood after the same statement.
+  void Restore(uint32_t value) { value_ = value; }
 
  private:
   Addressing addressing_;

@@ -13,6 +13,46 @@ std::string StatementProcessor::JoinedOperands() const {
   return text;
 }
 
+// "NAME MACRO P1,P2": a name alone in the mnemonic field, then the word
+// MACRO as written. The classic language refuses such a line as an unknown
+// mnemonic, so it is read as a definition only where the name is no
+// mnemonic, directive or macro already defined: every line that assembled
+// before still does.
+bool StatementProcessor::OpensColonlessDefinition() const {
+  if (statement_.label || !statement_.HasField(1) || statement_.starts.size() < 2) {
+    return false;
+  }
+  const std::string_view written = statement_.line.substr(statement_.starts[1]);
+  if (!StartsWithUpper(written, kMacroWord)) {
+    return false;
+  }
+  const std::string_view after = written.substr(kMacroWord.size());
+  return (after.empty() || after.front() == ' ' || after.front() == '\t' || after.front() == ';') &&
+         CheckMacroName(statement_.Field(0)) == ErrorCode::Ok &&
+         macros_.Find(statement_.Field(0)) == nullptr;
+}
+
+// The line read as "NAME: MACRO P1,P2", which the listing then shows:
+// the name as the label, the word MACRO as the mnemonic and the parameters
+// after it.
+void StatementProcessor::ReadAsColonForm() {
+  statement_.label = std::move(statement_.fields[0]);
+  statement_.fields[0] = statement_.fields[1].substr(0, kMacroWord.size());  // as written
+  std::string& first = statement_.fields[1];
+  first.erase(0, kMacroWord.size());
+  size_t start = statement_.starts[1] + kMacroWord.size();
+  while (start < statement_.line.size() &&
+         (statement_.line[start] == ' ' || statement_.line[start] == '\t')) {
+    ++start;
+  }
+  statement_.starts[0] = statement_.starts[1];
+  statement_.starts[1] = static_cast<uint32_t>(start);
+  if (first.empty()) {
+    statement_.fields.erase(statement_.fields.begin() + 1);
+    statement_.starts.erase(statement_.starts.begin() + 1);
+  }
+}
+
 // "NAME: MACRO P1,P2": the lines up to ENDM are the body. A line that fails
 // here still opens the body, so that its lines are not read as the
 // program's; the macro is then not defined. A definition inside an
@@ -51,7 +91,7 @@ ErrorCode StatementProcessor::RecordDefinitionLine(std::string_view text, ErrorC
     return statement_.label || statement_.HasField(1) ? ErrorCode::IllegalOperand : ErrorCode::Ok;
   }
   definition_->macro.body.emplace_back(text);
-  if (EqualsUpper(mnemonic, kMacroWord)) {
+  if (EqualsUpper(mnemonic, kMacroWord) || (split == ErrorCode::Ok && OpensColonlessDefinition())) {
     definition_->refused = true;
     return ErrorCode::IllegalMacroBlock;
   }
@@ -73,13 +113,20 @@ ErrorCode StatementProcessor::CloseUnfinishedDefinition(StatementResult& result)
 // The call's arguments replace the parameters in a copy of the body, which
 // is read next as a source of its own; its local labels get a scope of
 // their own.
-ErrorCode StatementProcessor::ExpandMacro(const Macro& macro) {
+Fault StatementProcessor::ExpandMacro(const Macro& macro) {
   if (callerScopes_.size() >= kMaxExpansionDepth || includes_.Depth() >= IncludeStack::kMaxDepth) {
-    return ErrorCode::MacroNestingTooDeep;
+    return {ErrorCode::MacroNestingTooDeep,
+            Format("call of macro %s inside %zu open expansions, the most there may be",
+                   macro.name.c_str(), callerScopes_.size()),
+            statement_.Field(0)};
   }
   std::vector<std::string> arguments = SplitMacroOperands(JoinedOperands());
   if (arguments.size() != macro.parameters.size()) {
-    return ErrorCode::MacroArgumentCount;
+    return {
+        ErrorCode::MacroArgumentCount,
+        Format("macro %s takes %zu argument%s, %zu given", macro.name.c_str(),
+               macro.parameters.size(), macro.parameters.size() == 1 ? "" : "s", arguments.size()),
+        statement_.Field(0)};
   }
   // The caller's local labels are named by their full names; an
   // expansion's own have none that can be written.
@@ -104,6 +151,22 @@ ErrorCode StatementProcessor::ExpandMacro(const Macro& macro) {
   includes_.PushExpansion(macro.name, std::make_unique<StoredLines>(std::move(lines)),
                           macro.definedAt);
   return ErrorCode::Ok;
+}
+
+uint32_t StatementProcessor::ColumnAsWritten(const SourceLine& line, uint32_t column,
+                                             bool endColumn) const {
+  const std::vector<SourceOrigin>& sources = includes_.Sources();
+  if (line.source >= sources.size() || sources[line.source].kind != SourceKind::Expansion) {
+    return column;
+  }
+  const SourceOrigin& expansion = sources[line.source];
+  const Macro* macro = macros_.Find(expansion.name);
+  const size_t index = line.number - expansion.definedAt.number - 1;
+  if (macro == nullptr || line.number <= expansion.definedAt.number ||
+      index >= macro->body.size()) {
+    return column;
+  }
+  return WrittenColumn(statement_.line, macro->body[index], column, endColumn);
 }
 
 void StatementProcessor::EndExpansion() {

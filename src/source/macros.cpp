@@ -195,6 +195,34 @@ QualifiedArgument QualifyLocalNames(std::string_view argument, std::string_view 
   return result;
 }
 
+uint32_t WrittenColumn(std::string_view expanded, std::string_view written, uint32_t column,
+                       bool endColumn) {
+  if (column == 0) {
+    return 0;
+  }
+  const size_t shorter = std::min(expanded.size(), written.size());
+  size_t prefix = 0;
+  while (prefix < shorter && expanded[prefix] == written[prefix]) {
+    ++prefix;
+  }
+  size_t suffix = 0;
+  while (suffix < shorter - prefix &&
+         expanded[expanded.size() - 1 - suffix] == written[written.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const size_t at = column - 1;
+  size_t mapped = 0;
+  if (at <= prefix) {
+    mapped = at;
+  } else if (at >= expanded.size() - suffix) {
+    mapped = at - (expanded.size() - suffix) + (written.size() - suffix);
+  } else {
+    mapped = endColumn ? written.size() - suffix : prefix;
+  }
+  const size_t last = endColumn ? written.size() : std::max<size_t>(written.size(), 1) - 1;
+  return static_cast<uint32_t>(std::min(mapped, last) + 1);
+}
+
 std::string ExpansionScope(std::string_view name, uint32_t number) {
   std::string suffix = "#";
   AppendDecimal(suffix, number);

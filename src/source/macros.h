@@ -86,6 +86,14 @@ struct QualifiedArgument {
 // caller meant; LocalWithoutScope when there is no scope.
 QualifiedArgument QualifyLocalNames(std::string_view argument, std::string_view scope);
 
+// The column (from 1) in the body line `written` of what stands at `column`
+// in its expansion `expanded`: the same text before and after the
+// substituted part keeps its place, a column inside it goes to where the
+// parameter was written (its end for an end column). Never past the end of
+// the written line; 0 stays 0.
+uint32_t WrittenColumn(std::string_view expanded, std::string_view written, uint32_t column,
+                       bool endColumn = false);
+
 // The scope of the local labels of a pass's `number`th expansion of the
 // macro `name`: the name (cut to leave room), "#" and the number. No
 // written name can be it, and it leaves room for any local name.

@@ -34,8 +34,10 @@ bool StatementProcessor::StartPass(Pass pass) {
   localLabels_.clear();
   if (pass == Pass::First) {
     definitionAnswers_.clear();
+    firstPassSizes_.clear();
   }
   definitionAnswersRead_ = 0;
+  firstPassSizesRead_ = 0;
   macros_.Clear();
   definition_.reset();
   callerScopes_.clear();
@@ -46,13 +48,49 @@ bool StatementProcessor::StartPass(Pass pass) {
 StatementResult StatementProcessor::ProcessStatement() {
   StatementResult result;
   result.address = counter_.Address();
+  const uint32_t before = counter_.Value();
   result.error = ProcessLine(result);
   if (result.error.Failed()) {
     firstPassDefinedEveryEqu_ = false;
+    result.error = WithSuggestion(std::move(result.error));
     result.column = ColumnOf(statement_, result.error.at);
   }
   result.listing = TakeListingNeed();
+  if (settings_.keepSizes) {
+    KeepFirstPassSize(result, before);
+  }
   return result;
+}
+
+// The second pass takes the same branches, so its statements come in the
+// first pass's order; one that fails in either pass ends where it ended in
+// the first pass, its bytes filled (one the first pass failed stays failed,
+// already reported). A statement that is not where the first pass had it
+// is left as it is.
+void StatementProcessor::KeepFirstPassSize(StatementResult& result, uint32_t before) {
+  if (pass_ == Pass::First) {
+    const uint32_t filled =
+        result.error.Failed()
+            ? counter_.ByteEnd() - std::min(counter_.ByteEnd(), counter_.Units().BytesOf(before))
+            : result.length;
+    firstPassSizes_.push_back({result.line, before, counter_.Value(), filled, result.error.code});
+    return;
+  }
+  if (firstPassSizesRead_ >= firstPassSizes_.size()) {
+    return;
+  }
+  const StatementSize& first = firstPassSizes_[firstPassSizesRead_++];
+  if ((!result.error.Failed() && first.error == ErrorCode::Ok) ||
+      first.line.source != result.line.source || first.line.number != result.line.number ||
+      first.before != before) {
+    return;
+  }
+  if (!result.error.Failed()) {
+    result.error = first.error;
+  }
+  counter_.Restore(first.after);
+  result.length = first.length;
+  result.FillFailed();
 }
 
 // The line that starts a skipped block is listed once; the state then
@@ -129,6 +167,10 @@ Fault StatementProcessor::ProcessLine(StatementResult& result) {
   }
   if (EqualsUpper(mnemonic, "#ERROR")) {
     return ErrorDirective();
+  }
+  if (OpensColonlessDefinition()) {
+    ReadAsColonForm();
+    return StartDefinition(read.text, result.line);
   }
   if (EqualsUpper(mnemonic, kMacroWord)) {
     return StartDefinition(read.text, result.line);
@@ -255,7 +297,8 @@ Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCo
     if (!program_.orgSeen) {
       return ErrorCode::OrgNotEntry;
     }
-    return symbols_.InsertSymbol(label, counter_.Address(), SymbolType::Address);
+    return NoteDefinition(symbols_.InsertSymbol(label, counter_.Address(), SymbolType::Address),
+                          result.line);
   }
   lineDone = true;
   if (!statement_.HasField(1) || statement_.HasField(2)) {
@@ -278,7 +321,29 @@ Fault StatementProcessor::DefineLabelFirstPass(const std::string& label, ErrorCo
       return override.error;
     }
   }
-  return symbols_.InsertSymbol(label, evaluated.value.value, SymbolTypeOf(evaluated.value));
+  return NoteDefinition(
+      symbols_.InsertSymbol(label, evaluated.value.value, SymbolTypeOf(evaluated.value)),
+      result.line);
+}
+
+// After an insertion into the table: the line that defined its last symbol.
+ErrorCode StatementProcessor::NoteDefinition(ErrorCode inserted, SourceLine line) {
+  if (inserted == ErrorCode::Ok) {
+    // Command-line definitions before it have no line.
+    if (definitionLines_.size() + 1 < symbols_.count()) {
+      definitionLines_.resize(symbols_.count() - 1);
+    }
+    definitionLines_.push_back({static_cast<uint32_t>(line.source), line.number});
+  }
+  return inserted;
+}
+
+std::optional<SourceLine> StatementProcessor::DefinitionLine(std::string_view fullName) const {
+  const std::optional<size_t> number = symbols_.NumberOf(fullName);
+  if (!number || *number >= definitionLines_.size() || definitionLines_[*number].number == 0) {
+    return std::nullopt;
+  }
+  return SourceLine{definitionLines_[*number].source, definitionLines_[*number].number};
 }
 
 // The command-line definition of `label` wins over the EQU of this line.

@@ -42,6 +42,10 @@ struct ProcessorSettings {
   // Includes that include each other more than once multiply the lines of
   // a pass; past this many lines the pass stops.
   uint64_t maxLinesPerPass = 10'000'000;
+  // Keep-going: a statement that fails in the second pass keeps the size
+  // the first pass gave it, so that the lines after it keep their
+  // addresses.
+  bool keepSizes = false;
   // Where the source and its include and binary files are read from.
   const SourceFiles* files = &Disk();
 };
@@ -96,6 +100,8 @@ class StatementProcessor {
   }
 
   Pass CurrentPass() const { return pass_; }
+  // Where the source and its include and binary files are read from.
+  const SourceFiles& Files() const { return *settings_.files; }
   const Statement& CurrentStatement() const { return statement_; }
   const LocationCounter& Counter() const { return counter_; }
   const ProgramAddresses& Program() const { return program_; }
@@ -118,6 +124,13 @@ class StatementProcessor {
   // The macros the pass has defined so far, in order of definition.
   std::vector<const Macro*> Macros() const { return macros_.InOrder(); }
   const Macro* FindMacro(std::string_view name) const { return macros_.Find(name); }
+  // Where the first pass defined the symbol `fullName` from a line of the
+  // source; none for a command-line definition or an unknown name.
+  std::optional<SourceLine> DefinitionLine(std::string_view fullName) const;
+  // `column` of the statement last processed (an end column when
+  // `endColumn`), counted in its line as written: for a line of an
+  // expansion, in the body line of the macro's definition.
+  uint32_t ColumnAsWritten(const SourceLine& line, uint32_t column, bool endColumn = false) const;
   // The scope of the local labels of the line last processed.
   const std::string& Scope() const { return scope_; }
 
@@ -134,6 +147,10 @@ class StatementProcessor {
   LineRead ReadStatement(StatementResult& result);
   Fault ProcessLine(StatementResult& result);
   ListingNeed TakeListingNeed();
+  Fault WithSuggestion(Fault fault) const;
+  std::string MnemonicSuggestion(std::string_view written) const;
+  std::string SymbolSuggestion(std::string_view written) const;
+  void KeepFirstPassSize(StatementResult& result, uint32_t before);
   ErrorCode TestDefinition(ConditionalCode code);
   bool IsDefined(const std::string& fullName);
   void MarkDefinitionUsed(std::string_view name);
@@ -142,6 +159,7 @@ class StatementProcessor {
   Fault DefineLabelFirstPass(const std::string& label, ErrorCode nameCheck, bool isEqu,
                              bool& lineDone, StatementResult& result);
   Fault DefineLabelSecondPass(const std::string& label, bool isEqu, bool& lineDone);
+  ErrorCode NoteDefinition(ErrorCode inserted, SourceLine line);
   std::string OverrideWarning(const std::string& label) const;
   Fault DefineDeferredEqu(const std::string& label);
 
@@ -159,10 +177,12 @@ class StatementProcessor {
 
   // The operand fields joined as the line wrote them.
   std::string JoinedOperands() const;
+  bool OpensColonlessDefinition() const;
+  void ReadAsColonForm();
   ErrorCode StartDefinition(std::string_view text, SourceLine at);
   ErrorCode RecordDefinitionLine(std::string_view text, ErrorCode split);
   ErrorCode CloseUnfinishedDefinition(StatementResult& result);
-  ErrorCode ExpandMacro(const Macro& macro);
+  Fault ExpandMacro(const Macro& macro);
   void EndExpansion();
 
   // What the line's expressions are evaluated with: the symbols, the pass
@@ -177,6 +197,7 @@ class StatementProcessor {
   ErrorCode ParenthesisedName(std::string& name) const;
   std::string ResolveIncludeName(const std::string& name) const;
   Fault IncludeNotFound(const std::string& name) const;
+  std::string NotFoundText(std::string_view role, const std::string& name) const;
   // InvalidIncludeFileName, with the refusal as the result's notice, when
   // the run writes `path`.
   ErrorCode RefuseWrittenFile(const std::string& path, std::string_view role,
@@ -206,6 +227,17 @@ class StatementProcessor {
   // its table already holds the symbols defined further down.
   std::vector<bool> definitionAnswers_;
   size_t definitionAnswersRead_ = 0;
+  // Keep-going: where the first pass's statements began and ended, in
+  // order, how many bytes each filled and how it failed.
+  struct StatementSize {
+    SourceLine line;
+    uint32_t before = 0;
+    uint32_t after = 0;
+    uint32_t length = 0;
+    ErrorCode error = ErrorCode::Ok;
+  };
+  std::vector<StatementSize> firstPassSizes_;
+  size_t firstPassSizesRead_ = 0;
   Statement statement_;
   // The macros defined so far in this pass; each pass defines them again,
   // so both expand the same lines.
@@ -226,6 +258,13 @@ class StatementProcessor {
   std::vector<std::string> dependencies_;
   std::vector<bool> definitionUsed_;
   std::vector<LabelDefinition> localLabels_;
+  // The line that defined each symbol, by its number in the table (number
+  // 0 for a command-line definition), in half the room of a SourceLine.
+  struct DefiningLine {
+    uint32_t source = 0;
+    uint32_t number = 0;
+  };
+  std::vector<DefiningLine> definitionLines_;
   std::span<const RunFile> writtenFiles_;
   std::string refusal_;  // the notice of a refused include, until the next line
   // A MACRO line split again to report its missing ENDM, until the next line.

@@ -42,6 +42,12 @@ enum class StatementKind : uint8_t {
 // the block not at all.
 enum class ListingNeed : uint8_t { Assembled, SkipStart, Skipped };
 
+// The byte that fills a statement that failed in the second pass of a
+// keep-going run, in the size the first pass gave it: &HFF, which stands
+// out in a listing of ordinary code (and is TRP, a trap, should the bytes
+// ever run).
+constexpr uint8_t kFailedStatementByte = 0xFF;
+
 // The bytes a DB or DW line may hold.
 constexpr size_t kMaxDataBytes = 256;
 
@@ -110,6 +116,16 @@ struct StatementResult {
   std::string_view kcFormName;
   // Filled in the second pass only.
   StatementReferences addressReferences;
+
+  // Fills the statement's bytes with kFailedStatementByte: ORG and DS keep
+  // their bytes zero.
+  void FillFailed() {
+    if (kind == StatementKind::Incbin) {
+      includedData.assign(length, kFailedStatementByte);
+    } else if (kind != StatementKind::Org && kind != StatementKind::Ds) {
+      std::fill_n(code.begin(), std::min<size_t>(length, code.size()), kFailedStatementByte);
+    }
+  }
 
   // The bytes that were built: shorter than `length` where the rest is zero.
   std::span<const uint8_t> Bytes() const {

@@ -101,7 +101,8 @@ TEST(AssemblyFromMemory, AMissingIncludeNamesThePlacesLookedIn) {
   const AssemblyResult result = Assemble(options, files);
   EXPECT_NE(result.status, 0);
   EXPECT_EQ(FirstError(result),
-            "main.asm:1:18: error: cannot open include file gone.asm; looked for gone.asm [024]");
+            "main.asm:1:18: error: cannot open include file gone.asm: no such file; looked for "
+            "gone.asm [024]");
 }
 
 AssemblyResult AssembleFromMemory(const MemoryFiles& files, bool indexSource = false) {
@@ -150,8 +151,8 @@ TEST(AssemblyFromMemory, ADiagnosticNotesWhereItsLineWasCalledAndIncluded) {
   EXPECT_EQ(error.notes, notes);
 }
 
-// A name defined again: the note names the first definition, which for a
-// label only a run that indexes its source has noted.
+// A name defined again: the note names the first definition; a run that
+// indexes its source knows its column too.
 TEST(AssemblyFromMemory, ADefinitionMadeTwiceNotesTheFirst) {
   struct Case {
     const char* name;
@@ -186,7 +187,7 @@ TEST(AssemblyFromMemory, ADefinitionMadeTwiceNotesTheFirst) {
        false,
        ErrorCode::LabelAlreadyDefined,
        3,
-       {}},
+       {{"main.asm", 2, 0, "first definition of HERE"}}},
       {"macro",
        "M:      MACRO\n"
        "        RTN\n"
@@ -207,6 +208,278 @@ TEST(AssemblyFromMemory, ADefinitionMadeTwiceNotesTheFirst) {
     EXPECT_EQ(error.code, c.code) << c.name;
     EXPECT_EQ(error.line, c.line) << c.name;
     EXPECT_EQ(error.notes, c.notes) << c.name;
+  }
+}
+
+// The first diagnostic of each source, as standard error prints it: the
+// thing the error concerns and, where one is known, the fix.
+TEST(AssemblyFromMemory, DiagnosticsNameTheThingAndTheFix) {
+  const struct {
+    const char* name;
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"operand that no form takes, at its column",
+       "        ORG &H7000\n"
+       "        ADW $0,5\n",
+       "main.asm:2:16: error: illegal operand 5 for ADW; ADW takes: ADW $r,$r[,JR label]; ADW "
+       "(IX+$r),$r (IX or IZ, + or -) [009]"},
+      {"special register that no form takes",
+       "        ORG &H7000\n"
+       "        PST PQ,$1\n",
+       "main.asm:2:13: error: illegal operand PQ for PST; PST takes: PST "
+       "PE|PD|IB|UA|IA|IE,$r[,JR label]; PST PE|PD|IB|UA|IA|IE,n [009]"},
+      {"operand missing",
+       "        ORG &H7000\n"
+       "        LD $1\n",
+       "main.asm:2:12: error: LD needs more operands; LD takes: LD $r,$r|($r)|n[,JR label]; LD "
+       "$r,(IX+$r)|(IX+n) (IX or IZ, + or -) [009]"},
+      {"operand where no form has one",
+       "        ORG &H7000\n"
+       "        NOP $1\n",
+       "main.asm:2:13: error: too many operands for NOP; NOP takes: NOP [009]"},
+      {"operand no form takes, where forms have one",
+       "        ORG &H7000\n"
+       "        RTN $1\n",
+       "main.asm:2:13: error: illegal operand $1 for RTN; RTN takes: RTN Z|NC|LZ|UZ|NZ|C|LNZ; RTN "
+       "[009]"},
+      {"label defined twice",
+       "        ORG &H7000\n"
+       "MAIN:   NOP\n"
+       "MAIN:   NOP\n",
+       "main.asm:3: error: label MAIN is already defined at main.asm:2 [013]"},
+      {"local label defined twice",
+       "        ORG &H7000\n"
+       "MAIN:   NOP\n"
+       ".x:     NOP\n"
+       ".x:     NOP\n",
+       "main.asm:4: error: label MAIN.x is already defined at main.asm:3 [013]"},
+      {"macro arguments",
+       "W:      MACRO A\n"
+       "        ENDM\n"
+       "        ORG &H7000\n"
+       "        W 1,2\n",
+       "main.asm:4:9: error: macro W takes 1 argument, 2 given [044]"},
+      {"macro without parameters",
+       "W:      MACRO\n"
+       "        ENDM\n"
+       "        ORG &H7000\n"
+       "        W 1\n",
+       "main.asm:4:9: error: macro W takes 0 arguments, 1 given [044]"},
+      {"misspelt macro",
+       "WAIT:   MACRO\n"
+       "        ENDM\n"
+       "        ORG &H7000\n"
+       "        WAT\n",
+       "main.asm:4:9: error: unknown mnemonic WAT in the AI dialect (did you mean WAIT?) [128]"},
+      {"misspelt directive",
+       "        ORG &H7000\n"
+       "        #INCBN (x.bin)\n",
+       "main.asm:2:9: error: unknown mnemonic #INCBN in the AI dialect (did you mean #INCBIN?) "
+       "[128]"},
+      {"misspelt mnemonic with one close name",
+       "        ORG &H7000\n"
+       "        PSTT PE,$1\n",
+       "main.asm:2:9: error: unknown mnemonic PSTT in the AI dialect (did you mean PST?) [128]"},
+      {"misspelt mnemonic with several close names",
+       "        ORG &H7000\n"
+       "        LDX $1,$2\n",
+       "main.asm:2:9: error: unknown mnemonic LDX in the AI dialect [128]"},
+      {"misspelt label, letters swapped",
+       "        ORG &H7000\n"
+       "MAIN:   JP MIAN\n",
+       "main.asm:2:12: error: undefined symbol MIAN (did you mean MAIN?) [015]"},
+      {"misspelt local label, as written",
+       "        ORG &H7000\n"
+       "MAIN:   NOP\n"
+       ".loop:  JR .lop\n",
+       "main.asm:3:12: error: undefined symbol .lop (did you mean .loop?) [015]"},
+      {"local label of another scope is no candidate",
+       "        ORG &H7000\n"
+       "ONE:    NOP\n"
+       ".loop:  NOP\n"
+       "TWO:    JR .lop\n",
+       "main.asm:4:12: error: undefined symbol .lop [015]"},
+      {"misspelt special register",
+       "        ORG &H7000\n"
+       "        LD $1,IZZ\n",
+       "main.asm:2:15: error: undefined symbol IZZ (did you mean IZ?) [015]"},
+      {"name far from every other",
+       "        ORG &H7000\n"
+       "MAIN:   JP ELSEWHERE\n",
+       "main.asm:2:12: error: undefined symbol ELSEWHERE [015]"},
+      {"recursive macro, its chain once",
+       "R:      MACRO\n"
+       "        R\n"
+       "        ENDM\n"
+       "        ORG &H7000\n"
+       "        R\n",
+       "main.asm:2:9: error: call of macro R inside 32 open expansions, the most there may be (in "
+       "31 nested expansions of macro R, called from main.asm:2; in expansion of macro R, called "
+       "from main.asm:5) [042]"},
+      {"missing binary file",
+       "        ORG &H7000\n"
+       "        #INCBIN (gone.bin)\n",
+       "main.asm:2:17: error: cannot open binary file gone.bin: no such file; looked for gone.bin "
+       "[027]"},
+      {"column in a macro's body line as written, not in its expansion",
+       "W:      MACRO LONGPARAMETER\n"
+       "        LD $1,LONGPARAMETER+NOWHERE\n"
+       "        ENDM\n"
+       "        ORG &H7000\n"
+       "        W 1\n",
+       "main.asm:2:29: error: undefined symbol NOWHERE (in expansion of macro W, called from "
+       "main.asm:5) [015]"},
+      {"column inside an argument: the parameter's",
+       "W:      MACRO P\n"
+       "        LD $1,P\n"
+       "        ENDM\n"
+       "        ORG &H7000\n"
+       "        W 1+NOWHERE\n",
+       "main.asm:2:15: error: undefined symbol NOWHERE (in expansion of macro W, called from "
+       "main.asm:5) [015]"},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    const AssemblyResult result = AssembleFromMemory(files);
+    EXPECT_NE(result.status, 0) << c.name;
+    EXPECT_EQ(FirstError(result), c.expected) << c.name;
+  }
+}
+
+// The note of each step of a recursive macro's chain stands once.
+TEST(AssemblyFromMemory, ARecursiveMacroNotesEachCallingLineOnce) {
+  MemoryFiles files;
+  files.Put("main.asm",
+            "R:      MACRO\n"
+            "        R\n"
+            "        ENDM\n"
+            "        ORG &H7000\n"
+            "        R\n");
+  const AssemblyResult result = AssembleFromMemory(files);
+  ASSERT_EQ(result.diagnostics.size(), 1u);
+  const std::vector<DiagnosticNote> notes = {{"main.asm", 2, 0, "macro R called here (31 levels)"},
+                                             {"main.asm", 5, 0, "macro R called here"}};
+  EXPECT_EQ(result.diagnostics.front().notes, notes);
+}
+
+// "NAME MACRO" defines a macro only where the line would otherwise fail:
+// a directive, an instruction or a macro already defined keeps its meaning.
+TEST(AssemblyFromMemory, NameMacroWithoutColonDefinesOnlyWhereNothingElseWould) {
+  const struct {
+    const char* name;
+    const char* source;
+    int status;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"definition and call",
+       "W MACRO A,B\n"
+       "        LD A,B\n"
+       "        ENDM\n"
+       "        ORG &H100\n"
+       "        W $1,5\n",
+       0,
+       {0x42, 0x01, 0x05}},
+      {"lower case, no parameters, a comment",
+       "N macro ; nothing\n"
+       "        NOP\n"
+       "        ENDM\n"
+       "        ORG &H100\n"
+       "        N\n",
+       0,
+       {0xF8}},
+      {"a directive with the operand MACRO",
+       "MACRO:  EQU 7\n"
+       "        ORG &H100\n"
+       "        DB MACRO\n",
+       0,
+       {0x07}},
+      {"a macro already defined, called with the argument MACRO",
+       "W:      MACRO A\n"
+       "        DB A\n"
+       "        ENDM\n"
+       "MACRO:  EQU 9\n"
+       "        ORG &H100\n"
+       "        W MACRO\n",
+       0,
+       {0x09}},
+      {"a longer word is no MACRO",
+       "        ORG &H100\n"
+       "W MACROS 1\n",
+       static_cast<int>(ErrorCode::OperationTypeMismatch),
+       {}},
+      {"inside a body, refused like NAME: MACRO",
+       "OUTER MACRO\n"
+       "INNER MACRO\n"
+       "        ENDM\n",
+       static_cast<int>(ErrorCode::IllegalMacroBlock),
+       {}},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    const AssemblyResult result = AssembleFromMemory(files);
+    EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.console;
+    EXPECT_EQ(result.bytes, c.bytes) << c.name;
+  }
+}
+
+// A keep-going run reports each fault once: a failing statement keeps the
+// size the first pass gave it, so no line after it moves and fails too.
+TEST(AssemblyFromMemory, KeepGoingReportsNoErrorThatFollowsFromAnother) {
+  const struct {
+    const char* name;
+    const char* source;
+    std::vector<std::string> messages;
+    const char* listed;  // a line of the listing
+  } cases[] = {
+      {"undefined symbol before a jump at the edge of its reach",
+       "        ORG &H100\n"
+       "        JP NOWHERE\n"
+       "        JR FAR\n"
+       "        DS 125\n"
+       "FAR:    RTN\n",
+       {"undefined symbol NOWHERE"},
+       "00003:0103  B77E                   JR      FAR"},
+      {"a label defined twice: the first pass gave its line no room",
+       "        ORG &H100\n"
+       "MAIN:   NOP\n"
+       "MAIN:   NOP\n"
+       "        NOP\n",
+       {"label MAIN is already defined at main.asm:2"},
+       "00004:0101  F8                     NOP     "},
+      {"a size the first pass could not know",
+       "        ORG &H100\n"
+       "        DS N\n"
+       "N:      EQU 2\n"
+       "        NOP\n",
+       {"N is not defined before this line"},
+       "00004:0100  F8                     NOP     "},
+      {"an operand out of range keeps its bytes' room",
+       "        ORG &H100\n"
+       "        LD $1,300\n"
+       "        NOP\n",
+       {"operand value 300 is outside 0 to 255"},
+       "00002:0100  FFFFFF                 LD      $1,300"},
+  };
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.Put("main.asm", c.source);
+    Options options;
+    options.SourceName = "main.asm";
+    options.KeepGoing = true;
+    const AssemblyResult result = Assemble(options, files);
+    EXPECT_NE(result.status, 0) << c.name;
+    std::vector<std::string> messages;
+    for (const Diagnostic& diagnostic : result.diagnostics) {
+      messages.push_back(diagnostic.message);
+    }
+    EXPECT_EQ(messages, c.messages) << c.name;
+    EXPECT_NE(result.listing.find(std::string(c.listed) + "\n"), std::string::npos)
+        << c.name << "\n"
+        << result.listing;
+    EXPECT_TRUE(result.outputs.empty()) << c.name;
   }
 }
 

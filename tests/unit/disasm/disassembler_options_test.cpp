@@ -53,6 +53,7 @@ TEST(DisassemblerOptions, BadCommandLinesSayWhatIsWrong) {
       {{"p.bas", "--program"}, "--program needs a program's number (from 1) or name"},
       {{"/org", "p.bin"}, "more than one input file given"},
       {{"--origin", "p.bin"}, "unknown option --origin"},
+      {{"--entyr", "7000", "p.bin"}, "unknown option --entyr (did you mean --entry?)"},
       {{"a.bin", "b.bin"}, "more than one input file given"},
   };
   for (const BadCommandLine& c : cases) {

@@ -21,6 +21,7 @@ TEST(SimOptions, BadCommandLinesSayWhatIsWrong) {
       {"", "no program given"},
       {"--cycles", "no program given"},
       {"prog.asm --frobnicate", "unknown option --frobnicate"},
+      {"prog.asm --trce=t.out", "unknown option --trce=t.out (did you mean --trace?)"},
       {"prog.asm --cycles=1", "unknown option --cycles=1"},
       {"prog.asm --call", "--call needs a value"},
       {"prog.asm --state-out=", "--state-out needs a value"},

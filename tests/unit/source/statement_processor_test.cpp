@@ -293,8 +293,9 @@ TEST_F(ProcessorRun, MissingIncludeNamesEveryPlaceLookedIn) {
   EXPECT_EQ(processed.error.code, ErrorCode::InvalidIncludeFileName);
   const std::string beside =
       (std::filesystem::path(PathOf("prog.asm")).parent_path() / "nope.asm").string();
-  EXPECT_EQ(processed.error.Detail(), "cannot open include file nope.asm; looked for nope.asm, " +
-                                          beside + ", inc/nope.asm, lib/nope.asm");
+  EXPECT_EQ(processed.error.Detail(),
+            "cannot open include file nope.asm: no such file; looked for nope.asm, " + beside +
+                ", inc/nope.asm, lib/nope.asm");
   EXPECT_EQ(processed.column, 11u);
 }
 

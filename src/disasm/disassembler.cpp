@@ -37,25 +37,6 @@ FileContent ReadWholeFile(const std::string& path) {
   return {std::nullopt, "cannot read " + path};
 }
 
-// Which of the names of one address names it, the lowest first: a label,
-// a local label, a name of a file without kinds, an EQU, a command-line
-// definition; of equal rank the first in the file.
-int NamingRank(const SymbolFileEntry& symbol) {
-  switch (symbol.kind) {
-    case SymbolKind::Code:
-    case SymbolKind::Data:
-    case SymbolKind::Label:
-      return ScopeOfLabel(symbol.name).empty() ? 0 : 1;
-    case SymbolKind::Unknown:
-      return 2;
-    case SymbolKind::Equ:
-      return 3;
-    case SymbolKind::Defined:
-      break;
-  }
-  return 4;
-}
-
 }  // namespace
 
 Disassembler::Disassembler(DisassemblerOptions options, std::ostream& output,

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/text_util.h"
+#include "expr/local_names.h"
 
 namespace hd61700 {
 
@@ -265,6 +266,22 @@ SymbolFileReading ReadSymbolFile(std::string_view text) {
     }
   }
   return reading;
+}
+
+int NamingRank(const SymbolFileEntry& symbol) {
+  switch (symbol.kind) {
+    case SymbolKind::Code:
+    case SymbolKind::Data:
+    case SymbolKind::Label:
+      return symbol.name.find(kLocalMark) == std::string::npos ? 0 : 1;
+    case SymbolKind::Unknown:
+      return 2;
+    case SymbolKind::Equ:
+      return 3;
+    case SymbolKind::Defined:
+      break;
+  }
+  return 4;
 }
 
 }  // namespace hd61700

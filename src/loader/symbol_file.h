@@ -28,6 +28,11 @@ struct SymbolFileEntry {
   bool operator==(const SymbolFileEntry&) const = default;
 };
 
+// Which of the names of one address names it, the lowest first: a label,
+// a local label, a name of a file without kinds, an EQU, a command-line
+// definition; the tools take the first of equal rank in the file.
+int NamingRank(const SymbolFileEntry& symbol);
+
 // An address range of a CODE or DATA record, `first` to `last` included.
 struct RangeRecord {
   uint16_t first = 0;

@@ -1,5 +1,6 @@
 #include "simtool/program_source.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -111,9 +112,14 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> as
   return {LoadedProgram{std::move(*input.image), {}, false}, {}, {}, {}};
 }
 
+// The file's names in the order that names an address: labels before EQU
+// names of the same value (MAIN, not BASE: EQU MAIN).
 Labels LabelsOfSymbolFile(const SymbolFile& file) {
+  std::vector<SymbolFileEntry> ranked = file.symbols;
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return NamingRank(a) < NamingRank(b); });
   SymbolList symbols;
-  for (const SymbolFileEntry& entry : file.symbols) {
+  for (const SymbolFileEntry& entry : ranked) {
     // A name the list refuses (given twice, too long) is left out rather
     // than the whole file refused.
     static_cast<void>(symbols.InsertSymbol(entry.name, entry.value, entry.type));

@@ -48,7 +48,8 @@ ProgramLoad LoadProgram(const std::string& path, std::span<const std::string> as
                         const InputPlacement& placement);
 
 // The names of a program read from a loader file or a raw binary, from the
-// symbol file hd61700asm --symbols wrote: its name, value and type fields.
+// symbol file hd61700asm --symbols wrote; of the names of one address a
+// label names it before an EQU (`NamingRank`).
 Labels LabelsOfSymbolFile(const SymbolFile& file);
 
 // "&H7012" and, when a label is there, " (NAME)".

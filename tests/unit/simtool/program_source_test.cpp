@@ -70,5 +70,18 @@ TEST_F(ProgramSourceTest, AssemblerOptionsMeanNothingForABinary) {
             PathOf("p.bin") + ": assembler options -k given for a program that is not source");
 }
 
+// A symbol file is sorted by name, so an EQU of a label's value (BASE)
+// comes before the label (MAIN); the label still names the address, and
+// every name still reads as a value.
+TEST(LabelsOfSymbolFile, ALabelNamesItsAddressBeforeAnEqu) {
+  SymbolFile file;
+  file.symbols = {{"BASE", 0x7000, SymbolType::Address, SymbolKind::Equ},
+                  {"MAIN", 0x7000, SymbolType::Address, SymbolKind::Code},
+                  {"OLD", 0x7010, SymbolType::Address, SymbolKind::Unknown}};
+  const Labels labels = LabelsOfSymbolFile(file);
+  EXPECT_EQ(DescribeAddress(0x7000, labels), "&H7000 (MAIN)");
+  EXPECT_EQ(DescribeAddress(0x7010, labels), "&H7010 (OLD)");
+}
+
 }  // namespace
 }  // namespace hd61700::sim

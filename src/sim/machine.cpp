@@ -73,11 +73,18 @@ bool Machine::PrepareCall(uint16_t address) {
   if (state_.loaded[candidate] || attention_[candidate]) {
     return false;
   }
-  sentinel_ = static_cast<uint16_t>(candidate);
-  UpdateAttention(*sentinel_);
+  ReturnAt(static_cast<uint16_t>(candidate));
   PushSentinel(state_, *sentinel_);
   state_.pc = address;
   return true;
+}
+
+void Machine::ReturnAt(uint16_t address) {
+  const std::optional<uint16_t> previous = std::exchange(sentinel_, address);
+  if (previous) {
+    UpdateAttention(*previous);
+  }
+  UpdateAttention(address);
 }
 
 // The sentinel, breaks and stubs, before the instruction at PC runs.

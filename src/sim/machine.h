@@ -80,6 +80,11 @@ class Machine {
   // break (the word area's only when the byte area has none); PC goes to
   // `address`. False when every address holds something.
   [[nodiscard]] bool PrepareCall(uint16_t address);
+  // Reaching `address` ends the run as returned, with nothing pushed: the
+  // return address of a call a state file continues.
+  void ReturnAt(uint16_t address);
+  // Where the run ends as returned, if anywhere.
+  std::optional<uint16_t> ReturnAddress() const { return sentinel_; }
 
   // Runs until a stop; `limit` counts the instructions of the whole life
   // of the machine. A break at the first instruction does not stop it, so

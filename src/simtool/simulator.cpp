@@ -220,6 +220,7 @@ std::optional<std::string> Simulator::ApplyStateFile() {
   }
   *base_ = std::move(*read.state);
   pcGiven_ = read.setsPc;
+  stateReturn_ = read.returnAddress;
   return std::nullopt;
 }
 
@@ -392,6 +393,9 @@ std::optional<std::string> Simulator::Enter(MachineRun& run, uint16_t entry) con
     return run.PrepareCall(entry);
   }
   run.State().pc = entry;
+  if (stateReturn_ && !options_.start) {
+    run.Core().ReturnAt(*stateReturn_);  // the state's call goes on
+  }
   return std::nullopt;
 }
 
@@ -430,8 +434,9 @@ int Simulator::RunOnce() {
   const RunOutcome result = run.Run(options_.steps, options_.trace ? &observer : nullptr);
   Report(run, result);
   if (stateFile.IsOpen()) {
-    stateFile.WriteBytes(FormatStateFile(run.State(), StateRanges(run.State(), *base_, shows_),
-                                         {run.Steps(), run.Cycles(), StopWord(result.stop)}));
+    stateFile.WriteBytes(FormatStateFile(
+        run.State(), StateRanges(run.State(), *base_, shows_),
+        {run.Steps(), run.Cycles(), StopWord(result.stop), run.Core().ReturnAddress()}));
   }
   if (std::optional<std::string> error =
           CloseOutputs({{&traceFile, options_.traceFile}, {&stateFile, options_.stateOut}})) {

@@ -78,6 +78,8 @@ class Simulator {
   std::optional<uint16_t> programStart_;
   std::optional<uint16_t> programExecute_;
   bool pcGiven_ = false;
+  // The "return" member of the state file: where its call ends.
+  std::optional<uint16_t> stateReturn_;
   std::optional<uint16_t> entry_;       // --call or --start
   std::unique_ptr<MachineState> base_;  // the machine before the run
   std::vector<Stub> stubs_;

@@ -63,6 +63,20 @@ std::optional<StateError> ReadRegisterMember(const std::string& name, const Json
   return std::nullopt;
 }
 
+// "return": where a continued call ends, as a register's value is written.
+std::optional<StateError> ReadReturnMember(const JsonValue& value, const ValueReader& names,
+                                           std::optional<uint16_t>& returnAddress) {
+  const StateValue read = ReadStateValue(value, 0xFFFF, names);
+  if (!read.error.empty()) {
+    return Problem(value, "\"return\": " + read.error);
+  }
+  if (!read.number) {
+    return Problem(value, "\"return\" must be a whole number from 0 to 65535");
+  }
+  returnAddress = static_cast<uint16_t>(*read.number);
+  return std::nullopt;
+}
+
 std::optional<StateError> ReadMainRegisters(const JsonValue& value, MachineState& state) {
   if (value.kind != JsonValue::Array || value.items.size() != state.r.size()) {
     return Problem(value, "\"r\" must be an array of 32 numbers, $0 first");
@@ -168,6 +182,7 @@ StateRead ReadStateFile(std::string_view text, MachineState base, const ValueRea
   }
   const auto& members = json.value->members;
   bool setsPc = false;
+  std::optional<uint16_t> returnAddress;
   for (size_t i = 0; i < members.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       if (members[j].name == members[i].name) {
@@ -175,13 +190,15 @@ StateRead ReadStateFile(std::string_view text, MachineState base, const ValueRea
                 "member \"" + members[i].name + "\" given twice"};
       }
     }
-    if (std::optional<StateError> error =
-            ReadMember(members[i].name, members[i].value, base, names)) {
+    const std::optional<StateError> error =
+        members[i].name == "return" ? ReadReturnMember(members[i].value, names, returnAddress)
+                                    : ReadMember(members[i].name, members[i].value, base, names);
+    if (error) {
       return {std::nullopt, error->line, error->message};
     }
     setsPc = setsPc || members[i].name == "pc";
   }
-  return {std::move(base), 0, {}, setsPc};
+  return {std::move(base), 0, {}, setsPc, returnAddress};
 }
 
 std::vector<MemoryRange> StateRanges(const MachineState& end, const MachineState& start,
@@ -231,6 +248,9 @@ std::string FormatStateFile(const MachineState& state, std::span<const MemoryRan
     text += "\"}";
   }
   text += ranges.empty() ? "],\n" : "\n  ],\n";
+  if (summary.returnAddress) {
+    text += Format("  \"return\": %u,\n", *summary.returnAddress);
+  }
   text += Format("  \"steps\": %llu,\n  \"cycles\": %llu,\n  \"stop\": \"%.*s\"\n}\n",
                  static_cast<unsigned long long>(summary.steps),
                  static_cast<unsigned long long>(summary.cycles),

@@ -23,6 +23,8 @@ struct StateRead {
   size_t errorLine = 0;
   std::string error;    // when there is no state
   bool setsPc = false;  // the file has a "pc" member
+  // The "return" member: where the call the state was taken in returns to.
+  std::optional<uint16_t> returnAddress{};
 };
 
 // The state file over `base`: every member is optional; the memory ranges
@@ -39,6 +41,9 @@ struct RunSummary {
   uint64_t steps = 0;
   uint64_t cycles = 0;
   std::string_view stop;
+  // The address whose reaching ends a call as returned, when the run was
+  // one: a state taken inside the call continues to the same end.
+  std::optional<uint16_t> returnAddress{};
 };
 
 // The memory a state file holds after a run: the `shows` ranges, every

@@ -43,15 +43,17 @@ TEST(StateFile, AWrittenStateReadsBackTheSame) {
   state.memory[0x8000] = 0xAB;
   state.memory[0x8001] = 0xCD;
   const MemoryRange ranges[] = {{0x8000, 0x8001}};
-  const std::string text = FormatStateFile(state, ranges, {12, 34, "break"});
+  const std::string text = FormatStateFile(state, ranges, {12, 34, "break", 0xFFFF});
   EXPECT_NE(text.find("\"memory\": [\n    {\"address\": 32768, \"bytes\": \"ABCD\"}\n  ],"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\"steps\": 12,\n  \"cycles\": 34,\n  \"stop\": \"break\"\n}"),
+  EXPECT_NE(text.find("\"return\": 65535,\n  \"steps\": 12,\n  \"cycles\": 34,\n  \"stop\": "
+                      "\"break\"\n}"),
             std::string::npos)
       << text;
   const StateRead read = ReadStateFile(text, MachineState());
   ASSERT_TRUE(read.state) << read.error;
+  EXPECT_EQ(read.returnAddress, 0xFFFF);
   EXPECT_EQ(read.state->pc, 0x1234);
   EXPECT_EQ(read.state->sir, state.sir);
   EXPECT_EQ(read.state->ky, 0xF0FF);
@@ -90,6 +92,8 @@ TEST(StateFile, RefusalsNameTheLineAndTheReason) {
       {"{\"pe\": 256}", 1, "\"pe\" must be a whole number from 0 to 255"},
       {"{\"ix\": -1}", 1, "\"ix\" must be a whole number from 0 to 65535"},
       {"{\"ix\": 1.5}", 1, "\"ix\" must be a whole number from 0 to 65535"},
+      {"{\"return\": 65536}", 1, "\"return\" must be a whole number from 0 to 65535"},
+      {"{\"return\": \"NOWHERE\"}", 1, "\"return\": undefined name \"NOWHERE\""},
       {"{\"ix\": \"NOWHERE\"}", 1, "\"ix\": undefined name \"NOWHERE\""},
       {"{\"sx\": \"&H20\"}", 1, "\"sx\" must be a whole number from 0 to 31"},
       {"{\"memory\": [{\"address\": \"1+\", \"bytes\": \"01\"}]}", 1,

@@ -1,6 +1,7 @@
 #include "asmparser/operand_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -13,20 +14,32 @@ namespace hd61700 {
 
 namespace {
 
-std::string_view NameOfCode(std::span<const OperandName> names, uint16_t code) {
-  for (const OperandName& name : names) {
-    if (name.code == code) {
-      return name.name;
-    }
+std::string_view RegisterNotation(uint16_t kind) {
+  switch (kind & RegisterSubKind::Mask) {
+    case RegisterSubKind::Sx:
+      return "$SX";
+    case RegisterSubKind::Sy:
+      return "$SY";
+    case RegisterSubKind::Sz:
+      return "$SZ";
+    default:
+      return "$r";
   }
-  return "?";
 }
 
-// A number by the range its encoding takes.
-std::string_view ImmediateText(uint16_t kind) {
+// A number by what it stands for and the range its encoding takes.
+std::string_view NumberNotation(uint16_t kind, OperandRole role) {
+  if (role == OperandRole::Count) {
+    return "c";
+  }
+  if (role == OperandRole::JumpAfter) {
+    return "JR label";
+  }
   switch (kind) {
     case OperandKind::Rel:
       return "label";
+    case OperandKind::Imm5:
+      return "n5";
     case OperandKind::Imm16:
       return "nn";
     default:
@@ -34,67 +47,63 @@ std::string_view ImmediateText(uint16_t kind) {
   }
 }
 
-// The offset of an index form: a register or a number.
-std::string_view OffsetText(uint16_t kind) {
-  return (kind & OperandKind::Reg) != 0 ? "$r" : "n";
-}
-
-size_t OperandCount(const InstructionEntry& entry) {
-  return static_cast<size_t>(std::count_if(entry.operandKinds.begin(), entry.operandKinds.end(),
-                                           [](uint16_t kind) { return kind != 0; }));
+// `inner` after `opening` ("(" or "(IX+"), closed; appended, which keeps
+// GCC 12's -Wrestrict quiet where operator+ chains set it off.
+std::string Enclosed(std::string_view opening, std::string_view inner) {
+  std::string text(opening);
+  text.append(inner);
+  text.append(")");
+  return text;
 }
 
 }  // namespace
 
-std::string OperandFormText(const InstructionEntry& entry, size_t position) {
+std::string OperandNotation(const InstructionEntry& entry, size_t position) {
   const uint16_t kind = entry.operandKinds[position];
   const uint16_t form = kind & kFormMask;
   const OperandRole role = entry.operandRoles[position];
-  if (role == OperandRole::JumpAfter) {
-    return "JR label";
+  if (form >= OperandKind::Pe) {
+    return std::string(OperandNameOf(role == OperandRole::Condition
+                                         ? std::span<const OperandName>(ConditionNames)
+                                         : std::span<const OperandName>(SpecialRegisterNames),
+                                     form));
   }
-  if (role == OperandRole::Condition) {
-    return std::string(NameOfCode(ConditionNames, form));
+  if (form == OperandKind::Ind) {
+    return Enclosed("(", RegisterNotation(kind));
   }
-  switch (form) {
-    case 0:
-      return (kind & OperandKind::Reg) != 0 ? "$r" : std::string(ImmediateText(kind));
-    case OperandKind::Ind:
-      return "($r)";
-    case OperandKind::IxPlus:
-    case OperandKind::IxMinus:
-    case OperandKind::IzPlus:
-    case OperandKind::IzMinus:
-      return "(IX+" + std::string(OffsetText(kind)) + ")";
-    default:
-      return std::string(NameOfCode(SpecialRegisterNames, form));
+  const std::string_view value =
+      (kind & OperandKind::Reg) != 0 ? RegisterNotation(kind) : NumberNotation(kind, role);
+  if (IsIndexForm(form)) {
+    return Enclosed(OperandNameOf(IndexPrefixNames, form), value);
   }
+  return std::string(value);
 }
 
 namespace {
 
-// One line of the forms: each operand's alternatives ("$r|n"), and whether
-// the form is taken without and with a jump after it.
+// One line of the forms: each operand's alternatives, and whether the form
+// is taken without and with a jump after it.
 struct FormLine {
-  std::vector<std::string> operands;
+  std::vector<std::vector<std::string>> operands;
+  std::string jump;  // how the jump after is written, where there is one
   bool plain = false;
-  bool withJump = false;
 };
 
 void AddForm(std::vector<FormLine>& lines, const InstructionEntry& entry) {
   FormLine line;
   for (size_t position = 0; position < OperandCount(entry); ++position) {
+    std::string text = OperandNotation(entry, position);
     if (entry.operandRoles[position] == OperandRole::JumpAfter) {
-      line.withJump = true;
+      line.jump = std::move(text);
     } else {
-      line.operands.push_back(OperandFormText(entry, position));
+      line.operands.push_back({std::move(text)});
     }
   }
-  line.plain = !line.withJump;
+  line.plain = line.jump.empty();
   for (FormLine& earlier : lines) {
     if (earlier.operands == line.operands) {
       earlier.plain = earlier.plain || line.plain;
-      earlier.withJump = earlier.withJump || line.withJump;
+      earlier.jump = earlier.jump.empty() ? line.jump : earlier.jump;
       return;
     }
   }
@@ -103,7 +112,7 @@ void AddForm(std::vector<FormLine>& lines, const InstructionEntry& entry) {
 
 // Whether two lines differ in the operand at `position` alone.
 bool DifferAt(const FormLine& a, const FormLine& b, size_t position) {
-  if (a.operands.size() != b.operands.size() || a.plain != b.plain || a.withJump != b.withJump) {
+  if (a.operands.size() != b.operands.size() || a.plain != b.plain || a.jump != b.jump) {
     return false;
   }
   for (size_t i = 0; i < a.operands.size(); ++i) {
@@ -122,13 +131,64 @@ void MergeAlternatives(std::vector<FormLine>& lines, size_t position) {
     }
     for (size_t other = first + 1; other < lines.size();) {
       if (DifferAt(lines[first], lines[other], position)) {
-        lines[first].operands[position] += "|" + lines[other].operands[position];
+        std::vector<std::string>& alternatives = lines[first].operands[position];
+        const std::vector<std::string>& more = lines[other].operands[position];
+        alternatives.insert(alternatives.end(), more.begin(), more.end());
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(other));
       } else {
         ++other;
       }
     }
   }
+}
+
+// Where the alternatives hold an index form "(IX+o)" with the same offset
+// under IX-, IZ+ and IZ- too, only "(IX+o)" stays; whether any did.
+bool GroupIndexForms(std::vector<std::string>& alternatives) {
+  constexpr std::string_view kGrouping = "(IX+";
+  constexpr std::array<std::string_view, 3> kGrouped{"(IX-", "(IZ+", "(IZ-"};
+  bool grouped = false;
+  for (const std::string& alternative : std::vector<std::string>(alternatives)) {
+    if (!alternative.starts_with(kGrouping)) {
+      continue;
+    }
+    const std::string offset = alternative.substr(kGrouping.size());
+    const auto present = [&](std::string_view prefix) {
+      return std::find(alternatives.begin(), alternatives.end(), std::string(prefix) + offset) !=
+             alternatives.end();
+    };
+    if (std::all_of(kGrouped.begin(), kGrouped.end(), present)) {
+      for (const std::string_view prefix : kGrouped) {
+        std::erase(alternatives, std::string(prefix) + offset);
+      }
+      grouped = true;
+    }
+  }
+  return grouped;
+}
+
+std::string Alternatives(const std::vector<std::string>& alternatives) {
+  std::string text;
+  for (const std::string& alternative : alternatives) {
+    text += text.empty() ? "" : "|";
+    text += alternative;
+  }
+  return text;
+}
+
+std::string LineText(std::string_view mnemonic, const FormLine& line) {
+  std::string text(mnemonic);
+  for (size_t i = 0; i < line.operands.size(); ++i) {
+    text += i == 0 ? " " : ",";
+    text += Alternatives(line.operands[i]);
+  }
+  if (!line.jump.empty()) {
+    text += line.plain ? "[" : "";
+    text += line.operands.empty() ? " " : ",";
+    text += line.jump;
+    text += line.plain ? "]" : "";
+  }
+  return text;
 }
 
 }  // namespace
@@ -141,21 +201,16 @@ std::string FormsText(std::string_view mnemonic, std::span<const uint16_t> entri
   for (size_t position = kMaxOperands; position-- > 0;) {
     MergeAlternatives(lines, position);
   }
+  bool grouped = false;
   std::string text;
-  for (const FormLine& line : lines) {
+  for (FormLine& line : lines) {
+    for (std::vector<std::string>& alternatives : line.operands) {
+      grouped = GroupIndexForms(alternatives) || grouped;
+    }
     text += text.empty() ? "" : "; ";
-    text += mnemonic;
-    for (size_t i = 0; i < line.operands.size(); ++i) {
-      text += i == 0 ? " " : ",";
-      text += line.operands[i];
-    }
-    if (line.withJump) {
-      text += line.plain ? "[" : "";
-      text += line.operands.empty() ? " " : ",";
-      text += line.plain ? "JR label]" : "JR label";
-    }
+    text += LineText(mnemonic, line);
   }
-  if (text.find("(IX+") != std::string::npos) {
+  if (grouped) {
     text += " (IX or IZ, + or -)";
   }
   return text;

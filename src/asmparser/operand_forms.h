@@ -10,15 +10,19 @@
 
 namespace hd61700 {
 
-// How a diagnostic shows an operand form of the instruction table: "$r", "n"
-// (a byte), "nn" (a word), "label" (a relative jump), "($r)", "(IX+n)" and
-// "(IX+$r)" for the four index forms alike, "JR label", a special register
-// or condition by name.
-std::string OperandFormText(const InstructionEntry& entry, size_t position);
+// How an operand form of the instruction table is written, for the
+// assembler's diagnostics and the instruction reference alike: "$r" a
+// register, "$SX" "$SY" "$SZ" the short forms, "($r)", "(IX+n)" "(IZ-$r)"
+// and the other index forms, "n" a byte, "nn" a word, "n5" a value 0 to 31,
+// "c" the count of an M form, "label" a relative jump's target, "JR label"
+// the jump after an operation, a special register or condition by name.
+std::string OperandNotation(const InstructionEntry& entry, size_t position);
 
 // The forms the entries (all of one mnemonic) take, each once, written with
-// `mnemonic`: "ADW $r,$r; ADW $r,$r,JR label; ADW (IX+$r),$r (IX or IZ, +
-// or -)".
+// `mnemonic`; forms that differ in one operand are one form with its
+// alternatives, and the four index registers and signs of one offset are
+// written once: "ADW $r,$SX|$SY|$SZ|$r[,JR label]; ADW
+// (IX+$SX)|(IX+$SY)|(IX+$SZ)|(IX+$r),$r (IX or IZ, + or -)".
 std::string FormsText(std::string_view mnemonic, std::span<const uint16_t> entries);
 
 // Why no form of a mnemonic takes a statement's operands.

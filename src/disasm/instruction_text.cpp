@@ -15,14 +15,6 @@ namespace hd61700 {
 
 namespace {
 
-// The first name of `run` that carries `code`.
-template <size_t N>
-std::string_view NameOfCode(const std::array<OperandName, N>& run, uint16_t code) {
-  const auto found = std::find_if(run.begin(), run.end(),
-                                  [code](const OperandName& name) { return name.code == code; });
-  return found == run.end() ? std::string_view() : found->name;
-}
-
 // Joins texts by appending, which keeps GCC 12's -Wrestrict quiet where
 // operator+ chains of temporaries set it off.
 std::string Joined(std::initializer_list<std::string_view> parts) {
@@ -48,19 +40,6 @@ std::string RegisterText(uint16_t kind, uint16_t value) {
       return "$SZ";
     default:
       return Joined({"$", std::to_string(value)});
-  }
-}
-
-std::string_view IndexPrefix(uint16_t form) {
-  switch (form) {
-    case OperandKind::IxPlus:
-      return "(IX+";
-    case OperandKind::IxMinus:
-      return "(IX-";
-    case OperandKind::IzPlus:
-      return "(IZ+";
-    default:
-      return "(IZ-";
   }
 }
 
@@ -90,8 +69,8 @@ class OperandFormatter {
     const uint16_t form = kind & kFormMask;
     if (form >= OperandKind::Pe) {
       return std::string(IsConditionMnemonic(entry_.Mnemonic())
-                             ? NameOfCode(ConditionNames, form)
-                             : NameOfCode(SpecialRegisterNames, form));
+                             ? OperandNameOf(ConditionNames, form)
+                             : OperandNameOf(SpecialRegisterNames, form));
     }
     if (form == OperandKind::None) {
       if (loadedAddress_ == i) {
@@ -104,7 +83,7 @@ class OperandFormatter {
     }
     const std::string offset =
         (kind & OperandKind::Reg) != 0 ? RegisterText(kind, value) : std::to_string(value);
-    return Joined({IndexPrefix(form), offset, ")"});
+    return Joined({OperandNameOf(IndexPrefixNames, form), offset, ")"});
   }
 
  private:
@@ -159,7 +138,7 @@ InstructionText FormatInstruction(const Instruction& instruction, const TargetNa
   const InstructionEntry& entry = InstructionTable[instruction.entryIndex];
   const OperandFormatter formatter(instruction, names, nameLoadedAddresses, scope);
   InstructionText text{std::string(entry.Mnemonic()), {}};
-  for (size_t i = 0; i < kMaxOperands && entry.operandKinds[i] != OperandKind::None; ++i) {
+  for (size_t i = 0; i < OperandCount(entry); ++i) {
     if (i > 0) {
       text.operands += ',';
     }

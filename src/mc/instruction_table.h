@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "mc/operand_kind.h"
 #include "mc/operation.h"
 
 namespace hd61700 {
@@ -30,6 +31,15 @@ struct InstructionEntry {
 constexpr bool HasRole(const InstructionEntry& entry, OperandRole role) {
   return std::find(entry.operandRoles.begin(), entry.operandRoles.end(), role) !=
          entry.operandRoles.end();
+}
+
+// The operands the entry takes: those before its first empty position.
+constexpr size_t OperandCount(const InstructionEntry& entry) {
+  size_t count = 0;
+  while (count < entry.operandKinds.size() && entry.operandKinds[count] != OperandKind::None) {
+    ++count;
+  }
+  return count;
 }
 
 constexpr size_t kInstructionCount = 1125;

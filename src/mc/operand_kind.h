@@ -105,6 +105,11 @@ constexpr uint16_t SubKindOfRegister(uint16_t number) {
   }
 }
 
+// Memory through IX or IZ, plus or minus an offset.
+constexpr bool IsIndexForm(uint16_t form) {
+  return form >= OperandKind::IxPlus && form <= OperandKind::IzMinus;
+}
+
 // A main register, also inside parentheses: ($n) has no register bit.
 constexpr bool IsRegisterKind(uint16_t kind) {
   return (kind & OperandKind::Reg) != 0 || (kind & kFormMask) == OperandKind::Ind;

@@ -79,4 +79,14 @@ constexpr uint16_t FindOperandName(std::span<const OperandName> run, std::string
   return FindNamedCode(run, name, uint16_t{0});
 }
 
+// The first name in `run` that carries `code`, or "" when none does.
+constexpr std::string_view OperandNameOf(std::span<const OperandName> run, uint16_t code) {
+  for (const OperandName& name : run) {
+    if (name.code == code) {
+      return name.name;
+    }
+  }
+  return {};
+}
+
 }  // namespace hd61700

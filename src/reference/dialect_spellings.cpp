@@ -35,10 +35,7 @@ ShapeSet PossibleShapes(std::string_view name) {
     if (entry.Mnemonic() != name) {
       continue;
     }
-    size_t operands = 0;
-    while (operands < entry.operandKinds.size() && entry.operandKinds[operands] != 0) {
-      ++operands;
-    }
+    const size_t operands = OperandCount(entry);
     const uint16_t first = entry.operandKinds[0];
     const uint16_t firstForm = first & kFormMask;
     shapes |= operands == 0 ? 1u << 0 : operands <= 2 ? 1u << 1 : 1u << 2;
@@ -47,7 +44,7 @@ ShapeSet PossibleShapes(std::string_view name) {
                       (first & OperandKind::Reg) == 0
                   ? 1u << 4
                   : 0;
-    shapes |= firstForm >= OperandKind::IxPlus && firstForm <= OperandKind::IzMinus ? 1u << 5 : 0;
+    shapes |= IsIndexForm(firstForm) ? 1u << 5 : 0;
   }
   return shapes;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asmparser/operand_forms.h"
 #include "common/text_util.h"
 #include "disasm/instruction_text.h"
 #include "expr/symbol_table.h"
@@ -13,7 +14,6 @@
 #include "mc/cycles.h"
 #include "mc/encoder.h"
 #include "mc/operand_kind.h"
-#include "mc/operand_names.h"
 #include "mc/operation_facts.h"
 #include "reference/dialect_spellings.h"
 #include "reference/operation_summaries.h"
@@ -43,10 +43,6 @@ constexpr uint16_t kExampleFiveBits = 6;
 constexpr uint16_t kExampleCount = 3;
 constexpr uint16_t kExampleTarget = 0x7010;
 
-bool IsIndexForm(uint16_t form) {
-  return form >= OperandKind::IxPlus && form <= OperandKind::IzMinus;
-}
-
 uint16_t ExampleValue(const InstructionEntry& entry, size_t i) {
   const uint16_t kind = entry.operandKinds[i];
   const OperandRole role = entry.operandRoles[i];
@@ -74,81 +70,15 @@ uint16_t ExampleValue(const InstructionEntry& entry, size_t i) {
   }
 }
 
-std::string RegisterForm(uint16_t kind) {
-  switch (kind & RegisterSubKind::Mask) {
-    case RegisterSubKind::Sx:
-      return "$SX";
-    case RegisterSubKind::Sy:
-      return "$SY";
-    case RegisterSubKind::Sz:
-      return "$SZ";
-    default:
-      return "$r";
-  }
-}
-
-template <size_t N>
-std::string_view NameWithCode(const std::array<OperandName, N>& names, uint16_t code) {
-  for (const OperandName& name : names) {
-    if (name.code == code) {
-      return name.name;
-    }
-  }
-  return "?";
-}
-
 std::string_view IndexRegisterName(uint16_t form) {
   return form == OperandKind::IxPlus || form == OperandKind::IxMinus ? "IX" : "IZ";
-}
-
-// An operand in the notation of the reference's legend.
-std::string OperandForm(const InstructionEntry& entry, size_t i) {
-  const uint16_t kind = entry.operandKinds[i];
-  const OperandRole role = entry.operandRoles[i];
-  const uint16_t form = kind & kFormMask;
-  if (form >= OperandKind::Pe) {
-    return std::string(role == OperandRole::Condition ? NameWithCode(ConditionNames, form)
-                                                      : NameWithCode(SpecialRegisterNames, form));
-  }
-  if (form == OperandKind::Ind) {
-    return Joined({"(", RegisterForm(kind), ")"});
-  }
-  if (IsIndexForm(form)) {
-    const bool minus = form == OperandKind::IxMinus || form == OperandKind::IzMinus;
-    const std::string offset = (kind & OperandKind::Reg) != 0 ? RegisterForm(kind) : "n";
-    return Joined({"(", IndexRegisterName(form), minus ? "-" : "+", offset, ")"});
-  }
-  if ((kind & OperandKind::Reg) != 0) {
-    return RegisterForm(kind);
-  }
-  if (role == OperandRole::Count) {
-    return "c";
-  }
-  switch (kind) {
-    case OperandKind::Rel:
-      return "rel";
-    case OperandKind::Imm5:
-      return "n5";
-    case OperandKind::Imm16:
-      return "nn";
-    default:
-      return "n";
-  }
-}
-
-size_t OperandCount(const InstructionEntry& entry) {
-  size_t count = 0;
-  while (count < kMaxOperands && entry.operandKinds[count] != OperandKind::None) {
-    ++count;
-  }
-  return count;
 }
 
 std::string FormText(const InstructionEntry& entry) {
   std::string text;
   for (size_t i = 0; i < OperandCount(entry); ++i) {
     text += i == 0 ? "" : ",";
-    text += OperandForm(entry, i);
+    text += OperandNotation(entry, i);
   }
   return text;
 }
@@ -374,7 +304,8 @@ Operands in the Form column:
 | `(IX+$r)` `(IZ-n)` | memory at IX or IZ plus or minus a register or a byte `n` |
 | `n` `nn` `n5` | a byte, a 16-bit value, a value 0 to 31 |
 | `c` | the count of an M form, COUNTS: the registers `$r` to `$r+c-1` (or `$r-c+1` to `$r` for a "down" form) |
-| `rel` | a relative jump's target, at most 127 bytes away; as the last operand of a form that is no jump, the jump taken after the operation |
+| `label` | a relative jump's target, at most 127 bytes away |
+| `JR label` | the last operand of a form that is no jump: the relative jump taken after the operation (`label` alone may be written too) |
 | `PE` ... `KY`, `Z` ... `LNZ` | that special register or condition |
 
 Cycles count the instruction's fetch; `+3` for the jump after the

@@ -54,7 +54,7 @@ TEST(InstructionReference, RowsAgreeWithTheProcessorDocumentation) {
       "| `$r,$SX` | `AD $2,$SX` | 08 02 | 2 | 6 | Z C LZ UZ | - |",
       // The jump after the operation: bit 7, the displacement from the
       // last byte &H7003 to &H7010, three cycles more.
-      "| `$r,$r,rel` | `AD $2,$5,&H7010` | 08 E2 05 0D | 4 | 9 | Z C LZ UZ | - |",
+      "| `$r,$r,JR label` | `AD $2,$5,&H7010` | 08 E2 05 0D | 4 | 9 | Z C LZ UZ | - |",
       "| `$r,(IX+$r)` | `LDD $2,(IX+$5)` | 2C 62 05 | 3 | 9 | - | IX ends at the last byte |",
       // IZ is the odd opcode; the sign is bit 7.
       "| `$r,(IZ-$r)` | `STIW $2,(IZ-$5)` | A3 E2 05 | 3 | 14 | - | IZ ends one past the last "
@@ -68,7 +68,7 @@ TEST(InstructionReference, RowsAgreeWithTheProcessorDocumentation) {
       "| `nn` | `CAL &H7010` | 77 10 70 | 3 | 12 | - | SS -2 (the return address) |",
       "| `NZ,nn` | `CAL NZ,&H7010` | 74 10 70 | 3 | 6; 12 taken | - | SS -2 (the return address) "
       "when taken |",
-      "| `rel` | `JR &H7010` | B7 0F | 2 | 6 | - | - |",
+      "| `label` | `JR &H7010` | B7 0F | 2 | 6 | - | - |",
       "| - | `RTN` | F7 | 1 | 6 | - | SS +2 (the return address) |",
       "| - | `TRP` | FF | 1 | 12 | - | SS -2 (the return address) |",
       "| `n` | `BUPS &H41` | 58 41 | 2 | 12+6k | Z C LZ UZ | - |",

@@ -167,6 +167,24 @@ bool GroupIndexForms(std::vector<std::string>& alternatives) {
   return grouped;
 }
 
+// A short register ("$SX", "(IX+$SZ)") where the same place takes any
+// register ("$r", "(IX+$r)") is no form of its own to a reader: a source
+// writes the register either way. Only the "$r" alternative stays.
+void DropShortRegisters(std::vector<std::string>& alternatives) {
+  constexpr std::array<std::string_view, 3> kShort{"$SX", "$SY", "$SZ"};
+  std::erase_if(alternatives, [&](const std::string& alternative) {
+    for (const std::string_view name : kShort) {
+      const size_t at = alternative.find(name);
+      if (at != std::string::npos) {
+        std::string general = alternative;
+        general.replace(at, name.size(), "$r");
+        return std::find(alternatives.begin(), alternatives.end(), general) != alternatives.end();
+      }
+    }
+    return false;
+  });
+}
+
 std::string Alternatives(const std::vector<std::string>& alternatives) {
   std::string text;
   for (const std::string& alternative : alternatives) {
@@ -205,6 +223,7 @@ std::string FormsText(std::string_view mnemonic, std::span<const uint16_t> entri
   std::string text;
   for (FormLine& line : lines) {
     for (std::vector<std::string>& alternatives : line.operands) {
+      DropShortRegisters(alternatives);
       grouped = GroupIndexForms(alternatives) || grouped;
     }
     text += text.empty() ? "" : "; ";

@@ -35,8 +35,8 @@ const found = fs.readFileSync(stderrFile, 'utf8').split('\n').filter((l) => l).m
 const expected = [
   { file: 'lib/inner.asm', line: '3', column: '7', severity: 'error',
     message: 'operand 2 of LD is empty; LD takes: ' +
-      'LD $r,$SX|$SY|$SZ|$r|($SX)|($SY)|($SZ)|($r)|n[,JR label]; ' +
-      'LD $r,(IX+$SX)|(IX+$SY)|(IX+$SZ)|(IX+$r)|(IX+n) (IX or IZ, + or -) ' +
+      'LD $r,$r|($r)|n[,JR label]; ' +
+      'LD $r,(IX+$r)|(IX+n) (IX or IZ, + or -) ' +
       '(in file included from prog.asm:2)', code: '009' },
   { file: 'undef.asm', line: '2', column: '5', severity: 'error',
     message: 'undefined symbol NOWHERE', code: '015' },

@@ -222,8 +222,8 @@ TEST(AssemblyFromMemory, DiagnosticsNameTheThingAndTheFix) {
       {"operand that no form takes, at its column",
        "        ORG &H7000\n"
        "        ADW $0,5\n",
-       "main.asm:2:16: error: illegal operand 5 for ADW; ADW takes: ADW $r,$SX|$SY|$SZ|$r[,JR "
-       "label]; ADW (IX+$SX)|(IX+$SY)|(IX+$SZ)|(IX+$r),$r (IX or IZ, + or -) [009]"},
+       "main.asm:2:16: error: illegal operand 5 for ADW; ADW takes: ADW $r,$r[,JR "
+       "label]; ADW (IX+$r),$r (IX or IZ, + or -) [009]"},
       {"special register that no form takes",
        "        ORG &H7000\n"
        "        PST PQ,$1\n",
@@ -233,13 +233,13 @@ TEST(AssemblyFromMemory, DiagnosticsNameTheThingAndTheFix) {
        "        ORG &H7000\n"
        "        LD $1\n",
        "main.asm:2:12: error: LD needs more operands; LD takes: LD "
-       "$r,$SX|$SY|$SZ|$r|($SX)|($SY)|($SZ)|($r)|n[,JR label]; LD "
-       "$r,(IX+$SX)|(IX+$SY)|(IX+$SZ)|(IX+$r)|(IX+n) (IX or IZ, + or -) [009]"},
+       "$r,$r|($r)|n[,JR label]; LD "
+       "$r,(IX+$r)|(IX+n) (IX or IZ, + or -) [009]"},
       {"count of an M form, five-bit value and optional jump among the forms",
        "        ORG &H7000\n"
        "        ADBM $1\n",
        "main.asm:2:14: error: ADBM needs more operands; ADBM takes: ADBM "
-       "$r,$SX|$SY|$SZ|$r|n5,c[,JR label] [009]"},
+       "$r,$r|n5,c[,JR label] [009]"},
       {"relative jump's target among the forms",
        "        ORG &H7000\n"
        "        JR $1\n",

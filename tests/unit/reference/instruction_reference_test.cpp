@@ -18,14 +18,12 @@ std::string CommittedReference() {
   return text.str();
 }
 
-// Made once: the dialect spellings ask the translation about every name.
-const std::string& Reference() {
-  static const std::string reference = InstructionReference();
-  return reference;
-}
-
+// Making the reference takes seconds (the dialect spellings ask the
+// translation about every name the editors list), under the sanitizers
+// minutes: this test makes it, and the tests below read the committed file,
+// which this test holds to what the tables give.
 TEST(InstructionReference, CommittedFileIsWhatTheTablesGive) {
-  EXPECT_TRUE(CommittedReference() == Reference())
+  EXPECT_TRUE(CommittedReference() == InstructionReference())
       << "docs/instructions.md is out of date: run 'cmake --build --preset dev --target "
          "hd61700_instruction_reference && build/dev/hd61700_instruction_reference "
          "docs/instructions.md' in the repository's top folder and commit the result";
@@ -46,7 +44,7 @@ TEST(InstructionReference, EveryExampleAssemblesToItsOwnForm) {
 // byte 1 (jump bit, selector or sign, register), the further bytes, the
 // cycles, the flags and the index and stack registers.
 TEST(InstructionReference, RowsAgreeWithTheProcessorDocumentation) {
-  const std::string& reference = Reference();
+  const std::string reference = CommittedReference();
   const char* const rows[] = {
       // 08: selector 3 (bits 6..5) and $2; $5 in byte 2.
       "| `$r,$r` | `AD $2,$5` | 08 62 05 | 3 | 6 | Z C LZ UZ | - |",
@@ -81,7 +79,7 @@ TEST(InstructionReference, RowsAgreeWithTheProcessorDocumentation) {
 }
 
 TEST(InstructionReference, NamesTheDialectsSpellings) {
-  const std::string& reference = Reference();
+  const std::string reference = CommittedReference();
   EXPECT_NE(reference.find("### LDD\n\nLoads from memory through IX or IZ, downward, moving it "
                            "down.\n\n- KC: `LDM` with at most two operands.\n"),
             std::string::npos);

@@ -15,16 +15,8 @@ namespace hd61700 {
 namespace {
 
 std::string_view RegisterNotation(uint16_t kind) {
-  switch (kind & RegisterSubKind::Mask) {
-    case RegisterSubKind::Sx:
-      return "$SX";
-    case RegisterSubKind::Sy:
-      return "$SY";
-    case RegisterSubKind::Sz:
-      return "$SZ";
-    default:
-      return "$r";
-  }
+  const std::string_view shortName = ShortRegisterText(kind);
+  return shortName.empty() ? "$r" : shortName;
 }
 
 // A number by what it stands for and the range its encoding takes.

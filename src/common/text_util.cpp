@@ -47,6 +47,14 @@ std::string ShowControls(std::string_view text) {
   return shown;
 }
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text.append(part);
+  }
+  return text;
+}
+
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,10 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension);
 // as \xNN, so that text taken from an input can stand in a one-line
 // message; every other byte is kept.
 std::string ShowControls(std::string_view text);
+
+// The texts one after another. Appending keeps GCC 12's -Wrestrict quiet
+// where operator+ chains of temporaries set it off.
+std::string Joined(std::initializer_list<std::string_view> parts);
 
 // printf-style formatting into a string, for messages. The format is always
 // a literal of the code: text from an input goes in as an argument.

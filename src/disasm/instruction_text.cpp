@@ -15,32 +15,14 @@ namespace hd61700 {
 
 namespace {
 
-// Joins texts by appending, which keeps GCC 12's -Wrestrict quiet where
-// operator+ chains of temporaries set it off.
-std::string Joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) {
-    text.append(part);
-  }
-  return text;
-}
-
 bool IsConditionMnemonic(std::string_view mnemonic) {
   return std::find(ConditionMnemonics.begin(), ConditionMnemonics.end(), mnemonic) !=
          ConditionMnemonics.end();
 }
 
 std::string RegisterText(uint16_t kind, uint16_t value) {
-  switch (kind & RegisterSubKind::Mask) {
-    case RegisterSubKind::Sx:
-      return "$SX";
-    case RegisterSubKind::Sy:
-      return "$SY";
-    case RegisterSubKind::Sz:
-      return "$SZ";
-    default:
-      return Joined({"$", std::to_string(value)});
-  }
+  const std::string_view shortName = ShortRegisterText(kind);
+  return shortName.empty() ? Joined({"$", std::to_string(value)}) : std::string(shortName);
 }
 
 // The operand that holds a 16-bit address loaded into a register pair or an

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace hd61700 {
 
@@ -102,6 +103,21 @@ constexpr uint16_t SubKindOfRegister(uint16_t number) {
       return RegisterSubKind::Sz;
     default:
       return RegisterSubKind::General;
+  }
+}
+
+// How a source writes the register a short form reaches ("$SX"); empty for
+// a kind that names no short register.
+constexpr std::string_view ShortRegisterText(uint16_t kind) {
+  switch (kind & RegisterSubKind::Mask) {
+    case RegisterSubKind::Sx:
+      return "$SX";
+    case RegisterSubKind::Sy:
+      return "$SY";
+    case RegisterSubKind::Sz:
+      return "$SZ";
+    default:
+      return {};
   }
 }
 

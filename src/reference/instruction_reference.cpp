@@ -23,16 +23,6 @@ namespace hd61700 {
 
 namespace {
 
-// Joins texts by appending, which keeps GCC 12's -Wrestrict quiet where
-// operator+ chains of temporaries set it off.
-std::string Joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) {
-    text.append(part);
-  }
-  return text;
-}
-
 // The values the examples use: registers $2, $5, $7 by operand position
 // (none of them reached by a short form), and small distinct numbers.
 constexpr std::array<uint16_t, kMaxOperands> kExampleRegisters{2, 5, 7, 9};

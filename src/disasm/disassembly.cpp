@@ -15,7 +15,8 @@ namespace hd61700 {
 
 namespace {
 
-std::vector<AddressRange> Joined(std::span<const AddressRange> a, std::span<const AddressRange> b) {
+std::vector<AddressRange> BothRanges(std::span<const AddressRange> a,
+                                     std::span<const AddressRange> b) {
   std::vector<AddressRange> all(a.begin(), a.end());
   all.insert(all.end(), b.begin(), b.end());
   return all;
@@ -177,9 +178,9 @@ class ImageDisassembler {
   ImageDisassembler(const ProgramImage& image, const DisassemblyRequest& request)
       : image_(image),
         request_(request),
-        ranges_(Joined(request.data, image.wordMode
-                                         ? std::span<const AddressRange>()
-                                         : std::span<const AddressRange>(request.words))),
+        ranges_(BothRanges(request.data, image.wordMode
+                                             ? std::span<const AddressRange>()
+                                             : std::span<const AddressRange>(request.words))),
         reader_(image, ranges_),
         words_(image.wordMode ? std::vector<TableWord>() : TableWords(image, request.words)) {
     SortNames();

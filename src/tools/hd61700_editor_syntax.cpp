@@ -3,7 +3,8 @@
 #include "editors/editor_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // An option-like argument is a mistake, not a folder to fill.
+  if (argc != 2 || argv[1][0] == '-') {
     std::cerr << "usage: hd61700_editor_syntax EDITORS_DIR\n";
     return 1;
   }

@@ -35,6 +35,13 @@ constexpr bool EqualsUpper(std::string_view text, std::string_view upper) {
   return text.size() == upper.size() && StartsWithUpper(text, upper);
 }
 
+// True when `text` ends with `upperSuffix` in either case of its letters: a
+// file name's extension (".BIN").
+constexpr bool EndsWithUpper(std::string_view text, std::string_view upperSuffix) {
+  return text.size() >= upperSuffix.size() &&
+         EqualsUpper(text.substr(text.size() - upperSuffix.size()), upperSuffix);
+}
+
 // Replaces the text from the last "." of the file name (after the last "\"
 // or "/") to the end by `extension`, or appends it when the file name holds
 // no ".". A dot in a folder name never counts, so the result stays in the

@@ -183,8 +183,7 @@ size_t PaddedCount(size_t count, const DataLayout& layout) {
 
 bool ExecuteNamed(const Header& header) {
   const std::string_view name = header.programName;
-  const bool exeName = name.size() >= 4 && StartsWithUpper(name.substr(name.size() - 4), ".EXE");
-  return header.execute != 0 || (exeName && header.start == 0);
+  return header.execute != 0 || (EndsWithUpper(name, ".EXE") && header.start == 0);
 }
 
 LoadedImage MakeImage(OutputFormat format, const Header& header, std::vector<uint8_t> bytes,

@@ -121,7 +121,7 @@ ProgramInput LoaderProgram(std::string_view text, std::optional<OutputFormat> na
 }  // namespace
 
 bool NamesRawBinary(std::string_view fileName) {
-  return fileName.size() >= 4 && EqualsUpper(fileName.substr(fileName.size() - 4), ".BIN");
+  return EndsWithUpper(fileName, ".BIN");
 }
 
 ProgramInput ReadProgramImage(std::span<const uint8_t> content, std::string_view fileName,

@@ -17,7 +17,7 @@ namespace hd61700::sim {
 namespace {
 
 bool NamesSource(std::string_view path) {
-  return path.size() >= 4 && EqualsUpper(path.substr(path.size() - 4), ".ASM");
+  return EndsWithUpper(path, ".ASM");
 }
 
 // An address is named by its first label, or else by its first EQU name:
